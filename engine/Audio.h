@@ -1,0 +1,61 @@
+// What the game needs of sound playback. The SDL backend plays through SDL_mixer; headless runs
+// and tests use RecordingAudio, which keeps a list of what was played.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+using ClipId = int;   // -1 = no clip
+using VoiceId = int;  // -1 = not playing
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    // Loads a clip from a file; -1 when it cannot be read.
+    virtual ClipId LoadClip(const std::string& path) = 0;
+    virtual float ClipLength(ClipId clip) const = 0;  // seconds
+    // Starts a clip once; voices overlap.
+    virtual VoiceId Play(ClipId clip, float volume) = 0;
+    virtual bool IsPlaying(VoiceId voice) const = 0;
+    virtual void Stop(VoiceId voice) = 0;
+};
+
+// Keeps clip lengths from the WAV headers and treats a voice as playing for the clip's length
+// of unscaled time, advanced by Advance().
+class RecordingAudio : public Audio {
+public:
+    struct Played {
+        std::string path;
+        float volume;
+        double at;
+    };
+    ClipId LoadClip(const std::string& path) override;
+    float ClipLength(ClipId clip) const override;
+    VoiceId Play(ClipId clip, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void Stop(VoiceId voice) override;
+    void Advance(double seconds) { now_ += seconds; }
+
+    const std::vector<Played>& played() const { return played_; }
+    int PlayingCount() const;
+
+private:
+    struct Clip {
+        std::string path;
+        float length;
+    };
+    struct Voice {
+        double end;
+        bool stopped;
+    };
+    std::vector<Clip> clips_;
+    std::vector<Voice> voices_;
+    std::vector<Played> played_;
+    double now_ = 0;
+};
+
+// Length in seconds of a PCM WAV file, or 0 when it cannot be read.
+float WavLengthSeconds(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+LogSink& Sink() {
+    static LogSink sink;
+    return sink;
+}
+}  // namespace
+
+void Log(LogLevel level, std::string_view message) {
+    if (auto& s = Sink()) {
+        s(level, message);
+        return;
+    }
+    const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+    std::fprintf(stderr, "kolvina %s: %.*s\n", tag, static_cast<int>(message.size()), message.data());
+}
+
+LogSink SetLogSink(LogSink sink) {
+    LogSink old = std::move(Sink());
+    Sink() = std::move(sink);
+    return old;
+}
+
+LogCapture::LogCapture() {
+    previous_ = SetLogSink([this](LogLevel, std::string_view m) {
+        text_.append(m);
+        text_.push_back('\n');
+        ++lines_;
+    });
+}
+
+LogCapture::~LogCapture() { SetLogSink(std::move(previous_)); }
+
+}  // namespace engine

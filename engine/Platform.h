@@ -1,0 +1,35 @@
+// Device facts and a few platform services. The backend fills it; tests can set anything.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class PlatformKind { Other, IOS, Android };
+
+struct Platform {
+    PlatformKind kind = PlatformKind::Other;
+    // A desktop build with a mouse: input comes from the mouse, not from touches.
+    bool desktop = true;
+    bool internetReachable = false;
+    std::string persistentDataPath;  // where saves live
+    std::string dataPath;            // the application's data folder
+    std::string applicationId = "com.kolvina.game";
+    std::string version = KOLVINA_VERSION;
+
+    // Opens a link in the user's browser or store; the backend installs the opener.
+    std::function<bool(const std::string&)> urlOpener;
+    bool OpenURL(const std::string& url) {
+        openedUrls.push_back(url);
+        return urlOpener ? urlOpener(url) : false;
+    }
+    std::vector<std::string> openedUrls;  // every URL asked for, for tests and logs
+
+    // Captures the frame being presented to a PNG file; the backend installs the capturer.
+    // Returns false when there is no picture to capture (the file is then not written).
+    std::function<bool(const std::string&)> screenCapturer;
+    bool CaptureScreenshot(const std::string& path) { return screenCapturer ? screenCapturer(path) : false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Key/value preference store: text and integer values by key.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    // A key holding a value of the other kind reads as the default.
+    virtual std::string GetString(const std::string& key, const std::string& def = "") const = 0;
+    virtual int32_t GetInt(const std::string& key, int32_t def = 0) const = 0;
+    // Every set is durable when it returns.
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual void SetInt(const std::string& key, int32_t value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    // Allowed, never needed for safety.
+    virtual void Flush() {}
+};
+
+// In-memory store for tests and for runs without a data folder.
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    std::string GetString(const std::string& key, const std::string& def = "") const override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return def;
+        if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+        return def;
+    }
+    int32_t GetInt(const std::string& key, int32_t def = 0) const override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return def;
+        if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+        return def;
+    }
+    void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void SetInt(const std::string& key, int32_t value) override { values_[key] = value; }
+    bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    void DeleteKey(const std::string& key) override { values_.erase(key); }
+    void DeleteAll() override { values_.clear(); }
+    size_t Size() const { return values_.size(); }
+
+private:
+    std::map<std::string, std::variant<std::string, int32_t>> values_;
+};
+
+}  // namespace engine

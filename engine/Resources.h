@@ -1,0 +1,34 @@
+// Resources by the game's path names ("prefabs/dot", "binaryData/localization", "music/")
+// under one root folder, without file extensions. A missing resource logs one line and gives
+// an empty result.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root = KOLVINA_RESOURCE_DIR);
+    const std::filesystem::path& root() const { return root_; }
+
+    // Full path of a resource by name (tries the name, then the known extensions), if it exists.
+    std::optional<std::filesystem::path> Locate(const std::string& name) const;
+    // Text asset, or nullopt (logged) when missing.
+    std::optional<std::string> LoadText(const std::string& name) const;
+    // Node template or scene (JSON), cached; nullptr (logged) when missing or broken.
+    const nlohmann::json* LoadTemplate(const std::string& name);
+    // Resource names (without extension) directly in a folder such as "music/", sorted.
+    std::vector<std::string> List(const std::string& folder) const;
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, std::optional<nlohmann::json>> templates_;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// Built-in components: pictures, text labels, buttons and the animation controller.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handlers.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// A sprite drawn over the node's rectangle, tinted by colour (opacity in color.a).
+class Picture : public Component {
+public:
+    std::string sprite;     // resource name under resources/sprites, without extension
+    Color color{};
+    bool raycastTarget = false;  // takes pointer input (counts as a user-interface element)
+    bool WantsFrame() const override { return false; }
+    void Load(const nlohmann::json& data) override;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A line (or lines) of text centred vertically in the node's rectangle.
+class Label : public Component {
+public:
+    std::string text;  // UTF-8
+    Color color{0, 0, 0, 1};
+    float fontSize = 32;  // in canvas units
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    std::string key;  // localisation key, for the screens that translate their labels
+    bool WantsFrame() const override { return false; }
+    void Load(const nlohmann::json& data) override;
+};
+
+// Fires its click handlers when the pointer is pressed and released over it.
+class Button : public Component {
+public:
+    bool interactable = true;
+    Handlers<> onClick;
+    bool WantsFrame() const override { return false; }
+    void Load(const nlohmann::json& data) override;
+    // Called by the tree's pointer handling.
+    void Click();
+};
+
+// One animated property of a clip, sampled linearly between keys (time, value).
+struct AnimTrack {
+    enum class Property { ScaleX, ScaleY, ScaleXY, PosX, PosY, RotZ, Alpha };
+    Property property = Property::ScaleXY;
+    std::string path;  // node path relative to the animator's node ("" = itself)
+    std::vector<std::pair<float, float>> keys;
+};
+
+struct AnimClip {
+    std::string name;
+    float length = 0;
+    bool loop = false;
+    std::vector<AnimTrack> tracks;
+    std::string endEvent;  // handler name called when the clip ends (not for loops)
+};
+
+// Plays the clip selected by its integer parameter "AnimState" (state value -> clip).
+class Animator : public Component {
+public:
+    std::map<int, AnimClip> states;
+    void Load(const nlohmann::json& data) override;
+    void OnShow() override;
+    void OnFrame() override;
+
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    // Length of the clip the controller plays now (0 when none).
+    float CurrentStateLength() const;
+    float CurrentStateTime() const { return time_; }
+    // Handler for a clip's end event, by name.
+    void SetEventHandler(const std::string& name, std::function<void()> fn);
+    // Jumps to the clip's end at once.
+    void Finish();
+
+private:
+    void Sample(float t);
+    std::map<std::string, int> params_;
+    std::map<std::string, std::function<void()>> handlers_;
+    const AnimClip* current_ = nullptr;
+    float time_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace engine
