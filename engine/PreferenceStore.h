@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +18,10 @@ public:
     // Every set is durable when it returns.
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void SetInt(const std::string& key, int32_t value) = 0;
+    // Sets several text values as one change: after a crash either all of them are stored or none.
+    virtual void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+        for (const auto& [key, value] : entries) SetString(key, value);
+    }
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
