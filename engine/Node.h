@@ -120,8 +120,6 @@ public:
 private:
     friend class Tree;
     Node(Tree* tree, NodeId id, std::string name);
-    void UpdateHierarchy(bool parentActive);
-    void CollectActivation(bool parentActive, std::vector<Node*>& shown, std::vector<Node*>& hidden);
 
     Tree* tree_;
     NodeId id_;

@@ -89,6 +89,9 @@ public:
     void CancelAllInvokes(const Component* owner);
     bool IsInvoking(const Component* owner, std::string_view name) const;
     void ComponentEnabledChanged(Component* c);
+    static void SetActiveFlag(Node& n, bool v);
+    void Show(Component* c);
+    void Hide(Component* c);
 
 private:
     struct RoutineEntry {
@@ -111,9 +114,6 @@ private:
 
     Node* NewNode(std::string name, Node* parent);
     Node* Build(const nlohmann::json& data, Node* parent, std::vector<Component*>& created, int depth);
-    void Show(Component* c);
-    void Hide(Component* c);
-    void Resume(RoutineEntry& e);
     void Step(RoutineEntry& e);
     void RunRoutines(bool endOfFrame);
     void RunInvokes();

@@ -1,0 +1,69 @@
+#include "engine/Audio.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace engine {
+
+float WavLengthSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+    uint32_t byteRate = 0, dataSize = 0;
+    char hdr[8];
+    while (in.read(hdr, 8)) {
+        uint32_t size;
+        std::memcpy(&size, hdr + 4, 4);
+        if (std::memcmp(hdr, "fmt ", 4) == 0) {
+            char fmt[16];
+            if (size < 16 || !in.read(fmt, 16)) return 0;
+            std::memcpy(&byteRate, fmt + 8, 4);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::memcmp(hdr, "data", 4) == 0) {
+            dataSize = size;
+            break;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return byteRate ? static_cast<float>(dataSize) / static_cast<float>(byteRate) : 0.0f;
+}
+
+ClipId RecordingAudio::LoadClip(const std::string& path) {
+    float len = WavLengthSeconds(path);
+    if (len <= 0) return -1;
+    clips_.push_back({path, len});
+    return static_cast<ClipId>(clips_.size() - 1);
+}
+
+float RecordingAudio::ClipLength(ClipId clip) const {
+    if (clip < 0 || clip >= static_cast<ClipId>(clips_.size())) return 0;
+    return clips_[static_cast<size_t>(clip)].length;
+}
+
+VoiceId RecordingAudio::Play(ClipId clip, float volume) {
+    if (clip < 0 || clip >= static_cast<ClipId>(clips_.size())) return -1;
+    const Clip& c = clips_[static_cast<size_t>(clip)];
+    played_.push_back({c.path, volume, now_});
+    voices_.push_back({now_ + c.length, false});
+    return static_cast<VoiceId>(voices_.size() - 1);
+}
+
+bool RecordingAudio::IsPlaying(VoiceId v) const {
+    if (v < 0 || v >= static_cast<VoiceId>(voices_.size())) return false;
+    const Voice& x = voices_[static_cast<size_t>(v)];
+    return !x.stopped && now_ < x.end;
+}
+
+void RecordingAudio::Stop(VoiceId v) {
+    if (v >= 0 && v < static_cast<VoiceId>(voices_.size())) voices_[static_cast<size_t>(v)].stopped = true;
+}
+
+int RecordingAudio::PlayingCount() const {
+    int n = 0;
+    for (size_t i = 0; i < voices_.size(); ++i) n += IsPlaying(static_cast<VoiceId>(i));
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/Settings.h"
+
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<Settings>& Slot() {
+    static std::unique_ptr<Settings> s;
+    return s;
+}
+}  // namespace
+
+const Settings& Settings::Get() {
+    auto& s = Slot();
+    if (!s) {
+        s = std::make_unique<Settings>();
+        if (Runtime::HasCurrent()) {
+            if (auto text = rt().resources().LoadText("settings")) {
+                try {
+                    s->data_ = nlohmann::json::parse(*text);
+                } catch (const std::exception& e) {
+                    LogWarning(std::string("settings.json is not valid JSON, using defaults: ") + e.what());
+                }
+            }
+        }
+        if (!s->data_.is_object()) s->data_ = nlohmann::json::object();
+    }
+    return *s;
+}
+
+void Settings::Override(nlohmann::json data) {
+    Slot() = std::make_unique<Settings>();
+    Slot()->data_ = data.is_object() ? std::move(data) : nlohmann::json::object();
+}
+
+void Settings::Reload() { Slot().reset(); }
+
+const nlohmann::json* Settings::Find(const std::string& key) const {
+    const nlohmann::json* cur = &data_;
+    size_t start = 0;
+    while (true) {
+        size_t dot = key.find('.', start);
+        std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!cur->is_object() || !cur->contains(part)) return nullptr;
+        cur = &cur->at(part);
+        if (dot == std::string::npos) return cur;
+        start = dot + 1;
+    }
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& def) const {
+    auto* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : def;
+}
+int Settings::GetInt(const std::string& key, int def) const {
+    auto* v = Find(key);
+    return v && v->is_number_integer() ? v->get<int>() : def;
+}
+float Settings::GetFloat(const std::string& key, float def) const {
+    auto* v = Find(key);
+    return v && v->is_number() ? v->get<float>() : def;
+}
+bool Settings::GetBool(const std::string& key, bool def) const {
+    auto* v = Find(key);
+    return v && v->is_boolean() ? v->get<bool>() : def;
+}
+
+}  // namespace engine

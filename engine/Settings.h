@@ -1,0 +1,28 @@
+// Installation settings from resources/settings.json (read once). Dotted keys reach into
+// objects: Get().GetBool("ads.standinReady", true).
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Settings {
+public:
+    // The settings of this installation, loaded through the current runtime's resources on first use.
+    static const Settings& Get();
+    // Replaces the loaded settings (tests, or a --settings override).
+    static void Override(nlohmann::json data);
+    static void Reload();
+
+    std::string GetString(const std::string& key, const std::string& def) const;
+    int GetInt(const std::string& key, int def) const;
+    float GetFloat(const std::string& key, float def) const;
+    bool GetBool(const std::string& key, bool def) const;
+    const nlohmann::json* Find(const std::string& key) const;
+
+private:
+    nlohmann::json data_ = nlohmann::json::object();
+};
+
+}  // namespace engine
