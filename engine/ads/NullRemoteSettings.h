@@ -1,0 +1,12 @@
+// Remote settings with no values: every key reads as its default.
+#pragma once
+#include "engine/ads/RemoteSettings.h"
+
+namespace engine {
+
+class NullRemoteSettings : public RemoteSettings {
+public:
+    int GetInt(const std::string&, int def) const override { return def; }
+};
+
+}  // namespace engine

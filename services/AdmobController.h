@@ -1,0 +1,32 @@
+// Mobile ads SDK controller: the (hidden) banner and the interstitials, reloaded after every
+// close.
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Handlers.h"
+#include "engine/ads/MobileAdsSdk.h"
+
+class AdmobController : public engine::Component {
+public:
+    static inline AdmobController* instance = nullptr;
+
+    engine::AdHandle bannerView = -1;
+    engine::AdHandle interstitialAd = -1;
+    float timeForNextUpdate = 0;
+    std::string appId, adUnitIdBanner, adUnitIdInsterstitial;
+    bool isBannerSummaryVisible = true;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    bool WantsFrame() const override { return false; }
+
+    void ShowInterstitial();
+    void ShowBannerSummary();
+    void HideBannerSummary();
+
+private:
+    void RequestInterstitial();
+    engine::Subscription closedSub_;
+};

@@ -1,0 +1,58 @@
+// Second ad network controller: rewarded videos with finished / skipped results, a plain
+// interstitial limited by "AdCountTime", and the video badges and counts of the tip buttons.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/ads/AdNetwork.h"
+
+class Base : public engine::Component {
+public:
+    using RewardCallback = std::function<void()>;
+
+    static inline Base* _instance = nullptr;
+    // When the controller started (local time).
+    static inline std::chrono::system_clock::time_point lastAdsTime{};
+
+    RewardCallback onRewardedReward;
+    RewardCallback onRewardSkip;
+    engine::NodeRef removeVideo, lightVideo, undoViedo;
+    engine::NodeRef removeCount, ligtCount, undoCount;  // nodes with the count Labels
+    engine::NodeRef noAdsPopup;
+    std::string videoEnable, videoDisable;  // badge sprites
+    int32_t randomRewardindex = 0;
+    int32_t randomRewardCount = 0;
+
+    // Scene settings: node paths from the root for the badges, labels and popup
+    // ("removeVideo": "UIRoot/GamePanel/...", ...) and the sprites "videoEnable"/"videoDisable".
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    bool WantsFrame() const override { return false; }
+
+    bool IsRewardReady() const;
+    void ShowRewarded(RewardCallback onComplete);
+    void ShowRewarded(RewardCallback onComplete, RewardCallback onFail);
+    bool IsInterReady() const;
+    void ShowInters();
+    void UpdateCount();
+    // Sets the three video badges by IsRewardReady (what the 10-second loop does).
+    void UpdateBadges();
+
+    // Replaces the local clock behind lastAdsTime and IsInterReady, for tests.
+    static void SetClockSource(std::function<std::chrono::system_clock::time_point()> source);
+
+private:
+    void Present();
+    void OnResult(engine::AdShowResult result);
+    engine::Routine AvailabilityLoop();
+    void ResolvePaths();
+    static std::chrono::system_clock::time_point Now();
+    std::string paths_[7];
+    static inline std::function<std::chrono::system_clock::time_point()> clock_;
+};

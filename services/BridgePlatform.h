@@ -1,0 +1,32 @@
+// The platform side behind both bridges: what a command answers and how a callback text is
+// decoded. The shipped side is NullBridgePlatform; desktop builds install DesktopBridgePlatform.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace com::tarvel {
+
+class BridgePlatform {
+public:
+    virtual ~BridgePlatform() = default;
+    // Answers one ad bridge command, synchronously.
+    virtual std::string InvokeAds(int32_t type, const std::string& msg) = 0;
+    // Answers one native bridge command, synchronously.
+    virtual std::string InvokeNative(int32_t type, const std::string& msg) = 0;
+    // Turns an asynchronous answer text into (type, message); false when it carries nothing.
+    virtual bool DecodeCallback(const std::string& text, int32_t& type, std::string& msg) {
+        (void)text, (void)type, (void)msg;
+        return false;
+    }
+
+    // The side in force (the null side until another is installed).
+    static BridgePlatform& Current();
+    // Installs a side; nullptr goes back to the null side. Returns the installed side.
+    static BridgePlatform& Install(std::unique_ptr<BridgePlatform> side);
+
+private:
+    static inline std::unique_ptr<BridgePlatform> current_;
+};
+
+}  // namespace com::tarvel
