@@ -1,0 +1,63 @@
+// The real preference store: one SQLite file in the data folder, one row per key.
+// Every set is its own committed transaction (WAL journal, synchronous=FULL), so a value is on
+// disk when the call returns, even if the process dies or the power goes right after.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqlitePreferenceStore : public PreferenceStore {
+  public:
+    // Opens (creating if needed) the store file. On failure the store stays empty and ignores
+    // writes; ok() is false and error() says why. Prefer Open().
+    explicit SqlitePreferenceStore(const std::filesystem::path& path);
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    // The store at path, or nullptr with *error set (if given) when the file cannot be created
+    // or opened for writing, e.g. in an unwritable data folder or over a file that is not ours.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path,
+                                                       std::string* error = nullptr);
+
+    bool ok() const { return db_ != nullptr; }
+    const std::string& error() const { return error_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    std::string GetString(const std::string& key, const std::string& def = "") const override;
+    int32_t GetInt(const std::string& key, int32_t def = 0) const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void SetInt(const std::string& key, int32_t value) override;
+    // One transaction for all entries.
+    void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    // Checkpoints the write-ahead log into the main file.
+    void Flush() override;
+
+  private:
+    enum Kind : int { KIND_TEXT = 1, KIND_INT = 2 };
+    struct Statements;
+
+    bool Setup();
+    void Fail(const std::string& what);
+    void Close();
+    bool Exec(const char* sql);
+    bool Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num);
+    void Warn(const char* what) const;
+
+    std::filesystem::path path_;
+    std::string error_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> st_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "persistence/Storage.h"
+
+#include <openssl/evp.h>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Settings.h"
+
+namespace {
+
+std::string ValueKey(std::string_view type) { return "key_" + std::string(type); }
+std::string DigestKey(std::string_view type) { return "key_" + std::string(type) + "_s"; }
+
+}  // namespace
+
+std::string Storage::FixedSalt() { return engine::Settings::Get().GetString("storageSalt", DefaultSalt); }
+
+void Storage::Init(std::string_view seed) {
+    iemi = std::string(seed) + FixedSalt();
+    if (ReadConfig(TypeVersion, "null") != CurVersion) WriteConfig(TypeVersion, CurVersion);
+}
+
+std::string Storage::md5(std::string_view input) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(input.data(), input.size(), digest, &size, EVP_md5(), nullptr) != 1 || size != 16) {
+        engine::LogWarning("storage: MD5 is not available");
+        return std::string();
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(32);
+    for (unsigned int i = 0; i < size; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 0x0f]);
+    }
+    return out;
+}
+
+std::string Storage::ReadConfig(std::string_view type, std::string_view def) {
+    const auto& prefs = engine::rt().prefs();
+    std::string value = prefs.GetString(ValueKey(type), std::string(def));
+    std::string stored = prefs.GetString(DigestKey(type), "");
+    std::string expected = md5(iemi + value + iemi);
+    // An empty digest (MD5 unavailable) must not match a missing one.
+    if (expected.empty() || expected != stored) return std::string(def);
+    return value;
+}
+
+void Storage::WriteConfig(std::string_view type, std::string_view value) {
+    std::string text(value);
+    std::string digest = md5(iemi + text + iemi);
+    // Both preferences in one change: a crash between them would leave an entry that reads as
+    // the default, and for the player record that is all progress gone.
+    engine::rt().prefs().SetStrings(
+        {{ValueKey(type), std::move(text)}, {DigestKey(type), std::move(digest)}});
+}
+
+void Storage::SaveConfig() { engine::rt().prefs().Flush(); }
+
+void Storage::RemoveConfig(std::string_view key) { engine::rt().prefs().DeleteKey(std::string(key)); }
+
+void Storage::RemoveAllConfig() { engine::rt().prefs().DeleteAll(); }
