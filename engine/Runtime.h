@@ -6,12 +6,14 @@
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Tree.h"
 #include "engine/Tween.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 
