@@ -2,10 +2,9 @@
 // document (an object whose keys are the field names).
 #pragma once
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 struct AdData {
     bool busyAd = false;

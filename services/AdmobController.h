@@ -8,7 +8,7 @@
 #include "engine/ads/MobileAdsSdk.h"
 
 class AdmobController : public engine::Component {
-public:
+  public:
     static inline AdmobController* instance = nullptr;
 
     engine::AdHandle bannerView = -1;
@@ -19,14 +19,14 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
+    ~AdmobController() override;
     bool WantsFrame() const override { return false; }
 
     void ShowInterstitial();
     void ShowBannerSummary();
     void HideBannerSummary();
 
-private:
+  private:
     void RequestInterstitial();
     engine::Subscription closedSub_;
 };

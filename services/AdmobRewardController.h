@@ -10,7 +10,7 @@
 enum class RewardedVideoPlacementId : int { RewardedVideo = 0, DoubleStars = 1 };
 
 class AdmobRewardController : public engine::Component {
-public:
+  public:
     static inline AdmobRewardController* instance = nullptr;
     static inline std::function<void()> rewardCallback;
 
@@ -20,12 +20,12 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
+    ~AdmobRewardController() override;
     bool WantsFrame() const override { return false; }
 
     void ShowRewardedVideo(std::function<void()> callback);
     bool IsRewardedVideoLoaded() const;
 
-private:
+  private:
     engine::Subscription closedSub_, rewardedSub_;
 };

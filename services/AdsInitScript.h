@@ -11,7 +11,7 @@
 #include "services/GameState.h"
 
 class AdsInitScript : public engine::Component {
-public:
+  public:
     static inline AdsInitScript* _instance = nullptr;
 
     std::string adUnitIdInsterstitial;
@@ -26,7 +26,7 @@ public:
     // "useAdmobRewards" and "adsEvents": [{"adType": 0|1, "adPlacement": 0|1}, ...].
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
-    void OnDestroy() override;
+    ~AdsInitScript() override;
     bool WantsFrame() const override { return false; }
 
     // The last placement reported; setting it shows the interstitials configured for it.

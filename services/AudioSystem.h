@@ -9,8 +9,10 @@
 #include "engine/Audio.h"
 #include "engine/Node.h"
 
+class SfxRoot;
+
 class AudioSystem {
-public:
+  public:
     // Loads the sounds and the stored switch; builds the "sfx" parent node.
     static void Init();
     // Turns sound on or off and stores the choice; playing effects run to their end.
@@ -33,6 +35,11 @@ public:
     engine::NodeRef sfxGo;
     std::vector<engine::NodeRef> sfxs;
 
-private:
+    // Called when the "sfx" node's runtime goes away.
+    static void ForgetRuntime(const SfxRoot* marker);
+
+  private:
+    void CreateParent();
+    SfxRoot* marker_ = nullptr;
     static inline std::set<std::string> reportedMissing_;
 };

@@ -11,7 +11,7 @@
 #include "engine/ads/AdNetwork.h"
 
 class Base : public engine::Component {
-public:
+  public:
     using RewardCallback = std::function<void()>;
 
     static inline Base* _instance = nullptr;
@@ -32,7 +32,7 @@ public:
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
+    ~Base() override;
     bool WantsFrame() const override { return false; }
 
     bool IsRewardReady() const;
@@ -47,7 +47,7 @@ public:
     // Replaces the local clock behind lastAdsTime and IsInterReady, for tests.
     static void SetClockSource(std::function<std::chrono::system_clock::time_point()> source);
 
-private:
+  private:
     void Present();
     void OnResult(engine::AdShowResult result);
     engine::Routine AvailabilityLoop();

@@ -8,7 +8,7 @@
 namespace com::tarvel {
 
 class BridgeLog {
-public:
+  public:
     struct Entry {
         std::string bridge;  // "ads" or "native"
         int32_t type = 0;
@@ -26,7 +26,7 @@ public:
 
     static constexpr size_t kMaxEntries = 4096;
 
-private:
+  private:
     static inline std::deque<Entry> entries_;
     static inline std::string file_;
 };

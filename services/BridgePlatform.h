@@ -8,7 +8,7 @@
 namespace com::tarvel {
 
 class BridgePlatform {
-public:
+  public:
     virtual ~BridgePlatform() = default;
     // Answers one ad bridge command, synchronously.
     virtual std::string InvokeAds(int32_t type, const std::string& msg) = 0;
@@ -25,7 +25,7 @@ public:
     // Installs a side; nullptr goes back to the null side. Returns the installed side.
     static BridgePlatform& Install(std::unique_ptr<BridgePlatform> side);
 
-private:
+  private:
     static inline std::unique_ptr<BridgePlatform> current_;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 class CSVReader {
-public:
+  public:
     // Rows of the resource from line `firstLine` on (counted before empty lines are skipped).
     // A missing resource gives no rows (logged).
     static std::vector<std::vector<std::string>> ReadCSVData(const std::string& path, int firstLine);

@@ -8,7 +8,7 @@
 namespace com::tarvel {
 
 class DesktopBridgePlatform : public BridgePlatform {
-public:
+  public:
     explicit DesktopBridgePlatform(std::string locale = {}) : locale_(Normalize(locale)) {}
     std::string InvokeAds(int32_t type, const std::string& msg) override;
     std::string InvokeNative(int32_t type, const std::string& msg) override;
@@ -25,7 +25,7 @@ public:
     // and bare "zh" means simplified. Encoding and modifier suffixes (".UTF-8", "@euro") go.
     static std::string Normalize(const std::string& locale);
 
-private:
+  private:
     std::string locale_;
 };
 

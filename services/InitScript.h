@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class InitScript {
-public:
+  public:
     // The player record's current version.
     static inline int32_t version = 2;
     // Whether the leaderboard login counts as done (true on iOS from start-up).

@@ -7,10 +7,21 @@
 #include <vector>
 
 class Localization {
-public:
+  public:
     // Language columns, in table order.
     enum Lang : int32_t {
-        EN = 0, FR, DE, IT, ES, PT, JA, KO, ZH_HANS, ZH_HANT, RU, ID,
+        EN = 0,
+        FR,
+        DE,
+        IT,
+        ES,
+        PT,
+        JA,
+        KO,
+        ZH_HANS,
+        ZH_HANT,
+        RU,
+        ID,
     };
 
     static Localization instance;

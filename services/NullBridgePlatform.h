@@ -5,7 +5,7 @@
 namespace com::tarvel {
 
 class NullBridgePlatform : public BridgePlatform {
-public:
+  public:
     std::string InvokeAds(int32_t, const std::string&) override { return {}; }
     std::string InvokeNative(int32_t, const std::string&) override { return {}; }
 };

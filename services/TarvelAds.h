@@ -9,7 +9,7 @@
 namespace com::tarvel {
 
 class TarvelAds : public engine::Component {
-public:
+  public:
     // Commands.
     static constexpr int32_t TA_INIT = 100;
     static constexpr int32_t TA_SHOW_BANNER = 101;

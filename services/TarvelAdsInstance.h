@@ -12,7 +12,7 @@
 namespace com::tarvel {
 
 class TarvelAdsInstance : public TarvelAds {
-public:
+  public:
     using InvokeAdsCallback = std::function<void(int32_t, const std::string&)>;
 
     // Subscribed ad handlers (type, message).
@@ -31,7 +31,7 @@ public:
 
     void OnCreate() override;
     void OnFrame() override;
-    void OnDestroy() override;
+    ~TarvelAdsInstance() override;
     void AdsCallback(int32_t type, const std::string& msg) override;
 
     // A request to show an interstitial; true when it was shown (TA_SHOW_NGS sent).
@@ -46,7 +46,7 @@ public:
     // Seconds between online configuration queries.
     static constexpr float kCheckInterval = 5.0f;
 
-private:
+  private:
     void PollOnlineConfig();
     static inline TarvelAdsInstance* instance_ = nullptr;
 };

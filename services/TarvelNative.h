@@ -9,7 +9,7 @@
 namespace com::tarvel {
 
 class TarvelNative : public engine::Component {
-public:
+  public:
     // Commands.
     static constexpr int32_t TN_INIT = 100;
     static constexpr int32_t TN_GETITEMKEY = 101;

@@ -10,7 +10,7 @@
 namespace com::tarvel {
 
 class TarvelNativeInstance : public TarvelNative {
-public:
+  public:
     using InvokeNativeCallback = std::function<void(int32_t, const std::string&)>;
 
     // Subscribed native handlers (type, message).
@@ -21,11 +21,11 @@ public:
     static TarvelNativeInstance* Instance() { return instance_; }
 
     void OnCreate() override;
-    void OnDestroy() override;
+    ~TarvelNativeInstance() override;
     bool WantsFrame() const override { return false; }
     void NativeCallback(int32_t type, const std::string& msg) override;
 
-private:
+  private:
     static inline TarvelNativeInstance* instance_ = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 
 class sfxCtrl : public engine::Component {
-public:
+  public:
     engine::ClipId sfx = -1;  // the clip; -1 = nothing to play
     float totalTime = 0;      // lifetime: twice the clip's length
     float curTime = 0;        // seconds lived so far
@@ -17,6 +17,6 @@ public:
     void PauseSfx();
     void ResumeSfx();
 
-private:
+  private:
     void End();
 };

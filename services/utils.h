@@ -9,7 +9,7 @@
 #include "engine/Random.h"
 
 class utils {
-public:
+  public:
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
     static int32_t CurrentSeconds();
     // Folder where the game writes files: the persistent data folder on phones; elsewhere the
@@ -28,7 +28,7 @@ public:
     static inline std::optional<engine::Random> nowRand;
     static inline std::set<int32_t> alreadyUse;
 
-private:
+  private:
     static double NowSeconds();
     static inline std::function<double()> clockSource_;
 };

@@ -9,7 +9,7 @@ namespace engine {
 enum class AdShowResult { Finished, Skipped, Failed };
 
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
 
     // The network's placements: the default (plain) ad and the rewarded video.

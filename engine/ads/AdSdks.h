@@ -12,7 +12,7 @@
 namespace engine {
 
 class AdSdks {
-public:
+  public:
     static MobileAdsSdk& mobile();
     static AdNetwork& network();
     static RemoteSettings& remote();
@@ -29,7 +29,7 @@ public:
     static void EnsureInstalled();
     static bool installed() { return installed_; }
 
-private:
+  private:
     static inline std::unique_ptr<MobileAdsSdk> mobile_;
     static inline std::unique_ptr<AdNetwork> network_;
     static inline std::unique_ptr<RemoteSettings> remote_;

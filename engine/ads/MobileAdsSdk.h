@@ -13,7 +13,7 @@ using AdHandle = int;  // -1 = none
 enum class BannerPosition { Bottom, Top };
 
 class MobileAdsSdk {
-public:
+  public:
     virtual ~MobileAdsSdk() = default;
 
     // Initialises the SDK; onComplete runs once it is done (possibly never).

@@ -5,7 +5,7 @@
 namespace engine {
 
 class NullAdNetwork : public AdNetwork {
-public:
+  public:
     bool IsSupported() const override { return false; }
     bool IsInitialized() const override { return false; }
     void Initialize(const std::string&) override {}

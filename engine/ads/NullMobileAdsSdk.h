@@ -5,7 +5,7 @@
 namespace engine {
 
 class NullMobileAdsSdk : public MobileAdsSdk {
-public:
+  public:
     void Initialize(const std::string&, std::function<void()>) override {}
     void SetiOSAppPauseOnBackground(bool) override {}
     AdHandle CreateBanner(const std::string&, BannerPosition) override { return -1; }

@@ -5,7 +5,7 @@
 namespace engine {
 
 class NullRemoteSettings : public RemoteSettings {
-public:
+  public:
     int GetInt(const std::string&, int def) const override { return def; }
 };
 

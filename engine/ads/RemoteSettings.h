@@ -5,7 +5,7 @@
 namespace engine {
 
 class RemoteSettings {
-public:
+  public:
     virtual ~RemoteSettings() = default;
     virtual int GetInt(const std::string& key, int def) const = 0;
 };

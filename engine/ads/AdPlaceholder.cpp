@@ -1,0 +1,72 @@
+#include "engine/ads/AdPlaceholder.h"
+
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+
+namespace engine {
+
+AdPlaceholder* AdPlaceholder::Open(float seconds, std::function<void(AdShowResult)> onEnd) {
+    bool video = seconds > 0;
+    Node* n = rt().tree().Instantiate(video ? kVideoTemplate : kInterstitialTemplate, nullptr);
+    if (!n) {
+        // Without its template the placeholder cannot be shown: report the ad as failed.
+        LogWarning("ad placeholder template missing; the ad fails");
+        if (onEnd) onEnd(AdShowResult::Failed);
+        return nullptr;
+    }
+    n->SetAsLastSibling();
+    auto* p = n->AddComponent<AdPlaceholder>();
+    p->video_ = video;
+    p->remaining_ = seconds;
+    p->onEnd_ = std::move(onEnd);
+    if (Node* skip = n->FindDeep("Skip"))
+        if (auto* b = skip->GetComponent<Button>())
+            p->skipSub_ = b->onClick.Add([p] { p->End(AdShowResult::Skipped); });
+    if (Node* close = n->FindDeep("Close"))
+        if (auto* b = close->GetComponent<Button>())
+            p->closeSub_ = b->onClick.Add([p] { p->End(AdShowResult::Finished); });
+    p->UpdateCountdown();
+    return p;
+}
+
+AdPlaceholder::~AdPlaceholder() {
+    // Torn down with its runtime while still open: nobody is left to tell.
+    ended_ = true;
+    *busy = false;
+}
+
+void AdPlaceholder::OnFrame() {
+    if (ended_ || !video_) return;
+    remaining_ -= rt().clock().unscaledDeltaTime();
+    if (remaining_ <= 0) {
+        remaining_ = 0;
+        End(AdShowResult::Finished);
+        return;
+    }
+    UpdateCountdown();
+}
+
+void AdPlaceholder::UpdateCountdown() {
+    Node* label = node().FindDeep("Countdown");
+    if (!label) return;
+    if (auto* l = label->GetComponent<Label>())
+        l->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
+}
+
+void AdPlaceholder::End(AdShowResult result) {
+    if (ended_) return;
+    ended_ = true;
+    *busy = false;
+    auto fn = std::move(onEnd_);
+    onEnd_ = nullptr;
+    skipSub_.Reset();
+    closeSub_.Reset();
+    node().Destroy();
+    if (fn) fn(result);
+}
+
+}  // namespace engine

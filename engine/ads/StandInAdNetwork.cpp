@@ -1,0 +1,23 @@
+#include "engine/ads/StandInAdNetwork.h"
+
+#include <string>
+
+#include "engine/ads/AdPlaceholder.h"
+
+namespace engine {
+
+void StandInAdNetwork::Initialize(const std::string&) { initialized_ = true; }
+
+bool StandInAdNetwork::IsReady(const std::string&) const { return config_.ready && !(busy_ && *busy_); }
+
+void StandInAdNetwork::Show(const std::string& placement, std::function<void(AdShowResult)> onResult) {
+    if (!IsReady(placement)) {
+        if (onResult) onResult(AdShowResult::Failed);
+        return;
+    }
+    bool rewarded = placement == kRewardedPlacement;
+    AdPlaceholder* p = AdPlaceholder::Open(rewarded ? config_.videoSeconds : 0.0f, std::move(onResult));
+    if (p) busy_ = p->busy;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "services/Base.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Settings.h"
+#include "engine/Widgets.h"
+#include "engine/ads/AdSdks.h"
+#include "persistence/RewardScriptableObject.h"
+
+namespace {
+const char* const kPathKeys[7] = {"removeVideo", "lightVideo", "undoViedo", "removeCount",
+                                  "ligtCount",   "undoCount",  "noAdsPopup"};
+}
+
+void Base::Load(const nlohmann::json& data) {
+    if (!data.is_object()) return;
+    for (int i = 0; i < 7; ++i) paths_[i] = data.value(kPathKeys[i], std::string());
+    videoEnable = data.value("videoEnable", videoEnable);
+    videoDisable = data.value("videoDisable", videoDisable);
+}
+
+void Base::OnCreate() { _instance = this; }
+
+Base::~Base() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void Base::ResolvePaths() {
+    engine::NodeRef* refs[7] = {&removeVideo, &lightVideo, &undoViedo, &removeCount,
+                                &ligtCount,   &undoCount,  &noAdsPopup};
+    for (int i = 0; i < 7; ++i)
+        if (!*refs[i] && !paths_[i].empty())
+            if (engine::Node* n = tree().Find(paths_[i])) *refs[i] = n;
+}
+
+void Base::SetClockSource(std::function<std::chrono::system_clock::time_point()> source) {
+    clock_ = std::move(source);
+}
+
+std::chrono::system_clock::time_point Base::Now() {
+    return clock_ ? clock_() : std::chrono::system_clock::now();
+}
+
+void Base::OnStart() {
+    ResolvePaths();
+    engine::AdNetwork& net = engine::AdSdks::network();
+    if (net.IsSupported() && !net.IsInitialized())
+        net.Initialize(engine::Settings::Get().GetString("ads.networkGameId", ""));
+    engine::LogInfo(std::string("second ad network ") +
+                    (net.IsInitialized() ? "initialised" : "not initialised"));
+    lastAdsTime = Now();
+    StartRoutine("AvailabilityLoop", AvailabilityLoop());
+}
+
+engine::Routine Base::AvailabilityLoop() {
+    while (true) {
+        UpdateBadges();
+        co_await engine::WaitSeconds(10);
+    }
+}
+
+void Base::UpdateBadges() {
+    ResolvePaths();
+    const std::string& sprite = IsRewardReady() ? videoEnable : videoDisable;
+    for (engine::NodeRef* badge : {&removeVideo, &lightVideo, &undoViedo})
+        if (engine::Node* n = badge->get())
+            if (auto* pic = n->GetComponent<engine::Picture>()) pic->sprite = sprite;
+}
+
+bool Base::IsRewardReady() const {
+    return engine::AdSdks::network().IsReady(engine::AdNetwork::kRewardedPlacement);
+}
+
+void Base::ShowRewarded(RewardCallback onComplete) {
+    if (!IsRewardReady()) {
+        ResolvePaths();
+        if (engine::Node* popup = noAdsPopup.get()) popup->SetActive(true);
+        return;
+    }
+    onRewardedReward = std::move(onComplete);
+    Present();
+}
+
+void Base::ShowRewarded(RewardCallback onComplete, RewardCallback onFail) {
+    onRewardedReward = std::move(onComplete);
+    onRewardSkip = std::move(onFail);
+    if (IsRewardReady()) Present();
+}
+
+void Base::Present() {
+    engine::AdSdks::network().Show(engine::AdNetwork::kRewardedPlacement, [](engine::AdShowResult r) {
+        if (_instance) _instance->OnResult(r);
+    });
+}
+
+void Base::OnResult(engine::AdShowResult result) {
+    // The callbacks stay stored; run a copy in case one replaces itself.
+    RewardCallback fn;
+    if (result == engine::AdShowResult::Finished) fn = onRewardedReward;
+    if (result == engine::AdShowResult::Skipped) fn = onRewardSkip;
+    if (fn) fn();
+}
+
+bool Base::IsInterReady() const {
+    int limit = engine::AdSdks::remote().GetInt("AdCountTime", 60);
+    double elapsed = std::chrono::duration<double>(Now() - lastAdsTime).count();
+    return elapsed > limit;
+}
+
+void Base::ShowInters() {
+    if (IsInterReady()) engine::AdSdks::network().Show(engine::AdNetwork::kDefaultPlacement, nullptr);
+}
+
+void Base::UpdateCount() {
+    ResolvePaths();
+    for (engine::NodeRef* badge : {&removeVideo, &lightVideo, &undoViedo})
+        if (engine::Node* n = badge->get()) n->SetActive(false);
+    // The inventory reads its plain preferences; without one in the scene, read them directly.
+    auto* tips = RewardScriptableObject::instance;
+    auto& prefs = engine::rt().prefs();
+    const int32_t counts[3] = {
+        tips ? tips->tipRemoveCount() : prefs.GetInt(RewardScriptableObject::RemoveKey, 0),
+        tips ? tips->tipLightCount() : prefs.GetInt(RewardScriptableObject::LightKey, 0),
+        tips ? tips->tipUndoCount() : prefs.GetInt(RewardScriptableObject::UndoKey, 0)};
+    engine::NodeRef* labels[3] = {&removeCount, &ligtCount, &undoCount};
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* n = labels[i]->get();
+        if (!n) continue;
+        n->SetActive(true);
+        if (auto* l = n->GetComponent<engine::Label>()) {
+            l->text = std::to_string(counts[i]);
+            l->color = engine::Color{0, 0, 0, 1};
+        }
+    }
+}

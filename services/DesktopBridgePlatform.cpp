@@ -1,0 +1,68 @@
+#include "services/DesktopBridgePlatform.h"
+
+#include <cctype>
+#include <memory>
+
+#include "services/TarvelNative.h"
+
+namespace com::tarvel {
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+std::string DesktopBridgePlatform::InvokeAds(int32_t, const std::string&) { return {}; }
+
+std::string DesktopBridgePlatform::InvokeNative(int32_t type, const std::string&) {
+    if (type == TarvelNative::TN_GETLANGUAGE) return locale_;
+    return {};
+}
+
+void DesktopBridgePlatform::SetDesktopLocale(const std::string& locale) {
+    auto* desktop = dynamic_cast<DesktopBridgePlatform*>(&BridgePlatform::Current());
+    if (!desktop)
+        desktop = static_cast<DesktopBridgePlatform*>(
+            &BridgePlatform::Install(std::make_unique<DesktopBridgePlatform>()));
+    desktop->SetLocale(locale);
+}
+
+std::string DesktopBridgePlatform::Normalize(const std::string& locale) {
+    std::string s = locale;
+    // POSIX forms: "fr_FR.UTF-8", "de_DE@euro".
+    if (auto cut = s.find_first_of(".@"); cut != std::string::npos) s.erase(cut);
+    for (char& c : s)
+        if (c == '-') c = '_';
+    if (s.empty() || s == "C" || s == "POSIX") return {};
+
+    std::string lang = Lower(s.substr(0, s.find('_')));
+    std::string region, script;
+    size_t pos = s.find('_');
+    while (pos != std::string::npos) {
+        size_t next = s.find('_', pos + 1);
+        std::string part = s.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
+        if (part.size() == 4)
+            script = Lower(part);
+        else if (!part.empty() && region.empty())
+            region = Upper(part);
+        pos = next;
+    }
+    if (lang == "id") lang = "in";  // the old code the language rule expects for Indonesian
+    if (lang == "zh") {
+        // The rule knows zh_CN / zh_CH (simplified) and zh_TW / zh_HK (traditional).
+        if (script == "hant")
+            region = region == "HK" || region == "MO" ? "HK" : "TW";
+        else if (script == "hans" || region.empty() || region == "SG")
+            region = "CN";
+        else if (region == "MO")
+            region = "HK";
+    }
+    return region.empty() ? lang : lang + "_" + region;
+}
+
+}  // namespace com::tarvel

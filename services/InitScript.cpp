@@ -1,0 +1,33 @@
+#include "services/InitScript.h"
+
+#include "engine/Runtime.h"
+#include "persistence/GameUser.h"
+#include "persistence/Storage.h"
+#include "screens/UIManager.h"
+#include "services/AudioSystem.h"
+#include "services/Localization.h"
+
+void InitScript::InitAll() {
+    if (alreadyInited) return;
+    alreadyInited = true;
+
+    auto& r = engine::rt();
+    r.input().SetMultiTouchEnabled(false);
+    r.clock().SetTargetFrameRate(60);
+    UIManager::UpdateRandomState(-1);
+    // Everything below reads stored values, so the guarded store comes first.
+    Storage::Init(Storage::FixedSalt());
+    Localization::Init();
+    AudioSystem::Init();
+    GameUser::ReadFromLocal();
+    switch (r.platform().kind) {
+        case engine::PlatformKind::IOS:
+            isLoginGameCenter = true;
+            break;
+        case engine::PlatformKind::Android:
+            isLoginGameCenter = false;
+            break;
+        default:
+            break;
+    }
+}

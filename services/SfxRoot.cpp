@@ -1,0 +1,5 @@
+#include "services/SfxRoot.h"
+
+#include "services/AudioSystem.h"
+
+SfxRoot::~SfxRoot() { AudioSystem::ForgetRuntime(this); }

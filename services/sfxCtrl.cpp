@@ -1,0 +1,40 @@
+#include "services/sfxCtrl.h"
+
+#include "engine/Node.h"
+#include "engine/Runtime.h"
+#include "services/AudioSystem.h"
+
+void sfxCtrl::OnStart() {
+    if (sfx < 0) {
+        End();
+        return;
+    }
+    auto& audio = engine::rt().audio();
+    totalTime = 2 * audio.ClipLength(sfx);
+    AS = audio.Play(sfx, 1.0f);
+}
+
+void sfxCtrl::OnFrame() {
+    if (isPause) return;
+    curTime += engine::rt().clock().deltaTime();
+    if (totalTime <= curTime) End();
+}
+
+void sfxCtrl::End() {
+    AudioSystem::RemoveEffect(&node());
+    node().Destroy();
+}
+
+// The engine's audio has no pause, so a paused effect stops its voice and plays the clip again
+// from the start when resumed.
+void sfxCtrl::PauseSfx() {
+    if (isPause) return;
+    if (AS >= 0) engine::rt().audio().Stop(AS);
+    isPause = true;
+}
+
+void sfxCtrl::ResumeSfx() {
+    if (!isPause) return;
+    if (sfx >= 0 && AS >= 0) AS = engine::rt().audio().Play(sfx, 1.0f);
+    isPause = false;
+}
