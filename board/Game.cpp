@@ -1,0 +1,607 @@
+#include "board/Game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "board/Res.h"
+#include "board/TouchBase.h"
+#include "board/views/Dot.h"
+#include "board/views/Line.h"
+#include "engine/Runtime.h"
+#include "persistence/GameUser.h"
+#include "screens/GamePanel.h"
+#include "screens/UIManager.h"
+#include "services/AudioSystem.h"
+#include "services/TarvelAdsInstance.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+Game* Game::main = nullptr;
+
+namespace {
+
+GamePanel* Panel() { return UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr; }
+
+const AdData* Ads() {
+    UIManager* ui = UIManager::selfInstance;
+    return ui && ui->TAinstance ? &ui->TAinstance->adData : nullptr;
+}
+
+}  // namespace
+
+Game::Game() = default;
+
+Game::~Game() {
+    if (main == this) main = nullptr;
+}
+
+void Game::Load(const nlohmann::json& data) {
+    dotsPath_ = data.value("dotsParent", dotsPath_);
+    linesPath_ = data.value("linesParent", linesPath_);
+    if (data.contains("offset")) {
+        const auto& o = data.at("offset");
+        offset = {o.at(0).get<float>(), o.at(1).get<float>()};
+    }
+    cellHeight = data.value("cellHeight", cellHeight);
+}
+
+void Game::OnCreate() {
+    main = this;
+    if (engine::Node* n = node().Find(dotsPath_)) dotsParent = n;
+    if (engine::Node* n = node().Find(linesPath_)) linesParent = n;
+    touchBase = node().GetComponent<TouchBase>();
+    if (touchBase) {
+        touchBase->RegistTouchFunc(
+            [this](int index, TouchBaseType type, Vec3 pos) { OnTouched(index, type, pos); });
+    }
+}
+
+void Game::PlayEffect(const std::string& name) { AudioSystem::playEffect(name); }
+
+// ---- geometry -------------------------------------------------------------------------------
+
+void Game::ComputeGeometry(Vec2 screen) {
+    cellSizeY = static_cast<int>(std::floor((screen.y - 360 - 2 * offset.y) / cellHeight));
+    if (cellSizeY > 6) cellSizeY = 6;
+    cellWidth = cellHeight * 0.5f * 1.732f;
+    cellSizeX = static_cast<int>(std::floor((screen.x * 0.96f - 2 * offset.x) / cellWidth));
+    float w = cellWidth * static_cast<float>(cellSizeX) + 2 * offset.x;
+    float h = cellHeight * (static_cast<float>(cellSizeY) + 0.5f) + 2 * offset.y;
+    node().SetSize({w, h});
+    zeroOddPos = {offset.x + cellWidth * 0.5f - w * 0.5f, offset.y + cellHeight * 0.5f - h * 0.5f};
+    zeroEvenPos = {offset.x + cellWidth * 0.5f - w * 0.5f, offset.y + cellHeight - h * 0.5f};
+}
+
+Vec2 Game::CellPosition(int x, int y) const {
+    Vec2 z = x % 2 == 0 ? zeroOddPos : zeroEvenPos;
+    return z + Vec2{cellWidth * static_cast<float>(x), cellHeight * static_cast<float>(y)};
+}
+
+bool Game::CellUnder(Vec2 p, int& x, int& y) const {
+    if (cellWidth <= 0 || cellHeight <= 0) return false;
+    // Nearest integer, halves to even; far-off points are simply off the board.
+    float fx = std::nearbyint((p.x - zeroOddPos.x) / cellWidth);
+    if (!(std::fabs(fx) < 1e6f)) return false;
+    x = static_cast<int>(fx);
+    Vec2 z = x % 2 == 0 ? zeroOddPos : zeroEvenPos;
+    float fy = std::nearbyint((p.y - z.y) / cellHeight);
+    if (!(std::fabs(fy) < 1e6f)) return false;
+    y = static_cast<int>(fy);
+    return OnBoard(x, y);
+}
+
+bool Game::Neighbour(int x, int y, int k, int& nx, int& ny) const {
+    int dx = CheckArrow[k][0], dy = CheckArrow[k][1];
+    nx = x + dx;
+    ny = y + dy + ((x % 2 != 0 && dx != 0) ? 1 : 0);
+    return OnBoard(nx, ny);
+}
+
+// ---- model and filling ----------------------------------------------------------------------
+
+void Game::GameInit() {
+    GameClear(false);
+    // A closing wave of the previous game must not end this one.
+    CancelInvoke("GameFinish");
+    nowMaxLv = 3;
+    holdTouchTim = 0;
+    touchTime = 0;
+    status = PLAYSTATUS::RUN;
+    ComputeGeometry(UIManager::selfInstance ? UIManager::selfInstance->ScreenSize()
+                                            : engine::rt().canvasSize());
+    bool sized = static_cast<int>(dots.size()) == cellSizeX &&
+                 (dots.empty() || static_cast<int>(dots.front().size()) == cellSizeY);
+    if (!sized) {
+        // Kept for the process; made again only if the screen size changed the dimensions.
+        dots.assign(static_cast<size_t>(std::max(cellSizeX, 0)),
+                    std::vector<Dot*>(static_cast<size_t>(std::max(cellSizeY, 0)), nullptr));
+        linkLines.reserve(static_cast<size_t>(std::max(cellSizeX * cellSizeY, 0)));
+    }
+    tipStatus = TIPSTATUS::NONE;
+    ClearTipStatus();
+    undoDotList.reset();
+    undoDotTarget.reset();
+    undoScore = 0;
+    isGuide = GameUser::Instance->guideStep < 4;
+    if (isGuide) {
+        GuideFill();
+    } else {
+        PlayEffect(Res::SFX_PAGE_FLIP_MORE);
+        FillDots(true);
+    }
+    FrameStep();
+}
+
+void Game::GameClear(bool isRemove) {
+    guideDot.clear();
+    for (auto& column : dots) {
+        for (Dot*& d : column) {
+            if (!d) continue;
+            Dot* t = d;
+            d = nullptr;
+            t->Clear(isRemove);
+        }
+    }
+    ClearLine(isRemove, -1);
+}
+
+int Game::NewLevelCeiling() const {
+    const AdData* ads = Ads();
+    int r = cellSizeX + cellSizeY + (ads ? ads->gameExtraLevel : 0) - 6;
+    if (r < 3) r = 3;
+    if (nowMaxLv < r) r = nowMaxLv;
+    return r;
+}
+
+void Game::FillDots(bool firstFill) {
+    int maxMoves = 0;
+    const std::vector<int32_t>& saved = GameUser::Instance->lastGames;
+    for (int x = 0; x < cellSizeX; ++x) {
+        Vec2 z = x % 2 == 0 ? zeroOddPos : zeroEvenPos;
+        int m = 0, e = 1;
+        for (int y = 0; y < cellSizeY; ++y) {
+            if (dots[x][y]) continue;
+            Dot* d = nullptr;
+            for (int k = y + 1; k < cellSizeY; ++k) {
+                if (!dots[x][k]) continue;
+                d = dots[x][k];
+                dots[x][k] = nullptr;
+                d->mPos.y = static_cast<float>(y);
+                break;
+            }
+            if (!d) {
+                int level = engine::rt().random().Range(0, NewLevelCeiling());
+                if (firstFill) {
+                    size_t i = static_cast<size_t>(x * cellSizeY + y);
+                    if (i < saved.size()) {
+                        // A level outside 0..61 would overflow the tile number or the colour index.
+                        level = std::clamp(static_cast<int>(saved[i]), 0, kMaxLevel);
+                        if (level > nowMaxLv) nowMaxLv = level;
+                    }
+                }
+                d = NewDot(level, x, y,
+                           z + Vec2{cellWidth * static_cast<float>(x),
+                                    cellHeight * static_cast<float>(cellSizeY + e)});
+                ++e;
+                if (!d) continue;
+            }
+            dots[x][y] = d;
+            d->UpdatePos(static_cast<float>(m) * 0.1f, nullptr, false);
+            ++m;
+        }
+        maxMoves = std::max(maxMoves, m);
+    }
+    holdTouchTim += 0.12f + 0.1f * static_cast<float>(maxMoves);
+}
+
+Dot* Game::NewDot(int numberLevel, int x, int y, Vec2 startPos) {
+    engine::Node* parent = dotsParent.get();
+    Dot* d = nullptr;
+    if (!cacheDots.empty()) {
+        d = cacheDots.front();
+        cacheDots.pop_front();
+    } else {
+        engine::Node* n = tree().Instantiate(Res::GAME_DOT, parent ? parent : &node());
+        if (!n) return nullptr;
+        d = n->GetComponent<Dot>();
+        if (!d) {
+            n->Destroy();
+            return nullptr;
+        }
+    }
+    d->UpdateNumLevel(numberLevel);
+    engine::Node& n = d->node();
+    n.SetParent(parent ? parent : &node());
+    n.SetLocalPosition({0, 0, 0});
+    n.localScale = Vec3::One();
+    d->mPos = {static_cast<float>(x), static_cast<float>(y)};
+    n.anchoredPosition = startPos;
+    d->UpdatePos(0, nullptr, false);
+    n.SetActive(true);
+    return d;
+}
+
+void Game::RecycleDot(Dot* dot) {
+    if (std::find(cacheDots.begin(), cacheDots.end(), dot) == cacheDots.end()) cacheDots.push_back(dot);
+}
+
+void Game::ForgetDot(Dot* dot) {
+    cacheDots.erase(std::remove(cacheDots.begin(), cacheDots.end(), dot), cacheDots.end());
+    guideDot.erase(std::remove(guideDot.begin(), guideDot.end(), dot), guideDot.end());
+    for (auto& column : dots)
+        for (Dot*& d : column)
+            if (d == dot) d = nullptr;
+    for (Line* l : linkLines)
+        l->linkDots.erase(std::remove(l->linkDots.begin(), l->linkDots.end(), dot), l->linkDots.end());
+}
+
+void Game::ForgetLine(Line* line) {
+    cacheLines.erase(std::remove(cacheLines.begin(), cacheLines.end(), line), cacheLines.end());
+    linkLines.erase(std::remove(linkLines.begin(), linkLines.end(), line), linkLines.end());
+}
+
+// ---- chain and merge ------------------------------------------------------------------------
+
+std::string Game::ChainSound(int n) {
+    std::string name = Res::SFX_DOT_HEAD;
+    name += std::to_string(n % 14 + 1);
+    return name;
+}
+
+int Game::MergeLevel(int64_t sum) {
+    // Doublings of 1 until the value exceeds sum, minus 2; unsigned so 2^63 is reachable.
+    uint64_t v = 1;
+    int n = 0;
+    while (v <= static_cast<uint64_t>(sum) && n < 64) {
+        v <<= 1;
+        ++n;
+    }
+    return n - 2;
+}
+
+void Game::StartTouch(Vec2 pos) {
+    touchTime = static_cast<float>(engine::rt().clock().unscaledTime());
+    if (GamePanel* p = Panel()) p->emptyTouchTime = 0;
+    if (tipStatus == TIPSTATUS::REMOVE) return;
+    ClearLine(false, -1);
+    int x, y;
+    if (!CellUnder(pos, x, y)) return;
+    Dot* d = dots[x][y];
+    if (!d) return;
+    needGuideHand = false;
+    d->PlayWave(0);
+    Line* l = NewLine(d);
+    if (!l) return;
+    l->targetPos = pos;
+    linkLines.push_back(l);
+    nowLinkLv = maxLinkLv = d->numberLevel;
+    PlayEffect(ChainSound(0));
+}
+
+void Game::HoldTouch(Vec2 pos) {
+    if (tipStatus == TIPSTATUS::REMOVE || linkLines.empty()) return;
+    int x, y;
+    Dot* t = nullptr;
+    if (CellUnder(pos, x, y)) t = dots[x][y];
+    if (t && (pos - t->node().anchoredPosition).SqrLength() <= cellWidth * cellWidth * 0.2f) {
+        int links = static_cast<int>(linkLines.size());
+        // Back onto a chained tile: the chain ends there again.
+        for (int i = 0; i <= links - 2; ++i) {
+            if (linkLines[static_cast<size_t>(i)]->linkDots.front() != t) continue;
+            ClearLine(false, links - i - 1);
+            Line* last = linkLines.back();
+            if (last->linkDots.size() > 1) last->linkDots.erase(last->linkDots.begin() + 1);
+            nowLinkLv = last->numberLevel;
+            maxLinkLv = linkLines.size() >= 2 ? nowLinkLv + 1 : nowLinkLv;
+            PlayEffect(ChainSound(static_cast<int>(linkLines.size())));
+            break;
+        }
+        Line* last = linkLines.back();
+        Dot* lastDot = last->linkDots.front();
+        if (t != lastDot && (t->numberLevel == nowLinkLv || t->numberLevel == maxLinkLv)) {
+            int lx = static_cast<int>(lastDot->mPos.x), ly = static_cast<int>(lastDot->mPos.y);
+            for (int k = 0; k < 6; ++k) {
+                int nx, ny;
+                if (!Neighbour(lx, ly, k, nx, ny) || nx != x || ny != y) continue;
+                t->PlayWave(0);
+                last->linkDots.push_back(t);
+                if (Line* l = NewLine(t)) linkLines.push_back(l);
+                nowLinkLv = t->numberLevel;
+                maxLinkLv = t->numberLevel + 1;
+                PlayEffect(ChainSound(static_cast<int>(linkLines.size())));
+                break;
+            }
+        }
+    }
+    linkLines.back()->targetPos = pos;
+}
+
+void Game::EndTouch(Vec2 /*pos*/) {
+    if (tipStatus == TIPSTATUS::REMOVE) return;  // the removal tip takes the release
+    if (linkLines.size() >= 2) {
+        Merge();
+    } else {
+        needGuideHand = true;
+    }
+    ClearLine(false, -1);
+}
+
+void Game::Merge() {
+    Dot* target = linkLines.back()->linkDots.front();
+    holdTouchTim += 0.1f;
+    if (!isGuide) {
+        undoDotTarget = SimpleDot(target->numberLevel, target->mPos);
+        undoDotList.emplace();
+    }
+    int64_t sum = target->number;
+    PlayEffect(Res::SFX_PAGE_FLIP);
+    for (size_t i = 0; i + 1 < linkLines.size(); ++i) {
+        Dot* t = linkLines[i]->linkDots.front();
+        if (!isGuide) undoDotList->emplace_back(t->numberLevel, t->mPos);
+        int tx = static_cast<int>(t->mPos.x), ty = static_cast<int>(t->mPos.y);
+        if (DotAt(tx, ty) == t) dots[tx][ty] = nullptr;
+        t->mPos = target->mPos;
+        t->UpdatePos(0, &target->node(), false);
+        // Saturates instead of wrapping: tiles never pass level 61 (2^62).
+        sum = t->number > std::numeric_limits<int64_t>::max() - sum ? std::numeric_limits<int64_t>::max()
+                                                                    : sum + t->number;
+    }
+    int level = MergeLevel(sum);
+    target->UpdateNumLevel(level);
+    if (level > nowMaxLv) {
+        nowMaxLv = level;
+        target->PlayTipScale(0, false, 1.5f);
+        PlayEffect(Res::SFX_NEW_LEVEL);
+        const AdData* ads = Ads();
+        if (nowMaxLv >= (ads ? ads->gameAdLevel : 99999))
+            if (GamePanel* p = Panel()) p->DelayNgs(0.36f);
+    }
+    if (isGuide) {
+        GameUser& user = *GameUser::Instance;
+        user.guideStep += 1;
+        if (user.guideStep <= 3) {
+            Invoke("GuideFill", 1.0f, [this] { GuideFill(); });
+        } else {
+            needGuideHand = false;
+            isGuide = false;
+            if (GamePanel* p = Panel()) p->UpdateGuideHand(false, {0, 0});
+            GameUser::Save();
+            PlayEffect(Res::SFX_PAGE_FLIP_MORE);
+        }
+        if (isGuide) return;
+    }
+    if (GamePanel* p = Panel()) p->AddScore(sum);
+    undoScore = -sum;
+    FillDots(false);
+    if (tipStatus == TIPSTATUS::LIGHT) ClearTipStatus();
+}
+
+Line* Game::NewLine(Dot* lDot) {
+    engine::Node* parent = linesParent.get();
+    Line* l = nullptr;
+    if (!cacheLines.empty()) {
+        l = cacheLines.front();
+        cacheLines.pop_front();
+    } else {
+        engine::Node* n = tree().Instantiate(Res::GAME_LINE, parent ? parent : &node());
+        if (!n) return nullptr;
+        l = n->GetComponent<Line>();
+        if (!l) {
+            n->Destroy();
+            return nullptr;
+        }
+    }
+    l->UpdateNumLevel(lDot->numberLevel);
+    engine::Node& n = l->node();
+    n.SetParent(parent ? parent : &node());
+    n.SetLocalPosition({0, 0, 0});
+    n.localScale = Vec3::One();
+    l->linkDots.push_back(lDot);
+    n.SetActive(true);
+    return l;
+}
+
+void Game::RecycleLine(Line* line) {
+    if (std::find(cacheLines.begin(), cacheLines.end(), line) == cacheLines.end()) cacheLines.push_back(line);
+}
+
+void Game::ClearLine(bool isRemove, int maxNum) {
+    while (!linkLines.empty() && maxNum != 0) {
+        Line* l = linkLines.back();
+        linkLines.pop_back();
+        l->Clear(isRemove);
+        --maxNum;
+    }
+}
+
+// ---- end of game and revive -----------------------------------------------------------------
+
+void Game::CheckEnd() {
+    for (int x = 0; x < cellSizeX; ++x) {
+        for (int y = 0; y < cellSizeY; ++y) {
+            Dot* d = dots[x][y];
+            if (!d) continue;
+            for (int k = 0; k < 6; ++k) {
+                int nx, ny;
+                if (!Neighbour(x, y, k, nx, ny)) continue;
+                Dot* o = dots[nx][ny];
+                if (o && o->numberLevel == d->numberLevel) return;
+            }
+        }
+    }
+    // No move left: a wave of pulses back and forth across the rows, then the end.
+    int n = 0;
+    for (int y = 0; y < cellSizeY; ++y) {
+        for (int i = 0; i < cellSizeX; ++i) {
+            int x = y % 2 == 0 ? i : cellSizeX - 1 - i;
+            if (Dot* d = dots[x][y]) d->PlayTipScale(static_cast<float>(n) * 0.02f, false, 1.5f);
+            ++n;
+        }
+    }
+    Invoke("GameFinish", static_cast<float>(cellSizeX * cellSizeY) * 0.02f + 0.36f, [this] { GameFinish(); });
+}
+
+void Game::GameFinish() {
+    status = PLAYSTATUS::STOP;
+    if (GamePanel* p = Panel()) p->GameFinish();
+}
+
+void Game::Revive() {
+    undoDotList.reset();
+    undoDotTarget.reset();
+    undoScore = 0;
+    std::vector<Dot*> all;
+    all.reserve(static_cast<size_t>(cellSizeX * cellSizeY));
+    for (auto& column : dots)
+        for (Dot* d : column)
+            if (d) all.push_back(d);
+    std::sort(all.begin(), all.end(),
+              [](const Dot* a, const Dot* b) { return a->numberLevel > b->numberLevel; });
+    for (auto& column : dots) std::fill(column.begin(), column.end(), nullptr);
+    // Same back-and-forth order as the closing wave: consecutive cells are always neighbours.
+    for (int y = 0; y < cellSizeY; ++y) {
+        for (int x = 0; x < cellSizeX; ++x) {
+            size_t i = static_cast<size_t>(y * cellSizeX + (y % 2 == 0 ? x : cellSizeX - 1 - x));
+            if (i >= all.size()) continue;
+            Dot* d = all[i];
+            d->mPos = {static_cast<float>(x), static_cast<float>(y)};
+            dots[x][y] = d;
+            d->UpdatePos(0, nullptr, false);
+        }
+    }
+    status = PLAYSTATUS::RUN;
+    holdTouchTim = 0.2f;
+}
+
+// ---- touch and frame loop -------------------------------------------------------------------
+
+void Game::OnTouched(int /*index*/, TouchBaseType touchType, Vec3 touchPos) {
+    if (holdTouchTim > 0 || status != PLAYSTATUS::RUN) return;
+    Vec2 p = engine::rt().ScreenToLocal(node(), {touchPos.x, touchPos.y});
+    if (status != PLAYSTATUS::RUN) return;
+    switch (touchType) {
+        case TouchBaseType::TouchMove:
+            HoldTouch(p);
+            break;
+        case TouchBaseType::TouchBegan:
+            StartTouch(p);
+            break;
+        default:
+            EndTouch(p);
+            break;
+    }
+}
+
+void Game::FrameStep() {
+    const engine::Clock& clock = engine::rt().clock();
+    float dt = clock.deltaTime();
+    float udt = clock.unscaledDeltaTime();
+    if (holdTouchTim > 0) {
+        holdTouchTim -= dt;
+        if (holdTouchTim <= 0) {
+            holdTouchTim = 0;
+            if (!isGuide) CheckEnd();
+        }
+    }
+    if (touchBase) touchBase->InvokeUpdate(dt);
+    if (!onInvokeScaleUpdate.empty()) onInvokeScaleUpdate(dt);
+    if (!onInvokeUnscaleUpdate.empty()) onInvokeUnscaleUpdate(udt);
+    if (!isGuide) return;
+    GamePanel* panel = Panel();
+    if (!needGuideHand || guideDot.empty()) {
+        if (panel) panel->UpdateGuideHand(false, {0, 0});
+        return;
+    }
+    guideMvTime = std::min(guideMvTime, 1.6f);
+    int c = static_cast<int>(guideDot.size());
+    float s = 1.6f / static_cast<float>(c);
+    int i = std::max(1, static_cast<int>(std::ceil(guideMvTime / s)));
+    if (i < c) {
+        float f = std::clamp(1 - (static_cast<float>(i) - guideMvTime / s), 0.0f, 1.0f);
+        Vec2 a = guideDot[static_cast<size_t>(i - 1)]->node().anchoredPosition;
+        Vec2 b = guideDot[static_cast<size_t>(i)]->node().anchoredPosition;
+        if (panel) panel->UpdateGuideHand(true, Vec2::Lerp(a, b, f));
+        guideMvTime += dt;
+    } else {
+        guideMvTime = dt;
+    }
+}
+
+// ---- tips -----------------------------------------------------------------------------------
+
+void Game::ClearTipStatus() {
+    tipStatus = TIPSTATUS::NONE;
+    for (auto& column : dots)
+        for (Dot* d : column)
+            if (d) d->StopTip();
+}
+
+void Game::ClearUndo() {
+    undoDotList.reset();
+    undoDotTarget.reset();
+    undoScore = 0;
+}
+
+// ---- guided first game ----------------------------------------------------------------------
+
+void Game::GuideFill() {
+    guideMvTime = 0;
+    needGuideHand = true;
+    int step = GameUser::Instance->guideStep;
+    if (step >= 4) return;
+    int hx = cellSizeX / 2, hy = cellSizeY / 2;
+    auto place = [&](int level, int x, int y, bool atFront) {
+        // Boards too small for a scripted tile simply leave it out.
+        if (!OnBoard(x, y)) return;
+        Dot* d = NewDot(level, x, y, CellPosition(x, y));
+        if (!d) return;
+        dots[x][y] = d;
+        if (atFront) {
+            guideDot.insert(guideDot.begin(), d);
+        } else {
+            guideDot.push_back(d);
+        }
+    };
+    switch (step) {
+        case 0: {
+            int c = hx + (cellSizeX % 2) - 1;
+            place(0, c, hy + 1, false);
+            place(0, c, hy, false);
+            break;
+        }
+        case 1:
+            GuideDotClear();
+            place(0, hx - 1, hy, false);
+            place(0, hx, hy, false);
+            place(1, hx + 1, hy, false);
+            break;
+        case 2: {
+            GuideDotClear();
+            int first = cellSizeX > 5 ? 1 : 0;
+            for (int x = first; x < first + 4; ++x) place(0, x, hy, false);
+            break;
+        }
+        default:
+            GuideDotClear();
+            // Made from the right, each put in front, so the hand still runs left to right.
+            place(2, cellSizeX - 1, hy, true);
+            place(1, cellSizeX - 2, hy, true);
+            place(0, cellSizeX - 3, hy, true);
+            place(0, cellSizeX - 4, hy, true);
+            place(0, cellSizeX - 5, hy, true);
+            break;
+    }
+}
+
+void Game::GuideDotClear() {
+    while (!guideDot.empty()) {
+        Dot* d = guideDot.front();
+        int x = static_cast<int>(d->mPos.x), y = static_cast<int>(d->mPos.y);
+        if (DotAt(x, y) == d) dots[x][y] = nullptr;
+        d->Clear(false);
+        guideDot.erase(guideDot.begin());
+    }
+}

@@ -1,0 +1,127 @@
+// The board controller: grid, geometry and filling, chain linking and merging, the end check and
+// revive, touch handling and the frame loop, the guided first boards. One per process (Game::main).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/PLAYSTATUS.h"
+#include "board/SimpleDot.h"
+#include "board/TIPSTATUS.h"
+#include "board/TouchBaseType.h"
+#include "board/views/Widget.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+class Dot;
+class Line;
+class TouchBase;
+
+class Game : public engine::Component {
+  public:
+    static Game* main;
+
+    OnInvokeUpdateList onInvokeUnscaleUpdate;  // called every frame with the unscaled frame time
+    OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time
+    engine::NodeRef dotsParent;
+    engine::NodeRef linesParent;
+    engine::Vec2 offset{};
+    int cellSizeX = 0;
+    int cellSizeY = 0;
+    PLAYSTATUS status = PLAYSTATUS::NONE;
+    TouchBase* touchBase = nullptr;
+    float holdTouchTim = 0;
+    float touchTime = 0;
+    float cellWidth = 0;
+    float cellHeight = 0;
+    engine::Vec2 zeroOddPos{};   // row 0 of the even columns
+    engine::Vec2 zeroEvenPos{};  // row 0 of the odd columns
+    int nowMaxLv = 0;
+    int nowLinkLv = -1;
+    int maxLinkLv = -1;
+    std::vector<std::vector<Dot*>> dots;  // dots[x][y]
+    std::vector<Line*> linkLines;
+    std::deque<Dot*> cacheDots;
+    std::deque<Line*> cacheLines;
+    std::vector<Dot*> guideDot;
+    float guideMvTime = 0;
+    bool needGuideHand = true;
+    bool isGuide = true;
+    TIPSTATUS tipStatus = TIPSTATUS::NONE;
+    std::optional<std::vector<SimpleDot>> undoDotList;
+    std::optional<SimpleDot> undoDotTarget;
+    int64_t undoScore = 0;
+    // Neighbour offsets (dx, dy); odd columns shift dy by +1 when dx is not 0.
+    static constexpr int CheckArrow[6][2] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
+
+    // Highest level a 64-bit tile number can show (2^62).
+    static constexpr int kMaxLevel = 61;
+
+    Game();
+    ~Game() override;
+
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnFrame() override { FrameStep(); }
+
+    // Model and filling.
+    void GameInit();
+    void GameClear(bool isRemove);
+    void FillDots(bool firstFill);
+    Dot* NewDot(int numberLevel, int x, int y, engine::Vec2 startPos);
+    void RecycleDot(Dot* dot);
+
+    // Chain and merge.
+    void StartTouch(engine::Vec2 pos);
+    void HoldTouch(engine::Vec2 pos);
+    void EndTouch(engine::Vec2 pos);
+    Line* NewLine(Dot* lDot);
+    void RecycleLine(Line* line);
+    void ClearLine(bool isRemove, int maxNum);
+
+    // End of game and revive.
+    void CheckEnd();
+    void GameFinish();
+    void Revive();
+
+    // Touch and frame loop.
+    void OnTouched(int index, TouchBaseType touchType, engine::Vec3 touchPos);
+    void FrameStep();
+
+    // Tips (the board's side that play itself needs).
+    void ClearTipStatus();
+    void ClearUndo();
+
+    // Guided first game.
+    void GuideFill();
+    void GuideDotClear();
+
+    // Geometry for a top-level screen rectangle of this size.
+    void ComputeGeometry(engine::Vec2 screenSize);
+    // Cell position of (x, y) in the board rectangle (origin at its centre).
+    engine::Vec2 CellPosition(int x, int y) const;
+    // Cell under a board point; false when it is off the board.
+    bool CellUnder(engine::Vec2 p, int& x, int& y) const;
+    // Neighbour of (x, y) in row k of CheckArrow; false when it is off the board.
+    bool Neighbour(int x, int y, int k, int& nx, int& ny) const;
+    bool OnBoard(int x, int y) const { return x >= 0 && x < cellSizeX && y >= 0 && y < cellSizeY; }
+    Dot* DotAt(int x, int y) const { return OnBoard(x, y) && x < int(dots.size()) ? dots[x][y] : nullptr; }
+
+    // Level of a chain summing to sum: the largest L with 2^(L+1) <= sum.
+    static int MergeLevel(int64_t sum);
+    // Name of the chain sound for a chain of n tiles.
+    static std::string ChainSound(int n);
+    // Highest level (exclusive) of a new tile.
+    int NewLevelCeiling() const;
+    // Forgets a view that is being destroyed, so no pointer to it is kept.
+    void ForgetDot(Dot* dot);
+    void ForgetLine(Line* line);
+
+  private:
+    void Merge();
+    void PlayEffect(const std::string& name);
+    std::string dotsPath_ = "dots", linesPath_ = "lines";
+};

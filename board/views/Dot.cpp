@@ -1,0 +1,227 @@
+#include "board/views/Dot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "board/Game.h"
+#include "board/Res.h"
+#include "engine/Runtime.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+template <typename T>
+T* PartOf(engine::Node& root, const std::string& path) {
+    engine::Node* n = path.empty() ? nullptr : root.Find(path);
+    return n ? n->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void Dot::Load(const nlohmann::json& data) {
+    baseDotPath = data.value("baseDotTran", baseDotPath);
+    wavePath = data.value("waveDot", wavePath);
+    imgPath = data.value("imgDot", imgPath);
+    labPath = data.value("labDot", labPath);
+    warnPath = data.value("warnDot", warnPath);
+}
+
+void Dot::OnCreate() {
+    baseDotTran = baseDotPath.empty() ? nullptr : node().Find(baseDotPath);
+    waveDot = PartOf<engine::Picture>(node(), wavePath);
+    imgDot = PartOf<engine::Picture>(node(), imgPath);
+    labDot = PartOf<engine::Label>(node(), labPath);
+    warnDot = PartOf<engine::Picture>(node(), warnPath);
+}
+
+void Dot::OnShow() {
+    auto& tweens = engine::rt().tweens();
+    // A pooled tile may come back from the middle of any animation.
+    tweens.StopAll(node());
+    if (waveDot) tweens.StopAll(waveDot->node());
+    mvToTarget = {};
+    mvToDead = false;
+    node().localEuler = {};
+    if (Game* g = Game::main) node().SetSize({g->cellWidth, g->cellWidth});
+    node().localScale = Vec3::One();
+    node().SetSiblingIndex(1);
+    if (Game* g = Game::main) frameSub_ = g->onInvokeScaleUpdate.Add([this](float t) { InvokeUpdate(t); });
+    if (waveDot) waveDot->node().SetActive(false);
+    if (warnDot) warnDot->node().SetActive(false);
+    shakeTargertZ = 0;
+}
+
+void Dot::OnHide() { frameSub_.Reset(); }
+
+void Dot::OnDestroy() {
+    frameSub_.Reset();
+    if (Game::main) Game::main->ForgetDot(this);
+}
+
+int64_t Dot::NumberOfLevel(int level) {
+    int64_t n = 1;
+    // 2^62 is the largest power of two a signed 64-bit value holds (level 61).
+    for (int i = 0; i < level + 1 && i < 62; ++i) n *= 2;
+    return n;
+}
+
+std::string Dot::NumberText(int64_t n) {
+    if (n <= 999) return std::to_string(n);
+    if (n <= 999999) return std::to_string(n / 1000) + "K";
+    if (n <= 999999999) return std::to_string(n / 1000000) + "M";
+    return std::to_string(n / 1000000000) + "B";
+}
+
+void Dot::UpdateNumLevel(int newNumLevel) {
+    numberLevel = newNumLevel;
+    number = NumberOfLevel(newNumLevel);
+    if (imgDot) imgDot->color = Res::ColorOfLevel(newNumLevel);
+    if (labDot) labDot->text = NumberText(number);
+}
+
+void Dot::UpdatePos(float wait, engine::Node* target, bool isMvToDead) {
+    mvToTarget = target;
+    waitTim = wait;
+    if (target) LowSiblingIndex();
+    if (Game* g = Game::main) targetPos = g->CellPosition(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
+    velocity = {};
+    mvToDead = isMvToDead;
+}
+
+Vec2 Dot::anchoredPosition() const { return node().anchoredPosition; }
+
+Vec2 Dot::SmoothDamp(Vec2 c, Vec2 t, Vec2& v, float s, float m, float d) {
+    s = std::max(0.0001f, s);
+    float omega = 2.0f / s;
+    float x = omega * d;
+    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vec2 change = c - t;
+    float maxChange = m * s;
+    float sq = change.SqrLength();
+    if (sq > maxChange * maxChange) change = change * (maxChange / std::sqrt(sq));
+    Vec2 t2 = c - change;
+    Vec2 temp = (v + change * omega) * d;
+    v = (v - temp * omega) * e;
+    Vec2 result = t2 + (change + temp) * e;
+    if (Vec2::Dot(t - c, result - t) > 0) {
+        result = t;
+        v = {};
+    }
+    return result;
+}
+
+void Dot::InvokeUpdate(float tim) {
+    if (waitTim > 0) {
+        waitTim -= tim;
+        return;
+    }
+    engine::Node& n = node();
+    Vec2 cur = n.anchoredPosition;
+    if (mvToTarget) {
+        if (engine::Node* t = mvToTarget.get()) targetPos = t->anchoredPosition;
+    }
+    if (cur == targetPos) return;
+    n.anchoredPosition = SmoothDamp(cur, targetPos, velocity, smoothTime, kMaxSpeed, tim);
+    if ((cur - targetPos).SqrLength() <= 1) {
+        n.anchoredPosition = targetPos;
+        if (mvToTarget || mvToDead) Clear(false);
+    }
+}
+
+void Dot::Clear(bool isRemove) {
+    mvToTarget = {};
+    node().SetActive(false);
+    if (isRemove) {
+        node().Destroy();
+    } else if (Game::main) {
+        Game::main->RecycleDot(this);
+    }
+}
+
+void Dot::LowSiblingIndex() { node().SetSiblingIndex(0); }
+
+void Dot::PlayBornScale(float delayTim) {
+    auto& tweens = engine::rt().tweens();
+    tweens.StopAll(node());
+    node().localScale = {0, 0, 0};
+    tweens.ScaleTo(node(), Vec3::One(), 0.24f).SetDelay(delayTim).SetEase(engine::Ease::OutSine);
+}
+
+void Dot::PlayGoneScale(float delayTim) {
+    auto& tweens = engine::rt().tweens();
+    tweens.StopAll(node());
+    node().localScale = Vec3::One();
+    tweens.ScaleTo(node(), {0, 0, 0}, 0.18f)
+        .SetDelay(delayTim)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete([this] { GoneScaleEnd(); });
+}
+
+void Dot::GoneScaleEnd() { Clear(false); }
+
+void Dot::PlayTipScale(float delayTim, bool needLoop, float scaleSize) {
+    auto& tweens = engine::rt().tweens();
+    tweens.StopAll(node());
+    node().localScale = Vec3::One();
+    tweens.ScaleTo(node(), {scaleSize, scaleSize, scaleSize}, 0.24f)
+        .SetDelay(delayTim)
+        .SetEase(engine::Ease::OutSine)
+        .SetLoops(needLoop ? engine::Loop::PingPong : engine::Loop::None);
+    if (!needLoop) {
+        tweens.ScaleTo(node(), Vec3::One(), 0.24f).SetDelay(delayTim + 0.24f).SetEase(engine::Ease::OutSine);
+    }
+}
+
+void Dot::PlayWarningShake() {
+    auto& rt = engine::rt();
+    if (warnDot) warnDot->node().SetActive(true);
+    rt.tweens().StopAll(node());
+    auto& rnd = rt.random();
+    if (shakeTargertZ == 0) {
+        shakeTargertZ = rnd.Range(0, 2) == 1 ? rnd.Range(4.0f, 6.0f) : rnd.Range(-6.0f, -4.0f);
+    } else if (shakeTargertZ > 0) {
+        shakeTargertZ = rnd.Range(-6.0f, -4.0f);
+    } else {
+        shakeTargertZ = rnd.Range(4.0f, 6.0f);
+    }
+    rt.tweens()
+        .RotateTo(node(), {0, 0, shakeTargertZ}, rnd.Range(0.08f, 0.12f))
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] { PlayWarningShake(); });
+}
+
+void Dot::StopTip() {
+    engine::rt().tweens().StopAll(node());
+    if (warnDot) warnDot->node().SetActive(false);
+    node().localScale = Vec3::One();
+    node().localEuler = {};
+}
+
+void Dot::PlayWave(float delayTim) {
+    if (!waveDot) return;
+    auto& tweens = engine::rt().tweens();
+    engine::Node& w = waveDot->node();
+    tweens.StopAll(w);
+    w.SetActive(true);
+    engine::Color c = imgDot ? imgDot->color : engine::Color{};
+    waveDot->color = {c.r, c.g, c.b, 0};
+    w.SetSize(imgDot ? imgDot->node().Size() : node().Size());
+    tweens.Number(w, 0, 1, 0.24f, [this](float v) { WaveUpdate(v); })
+        .SetDelay(delayTim)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete([this] { WaveEnd(); });
+}
+
+void Dot::WaveUpdate(float v) {
+    if (!waveDot) return;
+    waveDot->color.a = 1 - v;
+    Vec2 body = imgDot ? imgDot->node().Size() : node().Size();
+    waveDot->node().SetSize(body * (1 + 0.5f * v));
+}
+
+void Dot::WaveEnd() {
+    if (waveDot) waveDot->node().SetActive(false);
+}

@@ -1,0 +1,69 @@
+// Tile view: a square under the board's tile parent showing the tile's number on a body tinted
+// with the level colour. Pooled by the board, never destroyed during play.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "board/views/Widget.h"
+#include "engine/Node.h"
+#include "engine/Widgets.h"
+
+class Dot : public Widget {
+  public:
+    // Parts of the template, found by these child paths when the view is created.
+    std::string baseDotPath = "base", wavePath = "wave", imgPath = "img", labPath = "lab", warnPath = "warn";
+    engine::Node* baseDotTran = nullptr;
+    engine::Picture* waveDot = nullptr;
+    engine::Picture* imgDot = nullptr;
+    engine::Label* labDot = nullptr;
+    engine::Picture* warnDot = nullptr;
+
+    int numberLevel = 0;
+    int64_t number = 0;
+    engine::NodeRef mvToTarget;  // the tile this one is being merged into
+    float waitTim = 0;
+    engine::Vec2 targetPos{};
+    float smoothTime = 0.16f;
+    engine::Vec2 velocity{};
+    float shakeTargertZ = 0;
+    bool mvToDead = false;
+
+    static constexpr float kMaxSpeed = 2400;
+
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnDestroy() override;
+
+    // Sets level, value, body colour and label text.
+    void UpdateNumLevel(int newNumLevel);
+    // Starts a move after waitTim: to the cell of mPos, or onto mvToTarget (then cleared on arrival).
+    void UpdatePos(float waitTim, engine::Node* mvToTarget, bool isMvToDead);
+    void InvokeUpdate(float tim) override;
+    void Clear(bool isRemove) override;
+    // Draws this tile behind all other tiles.
+    void LowSiblingIndex();
+    void PlayBornScale(float delayTim);
+    void PlayGoneScale(float delayTim);
+    void GoneScaleEnd();
+    void PlayTipScale(float delayTim, bool needLoop, float scaleSize);
+    void PlayWarningShake();
+    void StopTip();
+    void PlayWave(float delayTim);
+    void WaveUpdate(float v);
+    void WaveEnd();
+
+    engine::Vec2 anchoredPosition() const;
+
+    // 2^(level+1); a negative level gives 1.
+    static int64_t NumberOfLevel(int level);
+    // Short text of a tile number: 512, 1K, 65K, 1M, 1B, 1099B.
+    static std::string NumberText(int64_t number);
+    // One step of a critically damped spring from c toward t (velocity v updated in place).
+    static engine::Vec2 SmoothDamp(engine::Vec2 c, engine::Vec2 t, engine::Vec2& v, float smoothTime,
+                                   float maxSpeed, float deltaTime);
+
+  private:
+    engine::Subscription frameSub_;
+};

@@ -1,0 +1,55 @@
+#include "board/views/Line.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "board/Game.h"
+#include "board/Res.h"
+#include "board/views/Dot.h"
+
+using engine::Vec2;
+
+void Line::Load(const nlohmann::json& data) { barPath = data.value("baseLineTran", barPath); }
+
+void Line::OnCreate() {
+    baseLineTran = barPath.empty() ? nullptr : node().Find(barPath);
+    baseLineImg = baseLineTran ? baseLineTran->GetComponent<engine::Picture>() : nullptr;
+}
+
+void Line::OnShow() {
+    if (Game* g = Game::main) frameSub_ = g->onInvokeScaleUpdate.Add([this](float t) { InvokeUpdate(t); });
+}
+
+void Line::OnHide() { frameSub_.Reset(); }
+
+void Line::OnDestroy() {
+    frameSub_.Reset();
+    if (Game::main) Game::main->ForgetLine(this);
+}
+
+void Line::UpdateNumLevel(int newNumLevel) {
+    numberLevel = newNumLevel;
+    if (baseLineImg) baseLineImg->color = Res::ColorOfLevel(newNumLevel);
+}
+
+void Line::Clear(bool isRemove) {
+    linkDots.clear();
+    node().SetActive(false);
+    if (isRemove) {
+        node().Destroy();
+    } else if (Game::main) {
+        Game::main->RecycleLine(this);
+    }
+}
+
+void Line::InvokeUpdate(float /*tim*/) {
+    if (linkDots.empty()) return;
+    if (linkDots.size() > 1) targetPos = linkDots[1]->node().anchoredPosition;
+    Vec2 s = linkDots[0]->node().anchoredPosition;
+    node().anchoredPosition = s;
+    if (!baseLineTran) return;
+    Vec2 d = targetPos - s;
+    Vec2 size = baseLineTran->Size();
+    baseLineTran->SetSize({d.Length(), size.y});
+    baseLineTran->localEuler = {0, 0, std::atan2(d.y, d.x) * 57.29578f};
+}

@@ -1,0 +1,36 @@
+// Link view: one bar of the chain being dragged, from its own tile to the next chained tile or,
+// for the chain's last tile, to the finger.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/views/Widget.h"
+#include "engine/Node.h"
+#include "engine/Widgets.h"
+
+class Dot;
+
+class Line : public Widget {
+  public:
+    std::string barPath = "bar";  // child holding the bar (pivot at its start)
+    engine::Node* baseLineTran = nullptr;
+    engine::Picture* baseLineImg = nullptr;
+    std::vector<Dot*> linkDots;  // [0] own tile, [1] the next tile once linked
+    engine::Vec2 targetPos{};
+    int numberLevel = 0;
+
+    Line() { linkDots.reserve(2); }
+
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnDestroy() override;
+
+    void UpdateNumLevel(int newNumLevel);
+    void Clear(bool isRemove) override;
+    void InvokeUpdate(float tim) override;
+
+  private:
+    engine::Subscription frameSub_;
+};

@@ -1,0 +1,26 @@
+// Base of the board's views (tile and link): the view's cell and the two operations the board
+// calls on every view.
+#pragma once
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Handlers.h"
+#include "engine/Math.h"
+
+// The board's per-frame listener: called with the frame time in seconds.
+using OnInvokeUpdate = std::function<void(float timDelta)>;
+// List of per-frame listeners, called in registration order.
+using OnInvokeUpdateList = engine::Handlers<float>;
+
+class Widget : public engine::Component {
+  public:
+    engine::Vec2 mPos{};  // column, row (whole numbers)
+
+    // Ends the view: pooled, or destroyed when isRemove.
+    virtual void Clear(bool /*isRemove*/) {}
+    // One frame of the view, driven by the board's per-frame list.
+    virtual void InvokeUpdate(float /*tim*/) {}
+
+    // The board advances its views; the engine need not.
+    bool WantsFrame() const override { return false; }
+};

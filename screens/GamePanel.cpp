@@ -1,0 +1,135 @@
+#include "screens/GamePanel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "board/Game.h"
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "persistence/GameUser.h"
+#include "screens/UIManager.h"
+#include "services/TarvelAdsInstance.h"
+
+GamePanel::~GamePanel() {
+    if (UIManager::selfInstance && UIManager::selfInstance->gamePanel == this)
+        UIManager::selfInstance->gamePanel = nullptr;
+}
+
+void GamePanel::Load(const nlohmann::json& data) {
+    BasePanel::Load(data);
+    guideHandPath_ = data.value("guideHand", guideHandPath_);
+    topRectPath_ = data.value("topRect", topRectPath_);
+    bottomRectPath_ = data.value("bottomRect", bottomRectPath_);
+    gameGoPath_ = data.value("gameGo", gameGoPath_);
+    costTimeGoPath_ = data.value("costTimeGo", costTimeGoPath_);
+    labNowPath_ = data.value("labNow", labNowPath_);
+    labCostTimPath_ = data.value("labCostTim", labCostTimPath_);
+    txtGuidePath_ = data.value("txtGuide", txtGuidePath_);
+}
+
+void GamePanel::OnCreate() {
+    BasePanel::OnCreate();
+    guideHand = node().Find(guideHandPath_);
+    topRect = node().Find(topRectPath_);
+    bottomRect = node().Find(bottomRectPath_);
+    gameGo = node().Find(gameGoPath_);
+    costTimeGo = node().Find(costTimeGoPath_);
+    labNow = node().Find(labNowPath_);
+    labCostTim = node().Find(labCostTimPath_);
+    txtGuide = node().Find(txtGuidePath_);
+}
+
+void GamePanel::SetLabel(const engine::NodeRef& ref, const std::string& text) {
+    if (engine::Node* n = ref.get())
+        if (auto* l = n->GetComponent<engine::Label>()) l->text = text;
+}
+
+void GamePanel::OnShow() {
+    if (engine::Node* n = txtGuide.get()) n->SetActive(true);
+    BasePanel::OnShow();
+    if (engine::Node* n = gameGo.get()) n->SetActive(true);
+    UpdateLevel();
+    // Bars flush above and below the board, whose height the board has just set.
+    if (Game::main) {
+        float h = Game::main->node().Size().y;
+        if (engine::Node* t = topRect.get()) t->anchoredPosition.y = h / 2 + t->Size().y / 2;
+        if (engine::Node* b = bottomRect.get()) b->anchoredPosition.y = -h / 2 - b->Size().y / 2;
+    }
+}
+
+void GamePanel::OnHide() {
+    BasePanel::OnHide();
+    if (engine::Node* n = gameGo.get()) n->SetActive(false);
+}
+
+void GamePanel::UpdateLevel() {
+    if (engine::Node* n = guideHand.get()) n->SetActive(false);
+    if (engine::Node* n = txtGuide.get()) n->SetActive(false);
+    if (engine::Node* n = labNow.get()) n->SetActive(true);
+    if (engine::Node* n = costTimeGo.get()) n->SetActive(true);
+    nowScore = targetScore = GameUser::Instance->lastRecord;
+    SetLabel(labNow, FormatScore(targetScore));
+    costTim = GameUser::Instance->lastTime;
+    SetLabel(labCostTim, PlayTimeText(costTim));
+    if (Game::main) Game::main->GameInit();
+}
+
+void GamePanel::OnFrame() {
+    float dt = engine::rt().clock().deltaTime();
+    if (Game::main && Game::main->status == PLAYSTATUS::RUN) {
+        costTim += dt;
+        SetLabel(labCostTim, PlayTimeText(costTim));
+    }
+    // The shown score closes a fifth of the gap each frame and lands once the step is 1 or less.
+    if (nowScore != targetScore) {
+        int64_t step = static_cast<int64_t>(static_cast<double>(targetScore - nowScore) * 0.2);
+        if (step > 1 || step < -1) {
+            nowScore += step;
+        } else {
+            nowScore = targetScore;
+        }
+        SetLabel(labNow, FormatScore(nowScore));
+    }
+}
+
+void GamePanel::DelayNgs(float delayTim) {
+    CancelInvoke("InvokeAds");
+    Invoke("InvokeAds", delayTim, [this] { InvokeAds(); });
+}
+
+void GamePanel::InvokeAds() {
+    if (UIManager::selfInstance && UIManager::selfInstance->TAinstance)
+        UIManager::selfInstance->TAinstance->ShowNGS(false);
+}
+
+void GamePanel::UpdateGuideHand(bool isShow, engine::Vec2 newPos) {
+    if (engine::Node* n = guideHand.get()) {
+        n->SetActive(isShow);
+        n->anchoredPosition = newPos;
+    }
+    if (engine::Node* n = txtGuide.get()) n->SetActive(isShow);
+    if (engine::Node* n = labNow.get()) n->SetActive(!isShow);
+}
+
+void GamePanel::GameFinish() { isEnd = true; }
+
+std::string GamePanel::FormatScore(int64_t score) {
+    bool negative = score < 0;
+    uint64_t v = negative ? 0 - static_cast<uint64_t>(score) : static_cast<uint64_t>(score);
+    std::string digits = std::to_string(v);
+    std::string out;
+    int lead = static_cast<int>(digits.size() % 3);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string GamePanel::PlayTimeText(float seconds) {
+    int s = static_cast<int>(seconds);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
+    return buf;
+}

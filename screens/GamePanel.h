@@ -1,0 +1,61 @@
+// The game screen: frames the board, keeps the score the board earns and the play time, shows
+// the guide hand, and takes over when the board finishes a game.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "screens/BasePanel.h"
+
+class GamePanel : public BasePanel {
+  public:
+    // Scene parts (paths below the screen's node, set in the scene).
+    engine::NodeRef guideHand;
+    engine::NodeRef topRect;
+    engine::NodeRef bottomRect;
+    engine::NodeRef gameGo;
+    engine::NodeRef costTimeGo;
+    engine::NodeRef labNow;      // Label: the displayed score
+    engine::NodeRef labCostTim;  // Label: the play time
+    engine::NodeRef txtGuide;    // Label: the guide's instruction
+
+    float costTim = 0;         // play time of the current game, seconds
+    int64_t nowScore = 0;      // score as displayed, rolling toward targetScore
+    int64_t targetScore = 0;   // the true score of the current game
+    float emptyTouchTime = 0;  // seconds since the last touch on the board
+    bool isVideoCache = false;
+    float videoCheckTime = 0;
+
+    ~GamePanel() override;
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnFrame() override;
+
+    // Restores the saved score and time and starts the board.
+    void UpdateLevel();
+    // Adds a merge's points (negative for an undone merge).
+    void AddScore(int64_t addNum) { targetScore += addNum; }
+    // Asks for an interstitial after delayTim seconds; a later call replaces a pending one.
+    void DelayNgs(float delayTim);
+    void InvokeAds();
+    // Shows or hides the guide hand (and the guide text in place of the score).
+    void UpdateGuideHand(bool isShow, engine::Vec2 newPos);
+    // The board has no move left: lock the screen.
+    void GameFinish();
+
+    // "N0": whole number with thousands grouped.
+    static std::string FormatScore(int64_t score);
+    // Minutes ":" seconds, two digits at least each.
+    static std::string PlayTimeText(float seconds);
+
+  private:
+    void SetLabel(const engine::NodeRef& ref, const std::string& text);
+    std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "gameGo/topRect",
+                bottomRectPath_ = "gameGo/bottomRect", gameGoPath_ = "gameGo",
+                costTimeGoPath_ = "gameGo/topRect/costTimeGo", labNowPath_ = "gameGo/topRect/labNow",
+                labCostTimPath_ = "gameGo/topRect/costTimeGo/labCostTim",
+                txtGuidePath_ = "gameGo/topRect/txtGuide";
+};
