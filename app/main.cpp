@@ -1,0 +1,76 @@
+// kolvina: the game on a desktop. Parses the command line and hands over to the SDL app.
+#include <SDL.h>
+
+#include "engine/sdl/CommandLine.h"
+#include "engine/sdl/SdlApp.h"
+
+// Each subsystem registers the component types its scenes name.
+#if __has_include("board/RegisterBoardComponents.h")
+#include "board/RegisterBoardComponents.h"
+#define KOLVINA_HAS_BOARD 1
+#endif
+#if __has_include("screens/RegisterScreensComponents.h")
+#include "screens/RegisterScreensComponents.h"
+#define KOLVINA_HAS_SCREENS 1
+#endif
+#if __has_include("services/RegisterServicesComponents.h")
+#include "services/RegisterServicesComponents.h"
+#define KOLVINA_HAS_SERVICES 1
+#endif
+#if __has_include("persistence/PersistenceComponents.h")
+#include "persistence/PersistenceComponents.h"
+#define KOLVINA_HAS_PERSISTENCE 1
+#endif
+#if __has_include("services/DesktopBridgePlatform.h")
+#include "services/DesktopBridgePlatform.h"
+#define KOLVINA_HAS_DESKTOP_BRIDGE 1
+#endif
+
+namespace {
+
+void RegisterGameComponents() {
+#ifdef KOLVINA_HAS_BOARD
+    RegisterBoardComponents();
+#endif
+#ifdef KOLVINA_HAS_SCREENS
+    RegisterScreensComponents();
+#endif
+#ifdef KOLVINA_HAS_SERVICES
+    RegisterServicesComponents();
+#endif
+#ifdef KOLVINA_HAS_PERSISTENCE
+    RegisterPersistenceComponents();
+#endif
+}
+
+// The user's first preferred locale as "ll_CC" (or "ll"), empty when the system says nothing.
+std::string PreferredLocale() {
+    std::string out;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            out = locales[0].language;
+            if (locales[0].country) out += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = engine::sdl::CommandLine::Parse(argc, argv);
+    if (auto status = engine::sdl::CommandLine::HandleNonRun(parsed)) return *status;
+
+    engine::sdl::SdlAppConfig config;
+    config.options = parsed.options;
+    config.registerComponents = RegisterGameComponents;
+#ifdef KOLVINA_HAS_DESKTOP_BRIDGE
+    std::string locale = parsed.options.lang.empty() ? PreferredLocale() : parsed.options.lang;
+    config.onRuntimeReady = [locale](engine::Runtime&) {
+        com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
+    };
+#endif
+    engine::sdl::SdlApp app(std::move(config));
+    return app.Run();
+}

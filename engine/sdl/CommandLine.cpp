@@ -1,0 +1,133 @@
+#include "engine/sdl/CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine::sdl {
+namespace {
+
+bool ParsePositiveInt(const std::string& s, int* out) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    int v = std::atoi(s.c_str());
+    if (v <= 0) return false;
+    *out = v;
+    return true;
+}
+
+// Language tags such as "en", "pt-BR", "zh-Hans".
+bool IsLanguageTag(const std::string& s) {
+    if (s.empty() || s.size() > 35) return false;
+    for (char c : s) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+ParsedCommandLine Fail(std::string message) {
+    ParsedCommandLine p;
+    p.action = ParsedCommandLine::Action::Error;
+    p.error = std::move(message);
+    return p;
+}
+
+}  // namespace
+
+ParsedCommandLine CommandLine::Parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args);
+}
+
+ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    AppOptions& o = result.options;
+    bool help = false, version = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (flag.rfind("--", 0) == 0) {
+            auto eq = flag.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = flag.substr(eq + 1);
+                flag = flag.substr(0, eq);
+            }
+        }
+        auto value = [&](std::string* out) -> bool {
+            if (inlineValue) {
+                *out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            *out = args[++i];
+            return true;
+        };
+        auto noValue = [&] { return !inlineValue.has_value(); };
+
+        if ((flag == "--help" || flag == "-h") && noValue()) {
+            help = true;
+        } else if ((flag == "--version" || flag == "-v") && noValue()) {
+            version = true;
+        } else if (flag == "--headless" && noValue()) {
+            o.headless = true;
+        } else if (flag == "--frames") {
+            std::string v;
+            if (!value(&v)) return Fail("--frames needs a number");
+            if (!ParsePositiveInt(v, &o.frames))
+                return Fail("--frames needs a whole number of at least 1, not '" + v + "'");
+        } else if (flag == "--data-dir") {
+            if (!value(&o.dataDir) || o.dataDir.empty()) return Fail("--data-dir needs a folder");
+        } else if (flag == "--lang") {
+            if (!value(&o.lang)) return Fail("--lang needs a language code");
+            if (!IsLanguageTag(o.lang))
+                return Fail("--lang needs a language code such as en or zh-Hans, not '" + o.lang + "'");
+        } else if (flag == "--screenshot") {
+            if (!value(&o.screenshot) || o.screenshot.empty()) return Fail("--screenshot needs a file name");
+        } else {
+            return Fail("unknown option '" + args[i] + "'");
+        }
+    }
+    if (help)
+        result.action = ParsedCommandLine::Action::Help;
+    else if (version)
+        result.action = ParsedCommandLine::Action::Version;
+    return result;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: kolvina [options]\n"
+           "\n"
+           "Options:\n"
+           "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n"
+           "  --data-dir DIR     keep saves and written files in DIR (default: the per-user data folder)\n"
+           "  --headless         run without a window or sound, frames on a fixed 1/60 s step\n"
+           "  --frames N         stop after N frames\n"
+           "  --lang CODE        use this language (en, fr, de, it, es, pt, ja, ko, zh-Hans, zh-Hant, ru, "
+           "id)\n"
+           "  --screenshot FILE  write the last frame to FILE as PNG\n";
+}
+
+std::string CommandLine::VersionText() { return std::string("kolvina ") + KOLVINA_VERSION + "\n"; }
+
+std::optional<int> CommandLine::HandleNonRun(const ParsedCommandLine& parsed) {
+    switch (parsed.action) {
+        case ParsedCommandLine::Action::Help:
+            std::fputs(Usage().c_str(), stdout);
+            return 0;
+        case ParsedCommandLine::Action::Version:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        case ParsedCommandLine::Action::Error:
+            std::fprintf(stderr, "kolvina: %s\n\n%s", parsed.error.c_str(), Usage().c_str());
+            return 2;
+        case ParsedCommandLine::Action::Run:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine::sdl

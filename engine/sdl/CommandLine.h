@@ -1,0 +1,36 @@
+// The game's command line: flags, their parsing and the usage text.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+struct AppOptions {
+    bool headless = false;   // no window, no audio device, fixed 1/60 s frames as fast as possible
+    int frames = 0;          // stop after this many frames (0 = run until closed)
+    std::string dataDir;     // empty = the per-user folder SDL gives
+    std::string lang;        // language override, empty = the system's
+    std::string screenshot;  // PNG of the last frame, empty = none
+};
+
+struct ParsedCommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    AppOptions options;
+    std::string error;  // for Action::Error
+};
+
+class CommandLine {
+  public:
+    // Reads argv[1..]; flags take their value as the next argument or after '='.
+    static ParsedCommandLine Parse(const std::vector<std::string>& args);
+    static ParsedCommandLine Parse(int argc, char** argv);
+    static std::string Usage();
+    static std::string VersionText();
+    // Parses and acts on help, version and errors (printing to stdout/stderr); returns the
+    // process exit status for those, or nullopt when the game should run.
+    static std::optional<int> HandleNonRun(const ParsedCommandLine& parsed);
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,256 @@
+#include "engine/sdl/FontChain.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine::sdl {
+namespace {
+
+bool IsBlank(char32_t c) { return c < 0x20 || c == ' ' || c == 0x7F || c == 0xA0 || c == 0x3000; }
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::vector<std::string> SplitLines(const std::string& s) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = s.find('\n', start);
+        std::string line = s.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<char32_t> FontChain::DecodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+FontChain::FontChain(std::vector<FontFiles> files) {
+    for (auto& f : files) {
+        Face face;
+        face.files = f;
+        face.probe = TTF_OpenFont(f.regular.c_str(), 16);
+        if (!face.probe) {
+            LogWarning("font: cannot open " + f.regular + ": " + TTF_GetError());
+            continue;
+        }
+        face.syntheticBold = f.bold.empty();
+        faces_.push_back(std::move(face));
+    }
+}
+
+FontChain::~FontChain() {
+    for (auto& f : faces_) {
+        for (auto& [px, font] : f.regular) TTF_CloseFont(font);
+        for (auto& [px, font] : f.bold) TTF_CloseFont(font);
+        TTF_CloseFont(f.probe);
+    }
+}
+
+TTF_Font* FontChain::FontFor(int face, int pixelSize, bool bold) {
+    Face& f = faces_[static_cast<size_t>(face)];
+    auto& map = bold ? f.bold : f.regular;
+    auto it = map.find(pixelSize);
+    if (it != map.end()) return it->second;
+    const std::string& path = (bold && !f.syntheticBold) ? f.files.bold : f.files.regular;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        LogWarning("font: cannot open " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    if (bold && f.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    map.emplace(pixelSize, font);
+    return font;
+}
+
+int FontChain::FaceOf(char32_t ch, int current) const {
+    // Blanks stay in the run they are in, so words are not cut into pieces.
+    if (IsBlank(ch)) return current >= 0 ? current : 0;
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (TTF_GlyphIsProvided32(faces_[i].probe, ch)) return static_cast<int>(i);
+    return current >= 0 ? current : 0;
+}
+
+std::vector<FontChain::Run> FontChain::SplitRuns(const std::string& utf8) const {
+    std::vector<Run> runs;
+    if (faces_.empty()) return runs;
+    int current = -1;
+    for (char32_t c : DecodeUtf8(utf8)) {
+        int face = FaceOf(c, current);
+        if (runs.empty() || face != current) {
+            runs.push_back(Run{face, {}});
+            current = face;
+        }
+        AppendUtf8(runs.back().text, c);
+    }
+    return runs;
+}
+
+std::vector<char32_t> FontChain::MissingGlyphs(const std::string& utf8) const {
+    std::vector<char32_t> missing;
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (IsBlank(c)) continue;
+        bool found = false;
+        for (const auto& f : faces_)
+            if (TTF_GlyphIsProvided32(f.probe, c)) {
+                found = true;
+                break;
+            }
+        if (!found) missing.push_back(c);
+    }
+    return missing;
+}
+
+int FontChain::LineHeight(int pixelSize, bool bold, int* ascent) {
+    int maxAscent = 0, maxDescent = 0;
+    for (int i = 0; i < faceCount(); ++i) {
+        TTF_Font* f = FontFor(i, pixelSize, bold);
+        if (!f) continue;
+        maxAscent = std::max(maxAscent, TTF_FontAscent(f));
+        maxDescent = std::max(maxDescent, -TTF_FontDescent(f));
+    }
+    if (ascent) *ascent = maxAscent;
+    return maxAscent + maxDescent;
+}
+
+int FontChain::LineWidth(const std::string& line, int pixelSize, bool bold) {
+    int total = 0;
+    for (const auto& run : SplitRuns(line)) {
+        TTF_Font* f = FontFor(run.face, pixelSize, bold);
+        int w = 0, h = 0;
+        if (f && TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+}
+
+SDL_Surface* FontChain::RenderLine(const std::string& line, int pixelSize, bool bold) {
+    int ascent = 0;
+    int height = LineHeight(pixelSize, bold, &ascent);
+    struct Piece {
+        SDL_Surface* s;
+        int y;
+    };
+    std::vector<Piece> pieces;
+    int width = 0;
+    const SDL_Color white{255, 255, 255, 255};
+    for (const auto& run : SplitRuns(line)) {
+        TTF_Font* f = FontFor(run.face, pixelSize, bold);
+        if (!f || run.text.empty()) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
+        if (!s) continue;
+        pieces.push_back({s, ascent - TTF_FontAscent(f)});
+        width += s->w;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        for (auto& p : pieces) SDL_FreeSurface(p.s);
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    int x = 0;
+    for (auto& p : pieces) {
+        SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, p.y, p.s->w, p.s->h};
+        SDL_BlitSurface(p.s, nullptr, out, &dst);
+        x += p.s->w;
+        SDL_FreeSurface(p.s);
+    }
+    return out;
+}
+
+void FontChain::Measure(const std::string& utf8, int pixelSize, bool bold, int* w, int* h) {
+    int width = 0, lines = 0;
+    for (const auto& line : SplitLines(utf8)) {
+        width = std::max(width, LineWidth(line, pixelSize, bold));
+        ++lines;
+    }
+    if (w) *w = width;
+    if (h) *h = lines * LineHeight(pixelSize, bold, nullptr);
+}
+
+SDL_Surface* FontChain::Render(const std::string& utf8, int pixelSize, bool bold, LineAlign align) {
+    if (utf8.empty() || faces_.empty() || pixelSize <= 0) return nullptr;
+    auto lines = SplitLines(utf8);
+    if (lines.size() == 1) return RenderLine(lines[0], pixelSize, bold);
+    std::vector<SDL_Surface*> rendered;
+    int width = 1;
+    for (const auto& line : lines) {
+        SDL_Surface* s = line.empty() ? nullptr : RenderLine(line, pixelSize, bold);
+        rendered.push_back(s);
+        if (s) width = std::max(width, s->w);
+    }
+    int lineHeight = std::max(1, LineHeight(pixelSize, bold, nullptr));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, lineHeight * static_cast<int>(lines.size()),
+                                                      32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        SDL_Surface* s = rendered[i];
+        if (!s) continue;
+        if (out) {
+            int x = align == LineAlign::Left    ? 0
+                    : align == LineAlign::Right ? width - s->w
+                                                : (width - s->w) / 2;
+            SDL_Rect dst{x, static_cast<int>(i) * lineHeight, s->w, s->h};
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(s, nullptr, out, &dst);
+        }
+        SDL_FreeSurface(s);
+    }
+    return out;
+}
+
+}  // namespace engine::sdl

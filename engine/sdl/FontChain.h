@@ -1,0 +1,60 @@
+// Text through a chain of fonts: each character is drawn with the first font that has it, so
+// one line can mix Latin, Cyrillic, Japanese, Korean and Chinese without missing glyphs.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/FontLocator.h"
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+enum class LineAlign { Left, Center, Right };
+
+class FontChain {
+  public:
+    struct Run {
+        int face;          // index in the chain
+        std::string text;  // UTF-8
+    };
+
+    // Needs TTF_Init. Faces that cannot be opened are left out (and logged).
+    explicit FontChain(std::vector<FontFiles> files);
+    ~FontChain();
+    FontChain(const FontChain&) = delete;
+    FontChain& operator=(const FontChain&) = delete;
+
+    int faceCount() const { return static_cast<int>(faces_.size()); }
+    // Splits a line into runs of one face each.
+    std::vector<Run> SplitRuns(const std::string& utf8) const;
+    // Characters no face of the chain has (spaces and control characters never count).
+    std::vector<char32_t> MissingGlyphs(const std::string& utf8) const;
+    // White text with alpha, lines split at '\n' and aligned; nullptr for empty text.
+    // The caller frees the surface.
+    SDL_Surface* Render(const std::string& utf8, int pixelSize, bool bold, LineAlign align);
+    // Width and height Render would give, without drawing.
+    void Measure(const std::string& utf8, int pixelSize, bool bold, int* w, int* h);
+
+    static std::vector<char32_t> DecodeUtf8(const std::string& s);
+
+  private:
+    struct Face {
+        FontFiles files;
+        TTF_Font* probe = nullptr;  // for coverage questions
+        std::map<int, TTF_Font*> regular, bold;
+        bool syntheticBold = false;
+    };
+    TTF_Font* FontFor(int face, int pixelSize, bool bold);
+    int FaceOf(char32_t ch, int current) const;
+    SDL_Surface* RenderLine(const std::string& line, int pixelSize, bool bold);
+    int LineWidth(const std::string& line, int pixelSize, bool bold);
+    int LineHeight(int pixelSize, bool bold, int* ascent);
+
+    std::vector<Face> faces_;
+};
+
+}  // namespace engine::sdl

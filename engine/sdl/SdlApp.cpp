@@ -1,0 +1,372 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SqlitePreferenceStore.h"
+#include "engine/sdl/FontChain.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/ScreenCapture.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/TreeRenderer.h"
+
+namespace engine::sdl {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kLogicalW = 540, kLogicalH = 960;
+constexpr float kMaxFrameSeconds = 0.1f;  // a stall is not allowed to jump the game far ahead
+
+long ResidentKilobytes() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Only web links leave the game; anything else could start a local program.
+bool IsWebLink(const std::string& url) {
+    auto lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
+}
+
+}  // namespace
+
+SdlApp::SdlApp(SdlAppConfig config) : config_(std::move(config)), input_(false) {}
+
+SdlApp::~SdlApp() { Teardown(); }
+
+fs::path SdlApp::DefaultDataDir() {
+    char* p = SDL_GetPrefPath("", "kolvina");
+    if (!p) return {};
+    fs::path dir(p);
+    SDL_free(p);
+    return dir;
+}
+
+fs::path SdlApp::DefaultResourceRoot() {
+    if (char* base = SDL_GetBasePath()) {
+        fs::path beside = fs::path(base) / "resources";
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::is_regular_file(beside / "settings.json", ec)) return beside;
+    }
+    return fs::path(KOLVINA_RESOURCE_DIR);
+}
+
+int SdlApp::Fail(int status, const std::string& message) {
+    error_ = message;
+    std::fprintf(stderr, "kolvina: %s\n", message.c_str());
+    Teardown();
+    return status;
+}
+
+bool SdlApp::PrepareDataDir() {
+    const AppOptions& o = config_.options;
+    dataDir_ = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
+    if (dataDir_.empty()) {
+        error_ = std::string("no data folder: ") + SDL_GetError() + " (choose one with --data-dir DIR)";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec || !fs::is_directory(dataDir_, ec)) {
+        error_ = "cannot use the data folder " + dataDir_.string() + ": " +
+                 (ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    if (access(dataDir_.c_str(), W_OK | X_OK) != 0) {
+        error_ = "the data folder " + dataDir_.string() + " is not writable";
+        return false;
+    }
+    return true;
+}
+
+bool SdlApp::OpenWindow() {
+    int w = kLogicalW, h = kLogicalH;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
+        // A small screen: keep the portrait shape, a little less tall than the screen.
+        h = std::max(480, usable.h - 40);
+        w = h * kLogicalW / kLogicalH;
+    }
+    window_ = SDL_CreateWindow("Kolvina", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError() + " (or run with --headless)";
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kLogicalW / 4, kLogicalH / 4);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+}
+
+int SdlApp::Start() {
+    const AppOptions& o = config_.options;
+    // Fonts first: without them there is nothing to show, and nothing has been written yet.
+    std::string err;
+    auto fontFiles = FontLocator::FindChain(&err);
+    if (fontFiles.empty()) return Fail(1, err);
+    if (!PrepareDataDir()) return Fail(1, error_);
+    auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
+    if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Kolvina");
+    Uint32 systems = o.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_Init(systems) != 0) return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
+    sdlStarted_ = true;
+    if (TTF_Init() != 0) return Fail(1, std::string("cannot start the text renderer: ") + TTF_GetError());
+    ttfStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    imgStarted_ = true;
+
+    if (o.headless) {
+        offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
+        if (!renderer_) return Fail(1, std::string("cannot make the offscreen renderer: ") + SDL_GetError());
+    } else if (!OpenWindow()) {
+        return Fail(1, error_);
+    }
+
+    fonts_ = std::make_unique<FontChain>(std::move(fontFiles));
+    if (fonts_->faceCount() == 0) return Fail(1, "no font of the chain could be opened");
+
+    RuntimeOptions ro;
+    ro.prefs = std::move(prefs);
+    if (!o.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            std::string audioErr;
+            ro.audio = SdlAudio::Open(32, &audioErr);
+            if (!ro.audio) LogWarning("sound is off: " + audioErr);
+        } else {
+            LogWarning(std::string("sound is off: ") + SDL_GetError());
+        }
+    }
+    if (!ro.audio) {
+        auto rec = std::make_unique<RecordingAudio>();
+        recording_ = rec.get();
+        ro.audio = std::move(rec);
+    }
+    ro.resourceRoot = config_.resourceRoot.empty() ? DefaultResourceRoot() : config_.resourceRoot;
+    ro.platform.kind = PlatformKind::Other;
+    ro.platform.desktop = true;
+    ro.platform.persistentDataPath = dataDir_.string();
+    ro.platform.dataPath = dataDir_.string();
+    bool headless = o.headless;
+    ro.platform.urlOpener = [headless](const std::string& url) {
+        if (!IsWebLink(url)) {
+            LogWarning("not opening a link that is not a web address: " + url);
+            return false;
+        }
+        if (headless) {
+            LogInfo("link: " + url);
+            return true;
+        }
+        return SDL_OpenURL(url.c_str()) == 0;
+    };
+    ro.platform.screenCapturer = [this](const std::string& path) { return Capture(path); };
+    input_ = SdlInput(!ro.platform.desktop);
+    UpdateViewport();
+    ro.screenSize = {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
+    fs::path spriteFolder = ro.resourceRoot / "sprites";
+    runtime_ = std::make_unique<Runtime>(std::move(ro));
+    UpdateViewport();
+    drawer_ = std::make_unique<TreeRenderer>(renderer_, spriteFolder, *fonts_);
+
+    if (config_.registerComponents) config_.registerComponents();
+    if (config_.onRuntimeReady) config_.onRuntimeReady(*runtime_);
+    if (!config_.scene.empty() && !runtime_->tree().Instantiate(config_.scene))
+        LogWarning("the scene '" + config_.scene + "' could not be made; running without it");
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return 0;
+}
+
+void SdlApp::UpdateViewport() {
+    Vec2 canvas = runtime_ ? runtime_->canvasSize() : Vec2{1080, 1920};
+    int outW = kLogicalW, outH = kLogicalH;
+    if (window_) {
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        SDL_GetWindowSize(window_, &mapping_.windowW, &mapping_.windowH);
+    } else {
+        mapping_.windowW = outW;
+        mapping_.windowH = outH;
+    }
+    mapping_.outputW = outW;
+    mapping_.outputH = outH;
+    viewport_ = Viewport::Fit(outW, outH, canvas);
+    mapping_.viewport = viewport_;
+    if (runtime_) runtime_->SetScreenSize({static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)});
+}
+
+void SdlApp::SetPaused(bool paused) {
+    if (!runtime_ || runtime_->tree().applicationPaused() == paused) return;
+    runtime_->tree().SetApplicationPaused(paused);
+}
+
+void SdlApp::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(true);
+            return;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateViewport();
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0 && window_) {
+                bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                UpdateViewport();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    input_.Handle(e, runtime_->input(), mapping_);
+}
+
+void SdlApp::DrawFrame() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawer_->Draw(runtime_->tree(), viewport_);
+    SDL_RenderPresent(renderer_);
+    drawer_->NextFrame();
+}
+
+bool SdlApp::Step() {
+    if (!runtime_ || quit_) return false;
+    const bool headless = config_.options.headless;
+    float dt = 1.0f / 60.0f;
+    if (!headless) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (framesRun_ > 0)
+            dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastCounter_) /
+                                                static_cast<float>(SDL_GetPerformanceFrequency()));
+        lastCounter_ = now;
+        input_.BeginFrame(runtime_->input());
+        UpdateViewport();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (quit_) return false;
+    }
+    if (headless) {
+        // Nothing is shown; the picture is drawn only when it is captured.
+        runtime_->RunFrame(dt);
+    } else {
+        runtime_->RunFrame(dt, [this] { DrawFrame(); });
+        if (!vsync_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+            // No vertical sync to wait for: hold the frame rate ourselves.
+            int fps = std::max(1, runtime_->clock().targetFrameRate());
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+            double wait = 1.0 / fps - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    ++framesRun_;
+    int limit = config_.options.frames;
+    return !(limit > 0 && framesRun_ >= limit);
+}
+
+bool SdlApp::Capture(const std::string& path, std::string* err) {
+    if (!renderer_ || !drawer_ || !runtime_) return false;
+    int w = viewport_.w > 0 ? viewport_.w : kLogicalW, h = viewport_.h > 0 ? viewport_.h : kLogicalH;
+    std::string why;
+    bool ok = ScreenCapture::SavePng(
+        renderer_, w, h, runtime_->canvasSize(),
+        [this](const Viewport& vp) { drawer_->Draw(runtime_->tree(), vp); }, path, &why);
+    if (!ok) LogWarning("screen capture failed: " + why);
+    if (err) *err = why;
+    return ok;
+}
+
+int SdlApp::Finish() {
+    if (finished_ || !runtime_) return error_.empty() ? 0 : 1;
+    finished_ = true;
+    int status = 0;
+    if (!config_.options.screenshot.empty()) {
+        std::string why;
+        if (!Capture(config_.options.screenshot, &why)) {
+            std::fprintf(stderr, "kolvina: the screenshot was not written: %s\n", why.c_str());
+            status = 1;
+        }
+    }
+    // Leaving counts as going to the background: the game saves what it must.
+    SetPaused(true);
+    runtime_->prefs().Flush();
+    if (std::getenv("KOLVINA_PRINT_STATS"))
+        std::fprintf(stderr, "kolvina-stats frames=%d rss_kb=%ld\n", framesRun_, ResidentKilobytes());
+    Teardown();
+    return status;
+}
+
+int SdlApp::Run() {
+    if (int status = Start()) return status;
+    while (Step()) {
+    }
+    return Finish();
+}
+
+void SdlApp::Teardown() {
+    // The scene first (its components may still use sound and the store), then what draws.
+    runtime_.reset();
+    recording_ = nullptr;
+    drawer_.reset();
+    fonts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (offscreen_) SDL_FreeSurface(offscreen_);
+    offscreen_ = nullptr;
+    if (imgStarted_) IMG_Quit();
+    if (ttfStarted_) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+    imgStarted_ = ttfStarted_ = sdlStarted_ = false;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,105 @@
+// The game's process on SDL: start-up (fonts, data folder, preference store, window or headless
+// target, sound), the event and frame loop, and a clean end (application pause, store flushed).
+// main() builds one and calls Run(); tests drive Start / Step / Finish themselves.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/CommandLine.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/Viewport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+class Runtime;
+class RecordingAudio;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class FontChain;
+class TreeRenderer;
+
+struct SdlAppConfig {
+    AppOptions options;
+    // Registers the game's component types; called once before the scene is made.
+    std::function<void()> registerComponents;
+    // Called with the runtime made, before the scene is instantiated.
+    std::function<void(Runtime&)> onRuntimeReady;
+    std::string scene = "scenes/main";
+    // Empty: resources/ beside the program if there is one, else the source tree's.
+    std::filesystem::path resourceRoot;
+    std::string preferenceFile = "preferences.sqlite";
+};
+
+class SdlApp {
+  public:
+    explicit SdlApp(SdlAppConfig config);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Start-up; 0 when the game can run, else the exit status (the message is in error()
+    // and has been printed).
+    int Start();
+    // One frame: events, update, draw, present. False once the run should end.
+    bool Step();
+    // Screenshot if asked, application pause, store flush, teardown; the exit status.
+    int Finish();
+    // Start, frames until the end, Finish.
+    int Run();
+
+    Runtime& runtime() { return *runtime_; }
+    bool started() const { return runtime_ != nullptr; }
+    const std::string& error() const { return error_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    TreeRenderer* drawer() const { return drawer_.get(); }
+    const Viewport& viewport() const { return viewport_; }
+    int framesRun() const { return framesRun_; }
+    bool quitRequested() const { return quit_; }
+    // Draws the current tree into a PNG file (the platform's screen capturer).
+    bool Capture(const std::string& path, std::string* err = nullptr);
+    // The default data folder: SDL's per-user folder for the game.
+    static std::filesystem::path DefaultDataDir();
+    static std::filesystem::path DefaultResourceRoot();
+
+  private:
+    int Fail(int status, const std::string& message);
+    bool PrepareDataDir();
+    bool OpenWindow();
+    void HandleEvent(const SDL_Event& e);
+    void SetPaused(bool paused);
+    void UpdateViewport();
+    void DrawFrame();
+    void Teardown();
+
+    SdlAppConfig config_;
+    std::string error_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<FontChain> fonts_;
+    std::unique_ptr<TreeRenderer> drawer_;
+    std::unique_ptr<Runtime> runtime_;
+    RecordingAudio* recording_ = nullptr;  // when sound is recorded instead of played
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;  // headless drawing target
+    bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+    bool vsync_ = false;
+    SdlInput input_{false};
+    PointerMapping mapping_;
+    Viewport viewport_;
+    uint64_t lastCounter_ = 0;
+    int framesRun_ = 0;
+    bool quit_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace engine::sdl

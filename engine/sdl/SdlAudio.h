@@ -1,0 +1,44 @@
+// Sound effects through SDL_mixer: WAV clips decoded once, played on free channels so that
+// effects overlap.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+
+struct Mix_Chunk;
+
+namespace engine::sdl {
+
+class SdlAudio : public Audio {
+  public:
+    // Opens the audio device (SDL's audio subsystem must be initialised). nullptr, with the
+    // reason in err, when there is no device to play on.
+    static std::unique_ptr<SdlAudio> Open(int channels = 32, std::string* err = nullptr);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    ClipId LoadClip(const std::string& path) override;
+    float ClipLength(ClipId clip) const override;
+    VoiceId Play(ClipId clip, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void Stop(VoiceId voice) override;
+
+    int channels() const { return static_cast<int>(channelVoice_.size()); }
+    int PlayingCount() const;
+
+  private:
+    SdlAudio() = default;
+    struct Clip {
+        Mix_Chunk* chunk;
+        float length;
+    };
+    std::vector<Clip> clips_;
+    std::vector<VoiceId> channelVoice_;  // the voice each channel plays (or last played)
+    VoiceId nextVoice_ = 0;
+    int frequency_ = 0, outChannels_ = 0, bytesPerSample_ = 0;
+};
+
+}  // namespace engine::sdl

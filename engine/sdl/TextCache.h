@@ -1,0 +1,50 @@
+// Text textures by (text, pixel size, weight, alignment), kept while they are drawn and freed
+// a while after they were last used, so a label is rendered again only when its text changes.
+#pragma once
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/sdl/FontChain.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+class TextCache {
+  public:
+    struct Text {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;   // pixels of the texture
+        int pixelSize = 0;  // the size it was rendered at (draw it scaled by asked / this)
+    };
+    TextCache(SDL_Renderer* renderer, FontChain& fonts);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The texture for the text at a pixel size (white; tint it when drawing). A size within a
+    // few percent above an entry already made reuses it, so scale animations do not render
+    // every frame. texture is nullptr for empty text.
+    Text Get(const std::string& utf8, int pixelSize, bool bold, LineAlign align);
+    // Starts a frame: entries unused for `keepFrames` frames are freed.
+    void NextFrame(int keepFrames = 180);
+    void Clear();
+    size_t size() const { return entries_.size(); }
+    int rendersThisFrame() const { return renders_; }
+
+  private:
+    using Key = std::tuple<std::string, bool, int, int>;  // text, bold, align, pixel size
+    struct Entry {
+        Text text;
+        long lastUsed = 0;
+    };
+    SDL_Renderer* renderer_;
+    FontChain& fonts_;
+    std::map<Key, Entry> entries_;
+    long frame_ = 0;
+    int renders_ = 0;
+};
+
+}  // namespace engine::sdl
