@@ -270,11 +270,11 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlApp::DrawFrame() {
+    drawer_->NextFrame();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     drawer_->Draw(runtime_->tree(), viewport_);
     SDL_RenderPresent(renderer_);
-    drawer_->NextFrame();
 }
 
 bool SdlApp::Step() {

@@ -28,7 +28,7 @@ class TreeRenderer {
 
     // Draws the tree into the viewport (the caller clears and presents).
     void Draw(Tree& tree, const Viewport& viewport);
-    // Call once per presented frame: ages the caches.
+    // Call once per frame before drawing: ages the caches and starts their counters.
     void NextFrame();
 
     SpriteCache& sprites() { return sprites_; }

@@ -1,0 +1,143 @@
+// Text in every language of the game through the font chain: no missing glyphs, and each script
+// drawn by a face that has it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "sdl/SdlTestSupport.h"
+
+namespace {
+
+using engine::sdl::FontChain;
+using engine::sdl::LineAlign;
+
+class FontChainTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TTF_Init();
+        fonts = std::make_unique<FontChain>(engine::sdl::FontLocator::FindChain());
+        ASSERT_EQ(fonts->faceCount(), 2) << "DejaVu Sans and WenQuanYi Micro Hei are both needed";
+    }
+    void TearDown() override {
+        fonts.reset();
+        TTF_Quit();
+    }
+    // Pixels with some coverage in a rendering of the text.
+    int InkedPixels(const std::string& text, int px = 32) {
+        SDL_Surface* s = fonts->Render(text, px, false, LineAlign::Center);
+        if (!s) return 0;
+        int n = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 v = static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+                if ((v >> 24) > 64) ++n;
+            }
+        SDL_FreeSurface(s);
+        return n;
+    }
+    static std::string Hex(const std::vector<char32_t>& cps) {
+        std::ostringstream o;
+        for (char32_t c : cps) o << "U+" << std::hex << static_cast<uint32_t>(c) << ' ';
+        return o.str();
+    }
+    std::unique_ptr<FontChain> fonts;
+};
+
+struct Sample {
+    const char* lang;
+    const char* text;
+    bool needsSecondFace;  // a script only the CJK face has
+};
+
+const Sample kSamples[] = {
+    {"en", "Best score: 2,048 — play again?", false},
+    {"fr", "Meilleur score : réessayer ? « Très bien » œuvre", false},
+    {"de", "Höchste Punktzahl: Größe, Straße, Übung", false},
+    {"it", "Perché è così? Più città", false},
+    {"es", "¡Nueva puntuación! ¿Otra vez? Año, niño", false},
+    {"pt", "Pontuação máxima: ação, coração, você", false},
+    {"ja", "ベストスコア：もう一度プレイしますか？", true},
+    {"ko", "최고 점수: 다시 플레이할까요?", true},
+    {"zh-Hans", "最高分：再玩一次吗？连接相同的数字", true},
+    {"zh-Hant", "最高分：再玩一次嗎？連接相同的數字", true},
+    {"ru", "Лучший счёт: сыграть ещё раз? Ёлка", false},
+    {"id", "Skor terbaik: main lagi? Hubungkan angka", false},
+};
+
+TEST_F(FontChainTest, EveryLanguageRendersWithoutMissingGlyphs) {
+    for (const auto& s : kSamples) {
+        EXPECT_TRUE(fonts->MissingGlyphs(s.text).empty())
+            << s.lang << ": " << Hex(fonts->MissingGlyphs(s.text));
+        EXPECT_GT(InkedPixels(s.text), 100) << s.lang;
+        bool usesSecond = false;
+        for (const auto& run : fonts->SplitRuns(s.text)) usesSecond |= run.face == 1;
+        EXPECT_EQ(usesSecond, s.needsSecondFace) << s.lang;
+    }
+}
+
+// Every text of the game's own table, in all twelve columns.
+TEST_F(FontChainTest, TheLocalisationTableHasNoMissingGlyph) {
+    std::ifstream in(sdltest::GameResources() / "binaryData" / "localization.txt");
+    if (!in) GTEST_SKIP() << "no localisation table yet";
+    std::string line;
+    std::getline(in, line);  // header: key|en|fr|...
+    int columns = 0;
+    for (char c : line) columns += c == '|';
+    EXPECT_EQ(columns, 12) << line;
+    int texts = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::stringstream cells(line);
+        std::string key, cell;
+        std::getline(cells, key, '|');
+        while (std::getline(cells, cell, '|')) {
+            ++texts;
+            auto missing = fonts->MissingGlyphs(cell);
+            EXPECT_TRUE(missing.empty()) << key << " \"" << cell << "\": " << Hex(missing);
+        }
+    }
+    EXPECT_GT(texts, 12);
+}
+
+TEST_F(FontChainTest, RunsSwitchFaceOnlyWhereTheScriptChanges) {
+    auto runs = fonts->SplitRuns("Score 分数 100");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].face, 0);
+    EXPECT_EQ(runs[0].text, "Score ");
+    EXPECT_EQ(runs[1].face, 1);
+    EXPECT_EQ(runs[1].text, "分数 ");
+    EXPECT_EQ(runs[2].face, 0);
+    EXPECT_EQ(runs[2].text, "100");
+    EXPECT_EQ(fonts->SplitRuns("").size(), 0u);
+}
+
+TEST_F(FontChainTest, CharactersNoFaceHasAreReported) {
+    // Plane 16 private use: in no font of the chain.
+    auto missing = fonts->MissingGlyphs("ok \xF4\x8F\xBF\xBD ok");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0], U'\U0010FFFD');
+    // Broken UTF-8 reads as the replacement character, which DejaVu has.
+    EXPECT_TRUE(fonts->MissingGlyphs("a\xC3").empty());
+    EXPECT_EQ(FontChain::DecodeUtf8("a\xC3"), (std::vector<char32_t>{U'a', 0xFFFD}));
+}
+
+TEST_F(FontChainTest, LinesStackAndAlign) {
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    fonts->Measure("wide line here", 30, false, &w1, &h1);
+    fonts->Measure("wide line here\nx", 30, false, &w2, &h2);
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h2, 2 * h1);
+    // Right alignment puts the short second line at the right edge.
+    SDL_Surface* s = fonts->Render("wide line here\nx", 30, false, LineAlign::Right);
+    ASSERT_NE(s, nullptr);
+    int firstInkX = s->w;
+    for (int y = s->h / 2; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if ((static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] >> 24) > 64)
+                firstInkX = std::min(firstInkX, x);
+    EXPECT_GT(firstInkX, s->w / 2);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// Drawing of the node tree into a software canvas, checked by pixel.
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+#include "sdl/SdlTestSupport.h"
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using sdltest::Rgba;
+
+namespace {
+
+class TreeDraw : public ::testing::Test {
+  protected:
+    engine::Runtime rt;
+    sdltest::Canvas canvas;
+
+    // A node under parent (root when null) centred at pos (from the parent's pivot), w x h.
+    Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
+        Node* n = rt.tree().CreateNode(name, parent);
+        n->anchoredPosition = pos;
+        n->SetSize(size);
+        return n;
+    }
+    engine::Picture* Paint(Node* n, const std::string& sprite, Color c) {
+        auto* p = n->AddComponent<engine::Picture>();
+        p->sprite = sprite;
+        p->color = c;
+        return p;
+    }
+    engine::Label* Text(Node* n, const std::string& text, Color c, float size) {
+        auto* l = n->AddComponent<engine::Label>();
+        l->text = text;
+        l->color = c;
+        l->fontSize = size;
+        return l;
+    }
+    // Canvas point of a root child's local point.
+    static Vec2 C(Vec2 local) { return {540 + local.x, 960 + local.y}; }
+};
+
+TEST_F(TreeDraw, TileShowsItsColourInTheHexagonAndItsNumberOnTop) {
+    const Color level = Color::FromBytes(240, 110, 60);
+    Node* cell = Make("cell", {-200, 300}, {200, 200});
+    Paint(cell, "test_hex", level);
+    Node* lab = Make("lab", {0, 0}, {200, 200}, cell);
+    Text(lab, "2", Color{1, 1, 1, 1}, 90);
+    canvas.Draw(rt);
+
+    // Below the number, inside the hexagon: the level colour exactly (white art tinted).
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-200, 300 - 70})), {240, 110, 60, 255}));
+    // The hexagon's cut corners show the background: it is the sprite, not a filled square.
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-200 - 95, 300 + 95})), {0, 0, 0, 255}));
+    // The number: white pixels in the middle of the tile.
+    EXPECT_GT(canvas.CountNear(C({-240, 260}), C({-160, 340}), {255, 255, 255, 255}, 40), 60);
+    // Nothing white outside the tile.
+    EXPECT_EQ(canvas.CountNear(C({0, 0}), C({400, 400}), {255, 255, 255, 255}, 40), 0);
+}
+
+TEST_F(TreeDraw, OpacityMultipliesDownTheTree) {
+    struct Case {
+        float parentAlpha, nodeAlpha, colorAlpha;
+        int red;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 255}, {0.5f, 1, 1, 128}, {0.5f, 0.5f, 1, 64}, {1, 0.5f, 0.5f, 64}, {0, 1, 1, 0}};
+    for (const auto& c : cases) {
+        Node* parent = Make("parent", {0, 0}, {300, 300});
+        parent->alpha = c.parentAlpha;
+        Node* n = Make("square", {0, 0}, {200, 200}, parent);
+        n->alpha = c.nodeAlpha;
+        Paint(n, "", Color{1, 0, 0, c.colorAlpha});
+        canvas.Draw(rt);
+        Rgba p = canvas.AtCanvas(C({0, 0}));
+        EXPECT_NEAR(p.r, c.red, 2) << c.parentAlpha << " " << c.nodeAlpha << " " << c.colorAlpha;
+        EXPECT_EQ(p.g, 0);
+        parent->Destroy();
+        rt.RunFrame(1 / 60.f);
+    }
+}
+
+TEST_F(TreeDraw, LaterSiblingsDrawOverEarlierOnesAndInactiveNodesNotAtAll) {
+    Node* red = Make("red", {-50, 0}, {200, 200});
+    Paint(red, "", Color{1, 0, 0, 1});
+    Node* blue = Make("blue", {50, 0}, {200, 200});
+    Paint(blue, "", Color{0, 0, 1, 1});
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 0})), {0, 0, 255, 255}));
+
+    red->SetAsLastSibling();
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 0})), {255, 0, 0, 255}));
+
+    red->SetActive(false);
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 0})), {0, 0, 255, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-120, 0})), {0, 0, 0, 255}));
+
+    // A child of an inactive parent is hidden with it.
+    Node* child = Make("child", {0, 300}, {100, 100}, red);
+    Paint(child, "", Color{0, 1, 0, 1});
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-50, 300})), {0, 0, 0, 255}));
+    red->SetActive(true);
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-50, 300})), {0, 255, 0, 255}));
+}
+
+TEST_F(TreeDraw, RotationTurnsAboutThePivot) {
+    // A 400 x 40 bar with its pivot at its left end, turned a quarter to point up.
+    Node* bar = Make("bar", {0, 0}, {400, 40});
+    bar->pivot = {0, 0.5f};
+    bar->localEuler.z = 90;
+    Paint(bar, "test_block", Color{0, 1, 0, 1});
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 300})), {0, 255, 0, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, -100})), {0, 0, 0, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({200, 0})), {0, 0, 0, 255}));
+
+    // Half a turn further it points down, still from the same point.
+    bar->localEuler.z = 270;
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, -300})), {0, 255, 0, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 300})), {0, 0, 0, 255}));
+}
+
+TEST_F(TreeDraw, ScaleOfAParentScalesItsChildren) {
+    Node* parent = Make("parent", {0, 0}, {100, 100});
+    Node* n = Make("square", {0, 0}, {100, 100}, parent);
+    Paint(n, "test_block", Color{1, 1, 0, 1});
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({80, 0})), {0, 0, 0, 255}));
+    parent->localScale = {2, 2, 1};
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({80, 0})), {255, 255, 0, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 80})), {255, 255, 0, 255}));
+}
+
+TEST_F(TreeDraw, MissingOrBrokenSpriteDrawsNothingAndLogsOnce) {
+    for (const char* name : {"no_such_sprite", "test_broken"}) {
+        engine::LogCapture log;
+        Node* n = Make("ghost", {0, 0}, {300, 300});
+        Paint(n, name, Color{1, 1, 1, 1});
+        for (int i = 0; i < 3; ++i) canvas.Draw(rt);
+        EXPECT_EQ(log.Lines(), 1) << name << ": " << log.Text();
+        EXPECT_TRUE(log.Contains(name));
+        EXPECT_EQ(canvas.CountNear(C({-150, -150}), C({150, 150}), {255, 255, 255, 255}), 0) << name;
+        n->Destroy();
+        rt.RunFrame(1 / 60.f);
+    }
+}
+
+TEST_F(TreeDraw, SpritesAreRasterisedOncePerSize) {
+    Node* a = Make("a", {-200, 0}, {200, 200});
+    Paint(a, "test_hex", Color{1, 1, 1, 1});
+    Node* b = Make("b", {200, 0}, {200, 200});
+    Paint(b, "test_hex", Color{0, 1, 1, 1});
+    canvas.Draw(rt);
+    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 1u);
+    canvas.Draw(rt);
+    EXPECT_EQ(canvas.drawer().sprites().rastersThisFrame(), 0);
+    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 1u);
+
+    b->SetSize({400, 400});
+    canvas.Draw(rt);
+    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 2u);
+    // A size unused for long is let go.
+    b->SetSize({200, 200});
+    for (int i = 0; i < 200; ++i) canvas.Draw(rt);
+    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 1u);
+}
+
+TEST_F(TreeDraw, TextIsRenderedAgainOnlyWhenItChanges) {
+    Node* n = Make("lab", {0, 0}, {400, 100});
+    auto* label = Text(n, "128", Color{1, 1, 1, 1}, 60);
+    canvas.Draw(rt);
+    auto first = canvas.drawer().texts().Get("128", 30, false, engine::sdl::LineAlign::Center);
+    canvas.Draw(rt);
+    EXPECT_EQ(canvas.drawer().texts().rendersThisFrame(), 0);
+    EXPECT_EQ(canvas.drawer().texts().Get("128", 30, false, engine::sdl::LineAlign::Center).texture,
+              first.texture);
+
+    label->text = "256";
+    canvas.Draw(rt);
+    EXPECT_EQ(canvas.drawer().texts().rendersThisFrame(), 1);
+    EXPECT_EQ(canvas.drawer().texts().size(), 2u);
+    for (int i = 0; i < 200; ++i) canvas.Draw(rt);
+    EXPECT_EQ(canvas.drawer().texts().size(), 1u);  // "128" went once unused
+}
+
+TEST_F(TreeDraw, LabelAlignmentAndOverflow) {
+    auto whiteIn = [&](Vec2 a, Vec2 b) { return canvas.CountNear(C(a), C(b), {255, 255, 255, 255}, 60); };
+    Node* n = Make("lab", {0, 0}, {600, 100});
+    auto* label = Text(n, "Go", Color{1, 1, 1, 1}, 60);
+    label->align = engine::TextAlign::Left;
+    canvas.Draw(rt);
+    EXPECT_GT(whiteIn({-300, -50}, {-200, 50}), 20);
+    EXPECT_EQ(whiteIn({0, -50}, {300, 50}), 0);
+    label->align = engine::TextAlign::Right;
+    canvas.Draw(rt);
+    EXPECT_GT(whiteIn({200, -50}, {300, 50}), 20);
+    EXPECT_EQ(whiteIn({-300, -50}, {0, 50}), 0);
+
+    // Far too long for the rectangle: shrunk to fit inside it, nothing spills out.
+    label->align = engine::TextAlign::Center;
+    label->text = "a rather long line of text that is much wider than six hundred units";
+    canvas.Draw(rt);
+    EXPECT_GT(whiteIn({-300, -50}, {300, 50}), 100);
+    EXPECT_EQ(whiteIn({-540, -50}, {-305, 50}) + whiteIn({305, -50}, {540, 50}), 0);
+}
+
+TEST_F(TreeDraw, PictureWithoutSpriteFillsItsRectangle) {
+    Node* n = Make("dim", {0, 0}, {1080, 1920});
+    Paint(n, "", Color{0, 0, 0, 0.5f});
+    Node* under = Make("under", {0, 0}, {100, 100});
+    under->SetAsFirstSibling();
+    Paint(under, "", Color{1, 1, 1, 1});
+    canvas.Draw(rt);
+    EXPECT_NEAR(canvas.AtCanvas(C({0, 0})).r, 128, 2);  // white under the dimmer
+    EXPECT_EQ(canvas.AtCanvas(C({-400, 800})).r, 0);    // black under it elsewhere
+}
+
+}  // namespace
