@@ -123,7 +123,12 @@ void Dot::InvokeUpdate(float tim) {
     if (mvToTarget) {
         if (engine::Node* t = mvToTarget.get()) targetPos = t->anchoredPosition;
     }
-    if (cur == targetPos) return;
+    if (cur == targetPos) {
+        // Resting on the target already (started there, or a step landed on it exactly): a move
+        // that ends the tile must still end it, or the view would never return to the pool.
+        if (mvToTarget || mvToDead) Clear(false);
+        return;
+    }
     n.anchoredPosition = SmoothDamp(cur, targetPos, velocity, smoothTime, kMaxSpeed, tim);
     if ((cur - targetPos).SqrLength() <= 1) {
         n.anchoredPosition = targetPos;
