@@ -1,0 +1,172 @@
+// The command line: parsing in-process, and the kolvina program's exit status and files.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/sdl/CommandLine.h"
+#include "sdl/SdlTestSupport.h"
+
+namespace {
+
+using engine::sdl::CommandLine;
+using Action = engine::sdl::ParsedCommandLine::Action;
+
+TEST(CommandLineParse, FlagsAndValues) {
+    auto p = CommandLine::Parse({"--headless", "--frames", "10", "--data-dir", "/tmp/x", "--lang=zh-Hant",
+                                 "--screenshot", "out.png"});
+    ASSERT_EQ(p.action, Action::Run) << p.error;
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.frames, 10);
+    EXPECT_EQ(p.options.dataDir, "/tmp/x");
+    EXPECT_EQ(p.options.lang, "zh-Hant");
+    EXPECT_EQ(p.options.screenshot, "out.png");
+
+    auto none = CommandLine::Parse(std::vector<std::string>{});
+    EXPECT_EQ(none.action, Action::Run);
+    EXPECT_FALSE(none.options.headless);
+    EXPECT_EQ(none.options.frames, 0);
+    EXPECT_TRUE(none.options.dataDir.empty());
+}
+
+TEST(CommandLineParse, HelpAndVersionWinOverRunning) {
+    EXPECT_EQ(CommandLine::Parse({"--headless", "--help"}).action, Action::Help);
+    EXPECT_EQ(CommandLine::Parse({"-h"}).action, Action::Help);
+    EXPECT_EQ(CommandLine::Parse({"--version", "--frames", "3"}).action, Action::Version);
+    EXPECT_NE(CommandLine::Usage().find("--data-dir DIR"), std::string::npos);
+    EXPECT_NE(CommandLine::VersionText().find(KOLVINA_VERSION), std::string::npos);
+}
+
+TEST(CommandLineParse, BadInputIsAUsageError) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"headless"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "ten"},
+        {"--frames", "12345678901"},
+        {"--data-dir"},
+        {"--data-dir="},
+        {"--lang", "en; rm -rf /"},
+        {"--lang", ""},
+        {"--screenshot"},
+        {"--headless=yes"},
+        {"--help=me"},
+    };
+    for (const auto& args : cases) {
+        auto p = CommandLine::Parse(args);
+        std::string joined;
+        for (auto& a : args) joined += a + " ";
+        EXPECT_EQ(p.action, Action::Error) << joined;
+        EXPECT_FALSE(p.error.empty()) << joined;
+        EXPECT_EQ(CommandLine::HandleNonRun(p), 2) << joined;
+    }
+}
+
+#ifdef KOLVINA_EXE
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+// Runs the kolvina program with arguments (no shell metacharacters in them).
+Result RunKolvina(const std::string& args, const sdltest::TempDir& tmp, const std::string& env = "") {
+    std::string outFile = (tmp / "stdout.txt").string(), errFile = (tmp / "stderr.txt").string();
+    std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " '" KOLVINA_EXE "' " +
+                      args + " >'" + outFile + "' 2>'" + errFile + "'";
+    int raw = std::system(cmd.c_str());
+    auto slurp = [](const std::string& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(outFile), slurp(errFile)};
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return r;
+}
+
+size_t FilesUnder(const std::filesystem::path& p) {
+    size_t n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(p, ec); it != std::filesystem::end(it); ++it)
+        ++n;
+    return n;
+}
+
+TEST(KolvinaProgram, HelpVersionAndUnknownFlags) {
+    sdltest::TempDir tmp;
+    Result help = RunKolvina("--help", tmp);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: kolvina"), std::string::npos);
+    Result version = RunKolvina("--version", tmp);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kolvina " KOLVINA_VERSION "\n");
+    Result bad = RunKolvina("--no-such-flag", tmp);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown option '--no-such-flag'"), std::string::npos);
+    EXPECT_NE(bad.err.find("Usage: kolvina"), std::string::npos);
+    EXPECT_EQ(FilesUnder(tmp.path()), 0u);
+}
+
+TEST(KolvinaProgram, HeadlessRunLeavesAPreferenceDatabase) {
+    sdltest::TempDir tmp;
+    auto data = tmp / "data";
+    Result r = RunKolvina("--headless --frames 10 --data-dir '" + data.string() + "'", tmp);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto db = data / "preferences.sqlite";
+    ASSERT_TRUE(std::filesystem::is_regular_file(db));
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_GE(sqlite3_column_int(st, 0), 1);  // the store's table is there
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+TEST(KolvinaProgram, UnwritableDataFolderStopsAtStartWritingNothing) {
+    sdltest::TempDir tmp;
+    // A path through a plain file can never be made a folder, even for root.
+    { std::ofstream(tmp / "plain") << "x"; }
+    auto shot = tmp / "shots" / "never.png";
+    Result r = RunKolvina("--headless --frames 5 --data-dir '" + (tmp / "plain" / "data").string() +
+                              "' --screenshot '" + shot.string() + "'",
+                          tmp);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("data folder"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "shots"));
+    EXPECT_EQ(FilesUnder(tmp.path()), 1u);  // only the plain file
+}
+
+TEST(KolvinaProgram, OneWindowedFrameWithAScreenshot) {
+    sdltest::TempDir tmp;
+    auto shot = tmp / "first.png";
+    Result r = RunKolvina(
+        "--frames 1 --data-dir '" + (tmp / "data").string() + "' --screenshot '" + shot.string() + "'", tmp);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST(KolvinaProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
+    sdltest::TempDir tmp;
+    { std::ofstream(tmp / "plain") << "x"; }
+    Result r = RunKolvina("--headless --frames 2 --data-dir '" + (tmp / "data").string() +
+                              "' --screenshot '" + (tmp / "plain" / "shot.png").string() + "'",
+                          tmp);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
+}
+
+#endif
+
+}  // namespace
