@@ -5,8 +5,12 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "board/Game.h"
+#include "board/views/Dot.h"
 #include "engine/Log.h"
 #include "persistence/Storage.h"
+#include "screens/GamePanel.h"
+#include "screens/UIManager.h"
 #include "services/InitScript.h"
 
 std::unique_ptr<GameUser> GameUser::Instance = std::make_unique<GameUser>();
@@ -192,6 +196,28 @@ void GameUser::Save() {
 void GameUser::CheckCompatible() {
     if (version == CurrentVersion()) return;
     version = CurrentVersion();
+    Save();
+}
+
+void GameUser::SaveLastGameData() {
+    if (guideStep < 4) return;  // the guided boards are never resumed
+    GamePanel* panel = UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr;
+    Game* game = Game::main;
+    if (!panel || !panel->node().activeInHierarchy() || !game) return;
+
+    lastGames.clear();
+    lastRecord = panel->targetScore;  // the true score, not the one still counting up
+    lastTime = panel->costTim;
+    for (int x = 0; x < game->cellSizeX; ++x) {
+        for (int y = 0; y < game->cellSizeY; ++y) {
+            const auto column = static_cast<size_t>(x), row = static_cast<size_t>(y);
+            const Dot* dot = column < game->dots.size() && row < game->dots[column].size()
+                                 ? game->dots[column][row]
+                                 : nullptr;
+            // An empty cell comes back as the smallest tile, keeping every later cell in its place.
+            lastGames.push_back(dot ? dot->numberLevel : 0);
+        }
+    }
     Save();
 }
 

@@ -1,4 +1,4 @@
-// Registers the persistence components that scenes name by type ("RewardScriptableObject").
+// Registers the persistence component types that scenes name: RewardScriptableObject.
 #pragma once
 
 void RegisterPersistenceComponents();
