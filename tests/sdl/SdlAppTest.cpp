@@ -1,0 +1,209 @@
+// The app's frame loop in an offscreen window: events reach the game, the application pauses
+// and resumes, closing saves and exits cleanly, and captures are real pictures.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <set>
+
+#include "engine/SqlitePreferenceStore.h"
+#include "engine/Widgets.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/sdl/TreeRenderer.h"
+#include "sdl/SdlTestSupport.h"
+
+#if __has_include("board/RegisterBoardComponents.h") && __has_include("screens/RegisterScreensComponents.h") && \
+    __has_include("services/RegisterServicesComponents.h") && __has_include("persistence/PersistenceComponents.h")
+#include "board/RegisterBoardComponents.h"
+#include "persistence/PersistenceComponents.h"
+#include "screens/RegisterScreensComponents.h"
+#include "services/RegisterServicesComponents.h"
+#define HAVE_GAME 1
+#endif
+
+namespace {
+
+using engine::sdl::SdlApp;
+using engine::sdl::SdlAppConfig;
+
+// Writes down what the game would see, into a log that outlives the scene.
+class Recorder : public engine::Component {
+public:
+    explicit Recorder(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
+    void OnFrame() override {
+        auto& in = engine::rt().input();
+        if (in.mouseDownThisFrame()) log_->push_back("down");
+        if (in.mouseUpThisFrame()) log_->push_back("up");
+        if (in.backKeyDown()) log_->push_back("back");
+    }
+    void OnApplicationPause(bool paused) override {
+        log_->push_back(paused ? "pause" : "resume");
+        if (paused) engine::rt().prefs().SetString("savedOnPause", "yes");
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> log_;
+};
+
+SdlAppConfig Config(const sdltest::TempDir& tmp, bool headless) {
+    SdlAppConfig c;
+    c.options.headless = headless;
+    c.options.dataDir = (tmp / "data").string();
+    c.scene = "";
+    return c;
+}
+
+void Push(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_WINDOWEVENT) e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Distinct colours in a PNG file (0 when it cannot be read).
+size_t DistinctColours(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return 0;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    std::set<Uint32> colours;
+    for (int y = 0; y < c->h; ++y)
+        for (int x = 0; x < c->w; ++x) colours.insert(static_cast<Uint32*>(c->pixels)[y * c->pitch / 4 + x]);
+    SDL_FreeSurface(c);
+    return colours.size();
+}
+
+TEST(SdlAppTest, WindowEventsPauseResumeAndClosingSavesAndExits) {
+    sdltest::TempDir tmp;
+    auto log = std::make_shared<std::vector<std::string>>();
+    SdlApp app(Config(tmp, false));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    ASSERT_NE(app.window(), nullptr);
+    app.runtime().tree().CreateNode("recorder")->AddComponent<Recorder>(log);
+    ASSERT_TRUE(app.Step());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own start-up events
+    log->clear();
+
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // already paused: not raised twice
+    ASSERT_TRUE(app.Step());
+    EXPECT_TRUE(app.runtime().tree().applicationPaused());
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(app.Step());
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    ASSERT_TRUE(app.Step());
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(*log, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+    log->clear();
+
+    // A click inside one frame reaches the game as a press, then a release.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(app.window(), &w, &h);
+    PushMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+    PushMouse(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&esc);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(*log, (std::vector<std::string>{"down", "back"}));
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(*log, (std::vector<std::string>{"down", "back", "up"}));
+    EXPECT_NEAR(app.runtime().input().mousePosition().x, app.viewport().w / 2.0f, 2);
+    log->clear();
+
+    Push(SDL_QUIT);
+    EXPECT_FALSE(app.Step());
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(app.Finish(), 0);
+    EXPECT_EQ(*log, (std::vector<std::string>{"pause"}));
+
+    // What the game stored while pausing is in the store file.
+    auto store = engine::SqlitePreferenceStore::Open(tmp / "data" / "preferences.sqlite");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("savedOnPause"), "yes");
+}
+
+TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {
+    sdltest::TempDir tmp;
+    SdlApp app(Config(tmp, false));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    for (auto [w, h] : {std::pair{800, 600}, std::pair{300, 1000}, std::pair{540, 960}}) {
+        SDL_SetWindowSize(app.window(), w, h);
+        Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED);
+        ASSERT_TRUE(app.Step());
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(app.renderer(), &ow, &oh);
+        const auto& vp = app.viewport();
+        EXPECT_NEAR(static_cast<float>(vp.w) / vp.h, 1080.0f / 1920.0f, 0.01f) << w << "x" << h;
+        EXPECT_TRUE(vp.w == ow || vp.h == oh) << w << "x" << h;
+        EXPECT_NEAR(vp.x, (ow - vp.w) / 2, 1);
+        EXPECT_EQ(app.runtime().screenSize(), (engine::Vec2{float(vp.w), float(vp.h)}));
+    }
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
+    for (bool headless : {true, false}) {
+        sdltest::TempDir tmp;
+        SdlAppConfig cfg = Config(tmp, headless);
+        cfg.resourceRoot = std::filesystem::path(KOLVINA_SDL_TEST_DIR);
+        SdlApp app(std::move(cfg));
+        ASSERT_EQ(app.Start(), 0) << app.error();
+        auto& tree = app.runtime().tree();
+        engine::Node* n = tree.CreateNode("tile");
+        n->SetSize({400, 400});
+        auto* pic = n->AddComponent<engine::Picture>();
+        pic->sprite = "test_hex";
+        pic->color = engine::Color::FromBytes(40, 200, 90);
+        ASSERT_TRUE(app.Step());
+        auto file = (tmp / "CacheData" / "share.png").string();
+        ASSERT_TRUE(app.runtime().platform().CaptureScreenshot(file)) << headless;
+        SDL_Surface* s = IMG_Load(file.c_str());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, app.viewport().w);
+        EXPECT_EQ(s->h, app.viewport().h);
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        Uint32 centre = static_cast<Uint32*>(c->pixels)[(c->h / 2) * c->pitch / 4 + c->w / 2];
+        Uint32 corner = static_cast<Uint32*>(c->pixels)[0];
+        EXPECT_EQ(centre & 0xFFFFFF, 0x28C85Au) << headless;
+        EXPECT_EQ(corner & 0xFFFFFF, 0u) << headless;
+        SDL_FreeSurface(c);
+        SDL_FreeSurface(s);
+        EXPECT_EQ(app.Finish(), 0);
+    }
+}
+
+#ifdef HAVE_GAME
+TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
+    sdltest::TempDir tmp;
+    SdlAppConfig cfg = Config(tmp, true);
+    cfg.scene = "scenes/main";
+    cfg.registerComponents = [] {
+        RegisterBoardComponents();
+        RegisterScreensComponents();
+        RegisterServicesComponents();
+        RegisterPersistenceComponents();
+    };
+    cfg.options.frames = 30;
+    cfg.options.screenshot = (tmp / "last.png").string();
+    SdlApp app(std::move(cfg));
+    ASSERT_EQ(app.Run(), 0) << app.error();
+    EXPECT_EQ(app.framesRun(), 30);
+    // Background, tiles, their numbers and the texts: far more than a blank or flat picture.
+    EXPECT_GT(DistinctColours((tmp / "last.png").string()), 50u);
+}
+#endif
+
+}  // namespace
