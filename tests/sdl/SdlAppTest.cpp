@@ -8,6 +8,7 @@
 
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/Widgets.h"
+#include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "sdl/SdlTestSupport.h"
@@ -18,6 +19,12 @@
 #include "persistence/PersistenceComponents.h"
 #include "screens/RegisterScreensComponents.h"
 #include "services/RegisterServicesComponents.h"
+#if __has_include("board/Game.h") && __has_include("board/Res.h") && __has_include("board/views/Dot.h")
+#include "board/Game.h"
+#include "board/Res.h"
+#include "board/views/Dot.h"
+#define HAVE_BOARD 1
+#endif
 #define HAVE_GAME 1
 #endif
 
@@ -203,6 +210,74 @@ TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
     EXPECT_EQ(app.framesRun(), 30);
     // Background, tiles, their numbers and the texts: far more than a blank or flat picture.
     EXPECT_GT(DistinctColours((tmp / "last.png").string()), 50u);
+}
+#endif
+
+#ifdef HAVE_BOARD
+void HideGuideHand(engine::Node& n) {
+    for (const auto& c : n.components())
+        if (auto* p = dynamic_cast<engine::Picture*>(c.get()); p && p->sprite.find("hand") != std::string::npos)
+            n.SetActive(false);
+    for (engine::Node* ch : n.children()) HideGuideHand(*ch);
+}
+
+TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
+    sdltest::TempDir tmp;
+    SdlAppConfig cfg = Config(tmp, true);
+    cfg.scene = "scenes/main";
+    cfg.registerComponents = [] {
+        RegisterBoardComponents();
+        RegisterScreensComponents();
+        RegisterServicesComponents();
+        RegisterPersistenceComponents();
+    };
+    SdlApp app(std::move(cfg));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    for (int i = 0; i < 120; ++i) ASSERT_TRUE(app.Step());  // dealt, grown and settled
+    ASSERT_NE(Game::main, nullptr);
+    std::vector<Dot*> dots;
+    for (auto& column : Game::main->dots)
+        for (Dot* d : column)
+            if (d && d->node().activeInHierarchy()) dots.push_back(d);
+    ASSERT_FALSE(dots.empty());
+    // Known tiles: a different level on each.
+    for (size_t i = 0; i < dots.size(); ++i) dots[i]->UpdateNumLevel(static_cast<int>(i * 3 % 15));
+    HideGuideHand(app.runtime().tree().root());
+    ASSERT_TRUE(app.Step());
+
+    const auto& vp = app.viewport();
+    auto* drawer = app.drawer();
+    SDL_Surface* shot = engine::sdl::ScreenCapture::Grab(app.renderer(), vp.w, vp.h, app.runtime().canvasSize(),
+                                                         [&](const engine::sdl::Viewport& v) {
+                                                             drawer->Draw(app.runtime().tree(), v);
+                                                         });
+    ASSERT_NE(shot, nullptr);
+    auto pixel = [&](engine::Vec2 canvasPoint) {
+        engine::Vec2 p = vp.ToPixels(canvasPoint);
+        Uint32 v = static_cast<Uint32*>(shot->pixels)[int(p.y) * shot->pitch / 4 + int(p.x)];
+        return sdltest::Rgba{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255), 255};
+    };
+    for (Dot* d : dots) {
+        engine::Affine w = d->node().WorldTransform();
+        float size = d->node().Size().y * std::sqrt(w.c * w.c + w.d * w.d);
+        engine::Vec2 centre = w.Apply({0, 0});
+        engine::Color lc = Res::ColorOfLevel(d->numberLevel);
+        sdltest::Rgba want{int(std::lround(lc.r * 255)), int(std::lround(lc.g * 255)), int(std::lround(lc.b * 255)), 255};
+        // Below the number, on the tile's face: the level colour.
+        sdltest::Rgba got = pixel({centre.x, centre.y - size * 0.3f});
+        EXPECT_TRUE(sdltest::Near(got, want, 8))
+            << "level " << d->numberLevel << ": " << got.r << "," << got.g << "," << got.b;
+        // The number: pixels of the label's colour around the centre.
+        engine::Color tc = d->labDot->color;
+        sdltest::Rgba text{int(tc.r * 255), int(tc.g * 255), int(tc.b * 255), 255};
+        int inked = 0;
+        for (float dy = -size * 0.2f; dy <= size * 0.2f; dy += 1)
+            for (float dx = -size * 0.3f; dx <= size * 0.3f; dx += 1)
+                inked += sdltest::Near(pixel({centre.x + dx, centre.y + dy}), text, 30);
+        EXPECT_GT(inked, 20) << "number " << d->labDot->text << " not drawn";
+    }
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(app.Finish(), 0);
 }
 #endif
 
