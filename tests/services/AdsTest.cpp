@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ServicesTestSupport.h"
+#include "engine/Widgets.h"
+#include "engine/ads/NullMobileAdsSdk.h"
+#include "engine/ads/StandInAdNetwork.h"
+#include "engine/ads/StandInMobileAdsSdk.h"
+#include "persistence/RewardScriptableObject.h"
+#include "services/AdmobController.h"
+#include "services/AdmobRewardController.h"
+#include "services/AdsInitScript.h"
+#include "services/RegisterServicesComponents.h"
+
+using engine::AdShowResult;
+
+namespace {
+// A second network that answers as the test says and remembers what it was asked.
+class FakeNetwork : public engine::AdNetwork {
+  public:
+    bool ready = true;
+    AdShowResult result = AdShowResult::Finished;
+    std::vector<std::string> shown;
+    bool IsSupported() const override { return true; }
+    bool IsInitialized() const override { return initialized; }
+    void Initialize(const std::string& id) override {
+        initialized = true;
+        gameId = id;
+    }
+    bool IsReady(const std::string&) const override { return ready; }
+    void Show(const std::string& placement, std::function<void(AdShowResult)> done) override {
+        shown.push_back(placement);
+        if (done) done(result);
+    }
+    bool initialized = false;
+    std::string gameId;
+};
+
+class FakeRemote : public engine::RemoteSettings {
+  public:
+    std::map<std::string, int> values;
+    int GetInt(const std::string& key, int def) const override {
+        auto it = values.find(key);
+        return it == values.end() ? def : it->second;
+    }
+};
+
+// A mobile ads SDK that counts its calls; loaded as the test says.
+class FakeMobile : public engine::NullMobileAdsSdk {
+  public:
+    int initCalls = 0, interstitialsShown = 0, interstitialsCreated = 0;
+    std::string initAppId;
+    std::function<void()> pendingInit;
+    bool loaded = true;
+    void Initialize(const std::string& appId, std::function<void()> done) override {
+        ++initCalls;
+        initAppId = appId;
+        pendingInit = std::move(done);
+    }
+    engine::AdHandle CreateInterstitial(const std::string&) override { return ++interstitialsCreated; }
+    bool IsInterstitialLoaded(engine::AdHandle) const override { return loaded; }
+    void ShowInterstitial(engine::AdHandle) override { ++interstitialsShown; }
+};
+
+engine::Node* FindNode(engine::Runtime& r, const char* name) { return r.tree().root().FindDeep(name); }
+}  // namespace
+
+class AdsTest : public ServicesTest {
+  protected:
+    AdsTest() { RegisterServicesComponents(); }
+    Base* MakeBase() {
+        engine::Node* n = rt().tree().CreateNode("Base");
+        auto* b = n->AddComponent<Base>();
+        Frames(1);  // before its first frame it initialises and stamps lastAdsTime
+        return b;
+    }
+    void Click(const char* name) {
+        engine::Node* n = FindNode(rt(), name);
+        ASSERT_NE(n, nullptr) << name;
+        n->GetComponent<engine::Button>()->Click();
+    }
+};
+
+TEST_F(AdsTest, StandInVideoThatPlaysToTheEndRunsTheCompletionCallback) {
+    engine::AdSdks::InstallStandIn({true, 3.0f});
+    Base* base = MakeBase();
+    int done = 0, skipped = 0;
+    ASSERT_TRUE(base->IsRewardReady());
+    base->ShowRewarded([&] { ++done; }, [&] { ++skipped; });
+    engine::Node* video = FindNode(rt(), "AdVideo");
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->parent(), &rt().tree().root());
+    EXPECT_EQ(video->GetSiblingIndex(), rt().tree().root().childCount() - 1);  // above everything
+    EXPECT_EQ(FindNode(rt(), "Title")->GetComponent<engine::Label>()->text, "Video ad");
+    EXPECT_FALSE(base->IsRewardReady());  // busy while it plays
+    Frames(30);
+    EXPECT_EQ(FindNode(rt(), "Countdown")->GetComponent<engine::Label>()->text, "3");
+    Frames(60);
+    EXPECT_EQ(FindNode(rt(), "Countdown")->GetComponent<engine::Label>()->text, "2");
+    EXPECT_EQ(done, 0);
+    Frames(60 + 35);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(skipped, 0);
+    Frames(1);
+    EXPECT_EQ(FindNode(rt(), "AdVideo"), nullptr);
+    EXPECT_TRUE(base->IsRewardReady());
+}
+
+TEST_F(AdsTest, StandInVideoSkippedRunsTheSkipCallback) {
+    engine::AdSdks::InstallStandIn({true, 3.0f});
+    Base* base = MakeBase();
+    int done = 0, skipped = 0;
+    base->ShowRewarded([&] { ++done; }, [&] { ++skipped; });
+    Frames(30);
+    Click("Skip");
+    EXPECT_EQ(skipped, 1);
+    Frames(60 * 4);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(FindNode(rt(), "AdVideo"), nullptr);
+}
+
+TEST_F(AdsTest, SkipAfterAOneArgumentRequestRunsTheLastTwoArgumentFailCallback) {
+    engine::AdSdks::InstallStandIn({true, 3.0f});
+    Base* base = MakeBase();
+    std::vector<std::string> calls;
+    // Without an earlier two-argument request nothing runs on a skip.
+    base->ShowRewarded([&] { calls.push_back("tip"); });
+    Click("Skip");
+    EXPECT_TRUE(calls.empty());
+    Frames(1);
+    base->ShowRewarded([&] { calls.push_back("revive"); }, [&] { calls.push_back("revive-skipped"); });
+    Frames(60 * 4);
+    base->ShowRewarded([&] { calls.push_back("tip"); });
+    Click("Skip");
+    EXPECT_EQ(calls, (std::vector<std::string>{"revive", "revive-skipped"}));
+}
+
+TEST_F(AdsTest, NoVideoReadyShowsThePopupOnlyForTheOneArgumentRequest) {
+    engine::AdSdks::InstallStandIn({false, 3.0f});
+    engine::Node* popup = rt().tree().CreateNode("NoAds");
+    popup->SetActive(false);
+    Base* base = MakeBase();
+    base->noAdsPopup = popup;
+    int calls = 0;
+    base->ShowRewarded([&] { ++calls; }, [&] { ++calls; });
+    EXPECT_FALSE(popup->activeSelf());
+    base->ShowRewarded([&] { ++calls; });
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(FindNode(rt(), "AdVideo"), nullptr);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(AdsTest, AFailedVideoRunsNothing) {
+    auto net = std::make_unique<FakeNetwork>();
+    net->result = AdShowResult::Failed;
+    engine::AdSdks::Install(nullptr, std::move(net), nullptr);
+    Base* base = MakeBase();
+    int calls = 0;
+    base->ShowRewarded([&] { ++calls; }, [&] { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(AdsTest, InterstitialsWaitForAdCountTimeAfterStart) {
+    auto net = std::make_unique<FakeNetwork>();
+    FakeNetwork* fake = net.get();
+    engine::AdSdks::Install(nullptr, std::move(net), std::make_unique<FakeRemote>());
+    auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
+    Base::SetClockSource([&] { return t; });
+    Base* base = MakeBase();
+    EXPECT_TRUE(fake->initialized);
+    EXPECT_EQ(fake->gameId, "3141592");
+    t += std::chrono::seconds(59);
+    base->ShowInters();
+    t += std::chrono::seconds(1);
+    base->ShowInters();  // exactly 60 s is not more than 60 s
+    EXPECT_TRUE(fake->shown.empty());
+    t += std::chrono::milliseconds(1);
+    base->ShowInters();
+    base->ShowInters();
+    t += std::chrono::hours(1);
+    base->ShowInters();
+    EXPECT_EQ(fake->shown, (std::vector<std::string>(3, engine::AdNetwork::kDefaultPlacement)));
+}
+
+TEST_F(AdsTest, RemoteAdCountTimeReplacesTheDefault) {
+    auto net = std::make_unique<FakeNetwork>();
+    FakeNetwork* fake = net.get();
+    auto remote = std::make_unique<FakeRemote>();
+    remote->values["AdCountTime"] = 5;
+    engine::AdSdks::Install(nullptr, std::move(net), std::move(remote));
+    auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
+    Base::SetClockSource([&] { return t; });
+    Base* base = MakeBase();
+    t += std::chrono::seconds(6);
+    base->ShowInters();
+    EXPECT_EQ(fake->shown.size(), 1u);
+}
+
+TEST_F(AdsTest, StandInInterstitialClosesWithItsButton) {
+    engine::AdSdks::InstallStandIn({true, 3.0f});
+    auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
+    Base::SetClockSource([&] { return t; });
+    Base* base = MakeBase();
+    t += std::chrono::minutes(2);
+    base->ShowInters();
+    ASSERT_NE(FindNode(rt(), "AdInterstitial"), nullptr);
+    Frames(600);  // it waits for the player
+    ASSERT_NE(FindNode(rt(), "AdInterstitial"), nullptr);
+    Click("Close");
+    Frames(1);
+    EXPECT_EQ(FindNode(rt(), "AdInterstitial"), nullptr);
+}
+
+TEST_F(AdsTest, BadgesFollowTheSecondNetworkEveryTenSeconds) {
+    auto net = std::make_unique<FakeNetwork>();
+    FakeNetwork* fake = net.get();
+    fake->ready = false;
+    engine::AdSdks::Install(nullptr, std::move(net), nullptr);
+    engine::Node* light = rt().tree().CreateNode("LightVideo");
+    auto* pic = light->AddComponent<engine::Picture>();
+    engine::Node* n = rt().tree().CreateNode("Base");
+    auto* base = n->AddComponent<Base>();
+    base->lightVideo = light;
+    base->videoEnable = "on";
+    base->videoDisable = "off";
+    Frames(1);
+    EXPECT_EQ(pic->sprite, "off");  // checked at once
+    fake->ready = true;
+    Frames(60 * 9);
+    EXPECT_EQ(pic->sprite, "off");
+    Frames(60 + 2);
+    EXPECT_EQ(pic->sprite, "on");
+}
+
+TEST_F(AdsTest, UpdateCountShowsTheTipCountsInBlack) {
+    rt().tree().CreateNode("Tips")->AddComponent<RewardScriptableObject>();
+    RewardScriptableObject::instance->SetTipRemoveCount(4);
+    RewardScriptableObject::instance->SetTipLightCount(0);
+    RewardScriptableObject::instance->SetTipUndoCount(12);
+    Base* base = MakeBase();
+    engine::Node* badge = rt().tree().CreateNode("RemoveVideo");
+    base->removeVideo = badge;
+    engine::Label* labels[3];
+    engine::NodeRef* refs[3] = {&base->removeCount, &base->ligtCount, &base->undoCount};
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* l = rt().tree().CreateNode("Count" + std::to_string(i));
+        l->SetActive(false);
+        labels[i] = l->AddComponent<engine::Label>();
+        labels[i]->color = {1, 0, 0, 1};
+        *refs[i] = l;
+    }
+    base->UpdateCount();
+    EXPECT_FALSE(badge->activeSelf());
+    EXPECT_EQ(labels[0]->text, "4");
+    EXPECT_EQ(labels[1]->text, "0");
+    EXPECT_EQ(labels[2]->text, "12");
+    for (auto* l : labels) {
+        EXPECT_TRUE(l->node().activeSelf());
+        EXPECT_EQ(l->color, (engine::Color{0, 0, 0, 1}));
+    }
+}
+
+// The mobile ads SDK side.
+class AdmobTest : public AdsTest {
+  protected:
+    engine::Node* MakeScene(bool useAdmobRewards) {
+        engine::Node* init = rt().tree().InstantiateJson(
+            {{"name", "InitObject"},
+             {"components",
+              {{{"type", "AdsInitScript"},
+                {"appId", "app-1"},
+                {"adUnitIdRewardedVideo", "rv-1"},
+                {"useAdmobRewards", useAdmobRewards},
+                {"adsEvents",
+                 {{{"adType", 1}, {"adPlacement", 1}}, {{"adType", 0}, {"adPlacement", 1}}}}}}}});
+        rt().tree().InstantiateJson(
+            {{"name", "Ads"},
+             {"components",
+              {{{"type", "Base"}}, {{"type", "AdmobController"}}, {{"type", "AdmobRewardController"}}}}});
+        Frames(1);
+        return init;
+    }
+};
+
+TEST_F(AdmobTest, AFreshInstallInitialisesTheSdkOnceUntilItCompleted) {
+    auto mobile = std::make_unique<FakeMobile>();
+    FakeMobile* fake = mobile.get();
+    engine::AdSdks::Install(std::move(mobile), nullptr, nullptr);
+    MakeScene(false);
+    EXPECT_EQ(fake->initCalls, 1);
+    EXPECT_EQ(fake->initAppId, "app-1");
+    ASSERT_NE(AdmobController::instance, nullptr);
+    EXPECT_FALSE(AdmobController::instance->isBannerSummaryVisible);  // the banner starts hidden
+    EXPECT_EQ(rt().prefs().GetInt("AdmobInit", 0), 0);
+    fake->pendingInit();
+    EXPECT_EQ(rt().prefs().GetInt("AdmobInit", 0), 1);
+
+    // A later start with the same preferences skips the explicit initialisation.
+    auto* again = rt().tree().CreateNode("Ads2")->AddComponent<AdmobController>();
+    Frames(1);
+    EXPECT_EQ(fake->initCalls, 1);
+    EXPECT_EQ(AdmobController::instance, again);
+}
+
+TEST_F(AdmobTest, ShowInterstitialShowsWhenLoadedAndAlwaysRequestsAnother) {
+    auto mobile = std::make_unique<FakeMobile>();
+    FakeMobile* fake = mobile.get();
+    engine::AdSdks::Install(std::move(mobile), nullptr, nullptr);
+    MakeScene(false);
+    int created = fake->interstitialsCreated;
+    fake->loaded = false;
+    AdmobController::instance->ShowInterstitial();
+    EXPECT_EQ(fake->interstitialsShown, 0);
+    EXPECT_EQ(fake->interstitialsCreated, created + 1);
+    fake->loaded = true;
+    AdmobController::instance->ShowInterstitial();
+    EXPECT_EQ(fake->interstitialsShown, 1);
+    EXPECT_EQ(fake->interstitialsCreated, created + 2);
+}
+
+TEST_F(AdmobTest, PlacementEventsShowEveryConfiguredNetwork) {
+    auto mobile = std::make_unique<FakeMobile>();
+    FakeMobile* fakeMobile = mobile.get();
+    auto net = std::make_unique<FakeNetwork>();
+    FakeNetwork* fakeNet = net.get();
+    engine::AdSdks::Install(std::move(mobile), std::move(net), nullptr);
+    auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
+    Base::SetClockSource([&] { return t; });
+    MakeScene(false);
+    t += std::chrono::minutes(5);
+    ASSERT_NE(AdsInitScript::_instance, nullptr);
+    AdsInitScript::_instance->gameStatus(GameState::GoToHome);  // nothing configured for it
+    EXPECT_EQ(fakeMobile->interstitialsShown, 0);
+    EXPECT_TRUE(fakeNet->shown.empty());
+    AdsInitScript::_instance->gameStatus(GameState::GameOver);
+    EXPECT_EQ(AdsInitScript::_instance->gameStatus(), GameState::GameOver);
+    EXPECT_EQ(fakeMobile->interstitialsShown, 1);
+    EXPECT_EQ(fakeNet->shown.size(), 1u);
+}
+
+TEST_F(AdmobTest, StandInRewardedVideoOfTheMobileSdkRewardsWhenWatched) {
+    engine::AdSdks::InstallStandIn({true, 3.0f});
+    MakeScene(true);
+    int rewarded = 0;
+    ASSERT_TRUE(AdmobRewardController::instance->IsRewardedVideoLoaded());
+    AdsInitScript::_instance->ShowRewardByType([&] { ++rewarded; });
+    ASSERT_NE(FindNode(rt(), "AdVideo"), nullptr);
+    EXPECT_FALSE(AdmobRewardController::instance->IsRewardedVideoLoaded());
+    Frames(60 * 3 + 5);
+    EXPECT_EQ(rewarded, 1);
+    // Closing loads the next video.
+    EXPECT_TRUE(AdmobRewardController::instance->IsRewardedVideoLoaded());
+    AdsInitScript::_instance->ShowRewardByType([&] { ++rewarded; });
+    Click("Skip");
+    EXPECT_EQ(rewarded, 1);
+}
+
+TEST_F(AdmobTest, WithoutALoadedVideoATipsRequestDoesNothing) {
+    auto net = std::make_unique<FakeNetwork>();
+    engine::AdSdks::Install(nullptr, std::move(net), nullptr);  // the mobile SDK never loads
+    MakeScene(true);
+    int rewarded = 0;
+    AdsInitScript::_instance->ShowRewardByType([&] { ++rewarded; });
+    Frames(60 * 5);
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_EQ(FindNode(rt(), "AdVideo"), nullptr);
+    // The badges still follow the second network.
+    EXPECT_TRUE(Base::_instance->IsRewardReady());
+}
+
+TEST_F(AdmobTest, ASecondRewardControllerRemovesItself) {
+    MakeScene(false);
+    engine::Node* n = rt().tree().CreateNode("Dup");
+    n->AddComponent<AdmobRewardController>();
+    EXPECT_TRUE(n->destroyed());
+}
+
+TEST_F(AdmobTest, RewardedVideosGoThroughTheSecondNetworkByDefault) {
+    engine::AdSdks::InstallStandIn({true, 1.0f});
+    MakeScene(false);
+    int rewarded = 0;
+    AdsInitScript::_instance->ShowRewardByType([&] { ++rewarded; });
+    Frames(70);
+    EXPECT_EQ(rewarded, 1);
+}
+
+TEST(AdSettings, DesktopDefaultIsTheStandInAlwaysReadyForThreeSeconds) {
+    ResetServiceState();
+    engine::Runtime r;
+    engine::Settings::Reload();
+    engine::AdSdks::InstallFromSettings();
+    auto* net = dynamic_cast<engine::StandInAdNetwork*>(&engine::AdSdks::network());
+    ASSERT_NE(net, nullptr);
+    EXPECT_TRUE(net->config().ready);
+    EXPECT_FLOAT_EQ(net->config().videoSeconds, 3.0f);
+    EXPECT_NE(dynamic_cast<engine::StandInMobileAdsSdk*>(&engine::AdSdks::mobile()), nullptr);
+
+    engine::Settings::Override({{"ads", {{"network", "none"}}}});
+    engine::AdSdks::InstallFromSettings();
+    EXPECT_FALSE(engine::AdSdks::network().IsReady(engine::AdNetwork::kRewardedPlacement));
+    engine::Settings::Override({{"ads", {{"standinReady", false}, {"standinVideoSeconds", 5}}}});
+    engine::AdSdks::InstallFromSettings();
+    net = dynamic_cast<engine::StandInAdNetwork*>(&engine::AdSdks::network());
+    ASSERT_NE(net, nullptr);
+    EXPECT_FALSE(net->IsReady(engine::AdNetwork::kRewardedPlacement));
+    EXPECT_FLOAT_EQ(net->config().videoSeconds, 5.0f);
+    ResetServiceState();
+}

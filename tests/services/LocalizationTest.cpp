@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "ServicesTestSupport.h"
+#include "engine/Log.h"
+#include "services/CSVReader.h"
+#include "services/DesktopBridgePlatform.h"
+
+namespace fs = std::filesystem;
+
+TEST(LanguageDetection, DeviceCodesPickTheirColumn) {
+    struct Case {
+        const char* code;
+        bool ios;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"zh-Hant-TW", true, 9},
+        {"zh-Hans-CN", true, 8},
+        {"pt-BR", true, 5},
+        {"in_ID", false, 11},
+        {"zh_CN", false, 8},
+        {"id", true, 11},
+        {"en", true, 0},
+        {"en_IN", false, 0},
+        {"", true, 0},
+        {"", false, 0},
+        {"zh-HK", true, 9},
+        {"zh_TW", false, 9},
+        {"zh_HK", false, 9},
+        {"zh_CH", false, 8},
+        {"fr_FR", false, 1},
+        {"fr-FR", true, 1},
+        {"de", false, 2},
+        {"it_IT", false, 3},
+        {"es-MX", true, 4},
+        {"ja_JP", false, 6},
+        {"ko-KR", true, 7},
+        {"ru_RU", false, 10},
+        {"xx_YY", false, 0},
+        // The rules are exact and case-sensitive, and each platform has its own separator.
+        {"FR_fr", false, 0},
+        {"fr_FR", true, 0},
+        {"fr-FR", false, 0},
+        {"id_ID", false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Localization::DetectLanguage(c.code, c.ios), c.index) << c.code << (c.ios ? " (iOS)" : "");
+}
+
+TEST(LanguageDetection, MatchingRules) {
+    EXPECT_TRUE(Localization::IosJugeLanguage("en", "en"));
+    EXPECT_TRUE(Localization::IosJugeLanguage("en-GB", "en"));
+    EXPECT_FALSE(Localization::IosJugeLanguage("en_GB", "en"));
+    EXPECT_TRUE(Localization::AndroidJugeLanguage("en_GB", "en"));
+    EXPECT_FALSE(Localization::AndroidJugeLanguage("eng", "en"));
+    // "contains" means anywhere in the code.
+    EXPECT_TRUE(Localization::AndroidJugeLanguage("xx_en_", "en"));
+}
+
+TEST(CsvReader, SplitsLinesAndCellsWithoutTouchingThem) {
+    auto rows = CSVReader::ParseCSVText("key|a|b\n\nk1|x| y \nk2||z\r\nk3", 0);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"key", "a", "b"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"k1", "x", " y "}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"k2", "", "z\r"}));  // a carriage return stays
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"k3"}));
+}
+
+TEST(CsvReader, FirstLineCountsEmptyLines) {
+    auto rows = CSVReader::ParseCSVText("h|x\n\nk|v\n", 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"k", "v"}));
+    EXPECT_TRUE(CSVReader::ParseCSVText("", 0).empty());
+    EXPECT_TRUE(CSVReader::ParseCSVText("\n\n", 0).empty());
+}
+
+namespace {
+const char* const kLabels = "key|en|fr|de|it|es|pt|ja|ko|zh-Hans|zh-Hant|ru|id";
+
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
+    return CSVReader::ParseCSVText(text, 0);
+}
+}  // namespace
+
+TEST(LocalizationTable, ALineMapsItsKeyToTwelveTextsAndEmptyLinesAreSkipped) {
+    Localization loc;
+    loc.LoadRows(Rows(
+        std::string(kLabels) +
+        "\n\nhello|c0|c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11\n\nbye|b0|b1|b2|b3|b4|b5|b6|b7|b8|b9|b10|b11\n"));
+    ASSERT_EQ(loc.langs.size(), 12u);
+    EXPECT_EQ(loc.langs[8], "zh-Hans");
+    ASSERT_EQ(loc.langData.size(), 2u);
+    ASSERT_EQ(loc.langData.at("hello").size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        loc.curIndex = i;
+        EXPECT_EQ(loc.getLocalString("hello", "?"), std::string(1, 'c').append(std::to_string(i)));
+        EXPECT_EQ(loc.getLocalString("bye", "?"), std::string(1, 'b').append(std::to_string(i)));
+        EXPECT_EQ(loc.getLocalString("missing", "fallback"), "fallback");
+    }
+    loc.curIndex = 8;
+    EXPECT_TRUE(loc.IsChina());
+    EXPECT_EQ(loc.getCurFlag(), "zh-Hans");
+}
+
+TEST(LocalizationTable, BrokenTablesAreLoggedAndStayUsable) {
+    engine::LogCapture log;
+    Localization loc;
+    loc.LoadRows(Rows(std::string(kLabels) +
+                      "\nshort|Hello|Bonjour\nkeyonly\ndup|first|premier|1|1|1|1|1|1|1|1|1|1\n"
+                      "dup|second|second|2|2|2|2|2|2|2|2|2|2\n"));
+    loc.curIndex = 1;
+    EXPECT_EQ(loc.getLocalString("short", "d"), "Bonjour");
+    loc.curIndex = 6;
+    EXPECT_EQ(loc.getLocalString("short", "d"), "Hello");  // missing cells take the English one
+    EXPECT_EQ(loc.getLocalString("keyonly", "d"), "d");
+    EXPECT_EQ(loc.getLocalString("dup", "d"), "1");  // the first of repeated keys wins
+    EXPECT_TRUE(log.Contains("short"));
+    EXPECT_TRUE(log.Contains("keyonly"));
+    EXPECT_TRUE(log.Contains("repeated"));
+}
+
+TEST(LocalizationTable, ALanguageBeyondTheTableColumnsReadsEnglish) {
+    Localization loc;
+    loc.LoadRows(Rows("key|en|fr\nk|Hi|Salut\n"));
+    loc.curIndex = 6;
+    EXPECT_EQ(loc.getLocalString("k", "d"), "Hi");
+    EXPECT_EQ(loc.getCurFlag(), "");
+}
+
+class LocalizationTest : public ServicesTest {};
+
+TEST_F(LocalizationTest, NullBridgeGivesEnglish) {
+    Localization::Init();
+    EXPECT_EQ(Localization::instance.curIndex, 0);
+    EXPECT_EQ(Localization::instance.getCurFlag(), "en");
+    EXPECT_EQ(Localization::instance.getLocalString("txtStart", "x"), "Play");
+    EXPECT_EQ(com::tarvel::BridgeLog::Count("native", com::tarvel::TarvelNative::TN_GETLANGUAGE), 1);
+}
+
+TEST_F(LocalizationTest, DesktopLocalePicksTheLanguage) {
+    com::tarvel::DesktopBridgePlatform::SetDesktopLocale("fr_FR");
+    Localization::Init();
+    EXPECT_EQ(Localization::instance.curIndex, 1);
+    EXPECT_EQ(Localization::instance.getLocalString("txtStart", "x"), "Jouer");
+    com::tarvel::DesktopBridgePlatform::SetDesktopLocale("zh-Hant-TW");
+    Localization::Init();
+    EXPECT_EQ(Localization::instance.curIndex, 9);
+}
+
+TEST_F(LocalizationTest, SwitchLangChecksTheIndexAndStoresTheChoice) {
+    Localization::Init();
+    auto& loc = Localization::instance;
+    ASSERT_EQ(loc.langs.size(), 12u);
+    EXPECT_FALSE(loc.switchLang(12));
+    EXPECT_FALSE(loc.switchLang(-1));
+    EXPECT_EQ(loc.curIndex, 0);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeLocalization, "none"), "none");
+    EXPECT_TRUE(loc.switchLang(3));
+    EXPECT_EQ(loc.curIndex, 3);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeLocalization, "none"), "3");
+    EXPECT_TRUE(loc.switchLang(std::string("ru")));
+    EXPECT_EQ(loc.curIndex, 10);
+    EXPECT_FALSE(loc.switchLang(std::string("RU")));
+    EXPECT_EQ(loc.curIndex, 10);
+}
+
+TEST(LocalizationMissingTable, EveryTextIsTheCallersDefault) {
+    ResetServiceState();
+    TempFolder empty;
+    engine::RuntimeOptions o;
+    o.resourceRoot = empty.path();
+    engine::Runtime r(std::move(o));
+    engine::LogCapture log;
+    Localization::Init();
+    EXPECT_TRUE(log.Contains("binaryData/localization"));
+    EXPECT_EQ(Localization::instance.getLocalString("txtStart", "Start"), "Start");
+    EXPECT_FALSE(Localization::instance.switchLang(1));
+    ResetServiceState();
+}
+
+// The shipped table: complete rows, unique keys, and a row for every key the game uses.
+namespace {
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void CollectLabelKeys(const nlohmann::json& j, std::set<std::string>& keys) {
+    if (j.is_object()) {
+        if (j.value("type", std::string()) == "Label" && j.contains("key") && j.at("key").is_string() &&
+            !j.at("key").get<std::string>().empty())
+            keys.insert(j.at("key").get<std::string>());
+        for (const auto& [k, v] : j.items()) CollectLabelKeys(v, keys);
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectLabelKeys(v, keys);
+    }
+}
+
+// Keys the code asks for: getLocalString("key", ...) in the sources, Label "key" entries in the
+// resources, and the keys the bridge messages use.
+std::map<std::string, std::string> KeysTheGameUses() {
+    std::map<std::string, std::string> keys;  // key -> where it was seen
+    const fs::path repo = fs::path(KOLVINA_TEST_DIR).parent_path();
+    const std::regex call(R"(getLocalString\s*\(\s*(?:std::string\s*\(\s*)?\"([^\"]+)\")");
+    for (const char* dir : {"board", "screens", "services", "persistence", "app"}) {
+        if (!fs::is_directory(repo / dir)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(repo / dir)) {
+            auto ext = e.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::string text = ReadFile(e.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+                keys.emplace((*it)[1].str(), e.path().filename().string());
+        }
+    }
+    for (const auto& e : fs::recursive_directory_iterator(KOLVINA_RESOURCE_DIR)) {
+        if (e.path().extension() != ".json") continue;
+        std::set<std::string> found;
+        try {
+            CollectLabelKeys(nlohmann::json::parse(ReadFile(e.path())), found);
+        } catch (const std::exception& ex) {
+            ADD_FAILURE() << e.path() << " is not valid JSON: " << ex.what();
+        }
+        for (const auto& k : found) keys.emplace(k, e.path().filename().string());
+    }
+    for (const char* k : {"txtShareContent", "txtNotification0", "txtNotification1", "txtNotification2"})
+        keys.emplace(k, "bridge messages");
+    return keys;
+}
+}  // namespace
+
+TEST(ShippedLocalizationTable, IsCompleteAndCoversEveryKeyInUse) {
+    fs::path table = fs::path(KOLVINA_RESOURCE_DIR) / "binaryData" / "localization.txt";
+    ASSERT_TRUE(fs::is_regular_file(table)) << table;
+    auto rows = CSVReader::ParseCSVText(ReadFile(table), 0);
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"key", "en", "fr", "de", "it", "es", "pt", "ja", "ko",
+                                                 "zh-Hans", "zh-Hant", "ru", "id"}));
+    std::set<std::string> seen;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        EXPECT_EQ(row.size(), 13u) << "row " << r << " (" << row[0] << ")";
+        for (size_t c = 0; c < row.size(); ++c) {
+            EXPECT_FALSE(row[c].empty()) << "empty cell " << c << " in row " << row[0];
+            EXPECT_EQ(row[c].find('\r'), std::string::npos) << "carriage return in row " << row[0];
+        }
+        if (r > 0) {
+            EXPECT_TRUE(seen.insert(row[0]).second) << "repeated key " << row[0];
+        }
+    }
+    for (const auto& [key, where] : KeysTheGameUses())
+        EXPECT_TRUE(seen.count(key)) << "key " << key << " (used in " << where << ") has no row";
+}

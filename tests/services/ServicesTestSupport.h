@@ -1,0 +1,99 @@
+// Shared pieces of the services tests: a runtime per test with the process-wide service state
+// put back to its start-up values, a scripted bridge side and a temporary folder.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/Runtime.h"
+#include "engine/Settings.h"
+#include "engine/ads/AdSdks.h"
+#include "persistence/Storage.h"
+#include "services/AudioSystem.h"
+#include "services/Base.h"
+#include "services/BridgeLog.h"
+#include "services/BridgePlatform.h"
+#include "services/InitScript.h"
+#include "services/Localization.h"
+#include "services/TarvelAds.h"
+#include "services/TarvelNative.h"
+#include "services/utils.h"
+
+// A bridge side whose answers the test decides.
+class ScriptedBridge : public com::tarvel::BridgePlatform {
+  public:
+    std::function<std::string(int32_t, const std::string&)> ads, native;
+    std::string InvokeAds(int32_t t, const std::string& m) override { return ads ? ads(t, m) : ""; }
+    std::string InvokeNative(int32_t t, const std::string& m) override { return native ? native(t, m) : ""; }
+};
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kolvina-services-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Puts every process-wide value of the services back to how a fresh process starts.
+inline void ResetServiceState() {
+    InitScript::alreadyInited = false;
+    InitScript::isLoginGameCenter = false;
+    com::tarvel::BridgePlatform::Install(nullptr);
+    com::tarvel::BridgeLog::Clear();
+    com::tarvel::BridgeLog::SetFile("");
+    utils::SetClockSource(nullptr);
+    Base::SetClockSource(nullptr);
+    Localization::instance = Localization{};
+    AudioSystem::isSound = true;
+    AudioSystem::allMusic.clear();
+    engine::AdSdks::InstallNull();
+    engine::Settings::Reload();
+}
+
+inline engine::RuntimeOptions OptionsFor(engine::PlatformKind kind) {
+    engine::RuntimeOptions o;
+    o.platform.kind = kind;
+    o.platform.desktop = kind == engine::PlatformKind::Other;
+    return o;
+}
+
+// A runtime with the services reset, for one platform.
+class ServicesTest : public ::testing::Test {
+  protected:
+    explicit ServicesTest(engine::PlatformKind kind = engine::PlatformKind::Android) {
+        ResetServiceState();
+        rt_ = std::make_unique<engine::Runtime>(OptionsFor(kind));
+        Storage::Init(Storage::FixedSalt());
+    }
+    ~ServicesTest() override {
+        rt_.reset();
+        ResetServiceState();
+    }
+    engine::Runtime& rt() { return *rt_; }
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) rt_->RunFrame(dt);
+    }
+    // Installs a scripted bridge side and returns it.
+    ScriptedBridge& Bridge() {
+        return static_cast<ScriptedBridge&>(
+            com::tarvel::BridgePlatform::Install(std::make_unique<ScriptedBridge>()));
+    }
+
+    std::unique_ptr<engine::Runtime> rt_;
+};
