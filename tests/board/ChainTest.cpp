@@ -12,7 +12,7 @@ using engine::Vec2;
 namespace {
 
 class ChainTest : public BoardFixture {
-protected:
+  protected:
     void SetUp() override { Boot(); }
 
     // Row 0 from the left holds these levels; everything else is distinct.
@@ -61,7 +61,7 @@ TEST(ChainSound, WrapsAfterFourteen) {
         int tiles;
         const char* sound;
     };
-    const Case cases[] = {{0, "p1"},  {1, "p2"}, {2, "p3"}, {3, "p4"},
+    const Case cases[] = {{0, "p1"},   {1, "p2"},  {2, "p3"},  {3, "p4"},
                           {13, "p14"}, {14, "p1"}, {15, "p2"}, {16, "p3"}};
     for (const auto& c : cases) EXPECT_EQ(Game::ChainSound(c.tiles), c.sound) << c.tiles;
 }
@@ -73,7 +73,7 @@ TEST_F(ChainTest, MergeLevelsAndPoints) {
         int64_t points;
     };
     const std::vector<Case> cases = {
-        {{0, 0}, 1, 4},       {{0, 0, 0}, 1, 6},          {{0, 0, 0, 0}, 2, 8},
+        {{0, 0}, 1, 4},        {{0, 0, 0}, 1, 6},        {{0, 0, 0, 0}, 2, 8},
         {{0, 0, 1, 2}, 3, 16}, {{1, 1, 2, 2, 3}, 4, 40},
     };
     for (const auto& c : cases) {
@@ -122,8 +122,8 @@ TEST_F(ChainTest, LinkRuleAfterTheChainSoFar) {
         bool links;
     };
     const std::vector<Case> cases = {
-        {{1}, 1, true},       {{1}, 2, false},      {{1}, 0, false},      {{1, 1}, 1, true},
-        {{1, 1}, 2, true},    {{1, 1}, 3, false},   {{1, 1}, 0, false},   {{1, 1, 2}, 2, true},
+        {{1}, 1, true},       {{1}, 2, false},       {{1}, 0, false},       {{1, 1}, 1, true},
+        {{1, 1}, 2, true},    {{1, 1}, 3, false},    {{1, 1}, 0, false},    {{1, 1, 2}, 2, true},
         {{1, 1, 2}, 3, true}, {{1, 1, 2}, 1, false}, {{1, 1, 2}, 4, false},
     };
     for (const auto& c : cases) {
@@ -252,8 +252,8 @@ TEST_F(ChainTest, NewHighestLevelPulsesAndPlays) {
         bool newLevel;
     };
     const std::vector<Case> cases = {
-        {{2, 2}, 3, false},     // 16: level 3, not above the starting maximum
-        {{2, 2, 3}, 4, true},   // 32: level 4
+        {{2, 2}, 3, false},    // 16: level 3, not above the starting maximum
+        {{2, 2, 3}, 4, true},  // 32: level 4
     };
     for (const auto& c : cases) {
         game->GameInit();

@@ -10,7 +10,7 @@ using engine::Vec2;
 namespace {
 
 class EndTest : public BoardFixture {
-protected:
+  protected:
     void SetUp() override { Boot(); }
     // The closing wave's visiting order: rows upwards, alternating direction.
     std::vector<Cell> WaveOrder() const {
@@ -28,9 +28,8 @@ TEST_F(EndTest, OneEqualNeighbourPairIsAMove) {
         bool move;
     };
     const Case cases[] = {
-        {{3, 2}, {4, 2}, true},  {{3, 2}, {4, 3}, true},  {{2, 2}, {3, 1}, true},
-        {{0, 0}, {0, 1}, true},  {{6, 4}, {6, 5}, true},  {{2, 2}, {3, 3}, false},
-        {{0, 0}, {6, 5}, false},
+        {{3, 2}, {4, 2}, true}, {{3, 2}, {4, 3}, true},  {{2, 2}, {3, 1}, true},  {{0, 0}, {0, 1}, true},
+        {{6, 4}, {6, 5}, true}, {{2, 2}, {3, 3}, false}, {{0, 0}, {6, 5}, false},
     };
     for (const auto& c : cases) {
         game->CancelInvoke("GameFinish");
@@ -130,7 +129,7 @@ TEST_F(EndTest, ReviveSortsEveryLevelNextToItsEquals) {
 }
 
 class ReviveSmallTest : public BoardFixture {
-protected:
+  protected:
     void SetUp() override {
         BootOptions o;
         o.canvas = {500, 700};
