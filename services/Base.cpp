@@ -64,6 +64,7 @@ engine::Routine Base::AvailabilityLoop() {
 void Base::UpdateBadges() {
     ResolvePaths();
     const std::string& sprite = IsRewardReady() ? videoEnable : videoDisable;
+    if (sprite.empty()) return;  // no badge pictures configured: leave the scene's own
     for (engine::NodeRef* badge : {&removeVideo, &lightVideo, &undoViedo})
         if (engine::Node* n = badge->get())
             if (auto* pic = n->GetComponent<engine::Picture>()) pic->sprite = sprite;

@@ -58,6 +58,11 @@ void AdSdks::InstallFromSettings() {
             std::to_string(config.videoSeconds) + " s videos)");
 }
 
+void AdSdks::Uninstall() {
+    Install(nullptr, nullptr, nullptr);
+    installed_ = false;
+}
+
 void AdSdks::EnsureInstalled() {
     if (!installed_) InstallFromSettings();
 }

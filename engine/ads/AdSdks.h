@@ -28,6 +28,8 @@ class AdSdks {
     // InstallFromSettings unless something was installed already.
     static void EnsureInstalled();
     static bool installed() { return installed_; }
+    // Back to the null implementations, as if nothing had been installed (tests).
+    static void Uninstall();
 
   private:
     static inline std::unique_ptr<MobileAdsSdk> mobile_;

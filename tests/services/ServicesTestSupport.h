@@ -62,7 +62,7 @@ inline void ResetServiceState() {
     Localization::instance = Localization{};
     AudioSystem::isSound = true;
     AudioSystem::allMusic.clear();
-    engine::AdSdks::InstallNull();
+    engine::AdSdks::Uninstall();
     engine::Settings::Reload();
 }
 
