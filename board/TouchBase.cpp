@@ -17,6 +17,8 @@ void TouchBase::InvokeUpdate(float /*timDelta*/) {
     auto& rt = engine::rt();
     const engine::Input& in = rt.input();
     if (UsesMouse()) {
+        // Nothing to report without a press: skip the interface hit test.
+        if (!in.mouseHeld() && !touchStarted) return;
         if (rt.tree().IsPointerOverUI()) return;
         if (in.mouseHeld()) {
             touchStarted = true;

@@ -1,0 +1,103 @@
+// The board's frame step on a full 7 x 6 board: every tile sliding, a 10-tile chain held under
+// the mouse (a move event every frame), all views advanced through the per-frame list.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "AllocCounter.h"
+#include "board/Game.h"
+#include "board/RegisterBoardComponents.h"
+#include "board/views/Dot.h"
+#include "engine/Runtime.h"
+#include "persistence/GameUser.h"
+#include "screens/RegisterScreensComponents.h"
+#include "services/AudioSystem.h"
+#include "services/InitScript.h"
+
+namespace {
+
+using engine::Vec2;
+
+// Screen pixel that lands on a board point.
+Vec2 ToScreen(engine::Runtime& rt, engine::Node& board, Vec2 local) {
+    Vec2 o = rt.ScreenToLocal(board, {0, 0});
+    Vec2 ex = rt.ScreenToLocal(board, {1, 0}) - o;
+    Vec2 ey = rt.ScreenToLocal(board, {0, 1}) - o;
+    Vec2 d = local - o;
+    float det = ex.x * ey.y - ex.y * ey.x;
+    return {(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
+}
+
+void BM_BoardFrame(benchmark::State& state) {
+    RegisterBoardComponents();
+    RegisterScreensComponents();
+    engine::Runtime rt;
+    InitScript::InitAll();
+    AudioSystem::Init();
+    GameUser::Instance->guideStep = 4;
+    GameUser::Instance->lastGames.clear();
+    rt.random().InitState(5);
+    rt.tree().Instantiate("scenes/main");
+    Game* game = Game::main;
+    if (!game || game->cellSizeX != 7 || game->cellSizeY != 6) {
+        state.SkipWithError("no 7 x 6 board");
+        return;
+    }
+
+    // Ten equal tiles along row 0 and back along row 1; everything else distinct.
+    std::vector<std::pair<int, int>> chain;
+    for (int x = 0; x < 7; ++x) chain.push_back({x, 0});
+    for (int x = 6; x >= 4; --x) chain.push_back({x, 1});
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 6; ++y) {
+            Dot* d = game->dots[x][y];
+            d->UpdateNumLevel(10 + x * 6 + y);
+            d->node().anchoredPosition = game->CellPosition(x, y);
+            d->UpdatePos(0, nullptr, false);
+        }
+    for (auto [x, y] : chain) game->dots[x][y]->UpdateNumLevel(0);
+    game->holdTouchTim = 0;
+
+    // Draw the chain with the mouse, one frame step per tile.
+    auto step = [&] {
+        rt.clock().BeginFrame(1.0f / 60);
+        game->FrameStep();
+        rt.input().EndFrame();
+    };
+    for (auto [x, y] : chain) {
+        rt.input().PressMouse(ToScreen(rt, game->node(), game->CellPosition(x, y)));
+        step();
+    }
+    if (game->linkLines.size() != chain.size()) {
+        state.SkipWithError("chain not drawn");
+        return;
+    }
+
+    // Every tile slides in from 400 units above its cell, restarted every 30 frames.
+    auto restartSlides = [&] {
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 6; ++y) {
+                Dot* d = game->dots[x][y];
+                d->node().anchoredPosition = game->CellPosition(x, y) + Vec2{0, 400};
+                d->UpdatePos(0, nullptr, false);
+            }
+    };
+    restartSlides();
+    for (int i = 0; i < 60; ++i) step();  // warm up: scratch buffers grown
+
+    uint64_t before = bench::AllocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (frames % 30 == 0) restartSlides();
+        rt.clock().BeginFrame(1.0f / 60);
+        game->FrameStep();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0.0;
+    state.counters["chain"] = static_cast<double>(game->linkLines.size());
+    state.counters["listeners"] = static_cast<double>(game->onInvokeScaleUpdate.size());
+}
+BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

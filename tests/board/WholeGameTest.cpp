@@ -1,0 +1,157 @@
+// Whole games played headless through the touch source with a fixed seed, until the board
+// finishes: the score is the sum of the merges' points, and views come only from empty pools.
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "BoardFixture.h"
+#include "board/TouchBase.h"
+
+using engine::Vec2;
+
+namespace {
+
+class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<uint32_t> {
+  protected:
+    void SetUp() override {
+        BootOptions o;
+        o.seed = GetParam();
+        Boot(o);
+        rng.seed(GetParam());
+        // Views are made only inside touch handling and GameInit; look right after each event.
+        TouchBase::OnTouched inner = game->touchBase->onTouched;
+        game->touchBase->RegistTouchFunc([this, inner](int i, TouchBaseType t, engine::Vec3 p) {
+            inner(i, t, p);
+            Sample();
+        });
+        Sample();
+    }
+
+    void Sample() {
+        peakDots = std::max(peakDots, ActiveDots());
+        int lines = 0;
+        for (Line* l : LineViews()) lines += l->node().activeSelf() ? 1 : 0;
+        peakLines = std::max(peakLines, lines);
+    }
+
+    bool Settled() const {
+        if (game->holdTouchTim > 0) return false;
+        for (int x = 0; x < game->cellSizeX; ++x)
+            for (int y = 0; y < game->cellSizeY; ++y) {
+                Dot* d = At(x, y);
+                if (!d || d->node().anchoredPosition != Pos({x, y})) return false;
+            }
+        return true;
+    }
+
+    // A chain the link rule allows: two equal neighbours, then random allowed steps.
+    std::vector<Cell> FindChain() {
+        std::vector<std::pair<Cell, Cell>> starts;
+        for (int x = 0; x < game->cellSizeX; ++x)
+            for (int y = 0; y < game->cellSizeY; ++y)
+                for (int k = 0; k < 6; ++k) {
+                    int nx, ny;
+                    if (game->Neighbour(x, y, k, nx, ny) && At(x, y)->numberLevel == At(nx, ny)->numberLevel)
+                        starts.push_back({{x, y}, {nx, ny}});
+                }
+        if (starts.empty()) return {};
+        auto [a, b] = starts[rng() % starts.size()];
+        std::vector<Cell> chain{a, b};
+        size_t want = 2 + rng() % 5;
+        while (chain.size() < want) {
+            Cell last = chain.back();
+            int now = At(last)->numberLevel;
+            std::vector<Cell> next;
+            for (int k = 0; k < 6; ++k) {
+                int nx, ny;
+                if (!game->Neighbour(last.first, last.second, k, nx, ny)) continue;
+                Cell c{nx, ny};
+                if (std::find(chain.begin(), chain.end(), c) != chain.end()) continue;
+                int l = At(c)->numberLevel;
+                if (l == now || l == now + 1) next.push_back(c);
+            }
+            if (next.empty()) break;
+            chain.push_back(next[rng() % next.size()]);
+        }
+        return chain;
+    }
+
+    // Plays until the board stops; returns the number of merges.
+    int PlayToTheEnd() {
+        int merges = 0;
+        int frames = 0;
+        const int cap = 400000;
+        while (game->status == PLAYSTATUS::RUN && frames < cap) {
+            while (!Settled() && !game->IsInvoking("GameFinish") && frames < cap) {
+                rt->RunFrame(kFrame);
+                ++frames;
+            }
+            if (game->IsInvoking("GameFinish")) {
+                while (game->status == PLAYSTATUS::RUN && frames < cap) {
+                    rt->RunFrame(kFrame);
+                    ++frames;
+                }
+                break;
+            }
+            std::vector<Cell> chain = FindChain();
+            EXPECT_FALSE(chain.empty()) << "a move exists while no finish is pending";
+            if (chain.empty()) break;
+            int64_t sum = 0;
+            for (Cell c : chain) sum += At(c)->number;
+            Dot* target = At(chain.back());
+            MousePress(At(chain.front())->node().anchoredPosition);
+            for (size_t i = 1; i < chain.size(); ++i) MouseMove(At(chain[i])->node().anchoredPosition);
+            EXPECT_EQ(game->linkLines.size(), chain.size());
+            MouseRelease(At(chain.back())->node().anchoredPosition);
+            frames += static_cast<int>(chain.size()) + 1;
+            EXPECT_EQ(target->numberLevel, Game::MergeLevel(sum));
+            expectedScore += sum;
+            ++merges;
+        }
+        EXPECT_LT(frames, cap) << "the game did not end";
+        return merges;
+    }
+
+    void ExpectViewsFromEmptyPoolsOnly() {
+        RunSeconds(1.5f);  // let absorbed tiles arrive
+        std::vector<Dot*> dots = DotViews();
+        EXPECT_EQ(static_cast<int>(dots.size()), peakDots) << "a tile view was made while the pool held one";
+        EXPECT_EQ(static_cast<int>(LineViews().size()), peakLines)
+            << "a link view was made while the pool held one";
+        std::set<Dot*> pooled(game->cacheDots.begin(), game->cacheDots.end());
+        EXPECT_EQ(pooled.size(), game->cacheDots.size()) << "duplicates in the pool";
+        EXPECT_EQ(game->cacheDots.size() + 42, dots.size()) << "every view is on the board or pooled";
+    }
+
+    std::mt19937 rng;
+    int64_t expectedScore = 0;
+    int peakDots = 0;
+    int peakLines = 0;
+};
+
+TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
+    int merges = PlayToTheEnd();
+    EXPECT_GT(merges, 5);
+    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_TRUE(panel->isEnd);
+    EXPECT_EQ(panel->targetScore, expectedScore);
+    RunSeconds(1.0f);
+    EXPECT_EQ(panel->nowScore, panel->targetScore) << "the shown score rolls onto the score";
+    ExpectViewsFromEmptyPoolsOnly();
+
+    // The next games deal from the pool: no view is made for their boards.
+    for (int game_ = 0; game_ < 2; ++game_) {
+        size_t dots = DotViews().size(), lines = LineViews().size();
+        panel->UpdateLevel();
+        EXPECT_EQ(DotViews().size(), dots);
+        EXPECT_EQ(LineViews().size(), lines);
+        expectedScore = 0;
+        PlayToTheEnd();
+        EXPECT_EQ(panel->targetScore, expectedScore);
+        ExpectViewsFromEmptyPoolsOnly();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameTest, ::testing::Values(1u, 2u, 3u, 42u));
+
+}  // namespace
