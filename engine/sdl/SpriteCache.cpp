@@ -13,6 +13,40 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kRasterBudget = 8;
 constexpr int kMaxSide = 4096;
+
+// A texture in the renderers' native format (blits without conversion); takes the surface, and
+// hands back its ARGB pixels in *keep if asked.
+SpriteCache::Image MakeImage(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface** keep = nullptr) {
+    SpriteCache::Image img;
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb != surface) SDL_FreeSurface(surface);
+    if (!argb) return img;
+    img.opaque = true;
+    for (int y = 0; y < argb->h && img.opaque; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                img.opaque = false;
+                break;
+            }
+    }
+    img.texture = SDL_CreateTextureFromSurface(renderer, argb);
+    img.w = argb->w;
+    img.h = argb->h;
+    if (keep)
+        *keep = argb;
+    else
+        SDL_FreeSurface(argb);
+    if (img.texture) {
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
+    }
+    return img;
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path folder)
@@ -20,16 +54,24 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path folder)
 
 SpriteCache::~SpriteCache() { Clear(); }
 
+void SpriteCache::Free(Sized& s) {
+    if (s.image.texture) SDL_DestroyTexture(s.image.texture);
+    if (s.pixels) SDL_FreeSurface(s.pixels);
+    for (auto& [rgb, t] : s.tints)
+        if (t.image.texture) SDL_DestroyTexture(t.image.texture);
+    s = Sized{};
+}
+
 void SpriteCache::Clear() {
     for (auto& [name, s] : sprites_)
-        for (auto& [size, t] : s.sizes)
-            if (t.texture) SDL_DestroyTexture(t.texture);
+        for (auto& [size, t] : s.sizes) Free(t);
     sprites_.clear();
 }
 
 size_t SpriteCache::textureCount() const {
     size_t n = 0;
-    for (auto& [name, s] : sprites_) n += s.sizes.size();
+    for (auto& [name, s] : sprites_)
+        for (auto& [size, t] : s.sizes) n += 1 + t.tints.size();
     return n;
 }
 
@@ -40,11 +82,20 @@ void SpriteCache::NextFrame(int keepFrames) {
         if (!s.vector) continue;  // one size only, kept
         for (auto it = s.sizes.begin(); it != s.sizes.end();) {
             if (frame_ - it->second.lastUsed > keepFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                Free(it->second);
                 it = s.sizes.erase(it);
-            } else {
-                ++it;
+                continue;
             }
+            auto& tints = it->second.tints;
+            for (auto t = tints.begin(); t != tints.end();) {
+                if (frame_ - t->second.lastUsed > keepFrames) {
+                    if (t->second.image.texture) SDL_DestroyTexture(t->second.image.texture);
+                    t = tints.erase(t);
+                } else {
+                    ++t;
+                }
+            }
+            ++it;
         }
     }
 }
@@ -74,14 +125,16 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
             s.naturalH = natural->h;
             if (!s.vector) {
                 // A bitmap has one size: keep it under the key (0, 0).
-                SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, natural);
-                if (t) {
-                    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-                    s.sizes[{0, 0}] = Sized{t, frame_};
+                Image img = MakeImage(renderer_, natural);
+                natural = nullptr;
+                if (img.texture) {
+                    Sized one;
+                    one.image = img;
+                    one.lastUsed = frame_;
+                    s.sizes[{0, 0}] = one;
                 }
             }
-            SDL_FreeSurface(natural);
+            if (natural) SDL_FreeSurface(natural);
         } else {
             LogWarning("sprite '" + name + "' cannot be read: " + IMG_GetError());
             s.missing = true;
@@ -94,75 +147,100 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
 
 bool SpriteCache::Exists(const std::string& name) { return !Lookup(name).missing; }
 
-SDL_Texture* SpriteCache::Rasterise(Sprite& s, int w, int h) {
-    // Uniform scale that covers the rectangle; the texture is then stretched to it, so one side
-    // is exact and the other only shrinks.
+SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface** keep) {
+    // Uniform scale that covers the rectangle, then one resampling to exactly w x h, so the
+    // picture is never scaled again while it is drawn.
     double k = std::max(static_cast<double>(w) / std::max(1, s.naturalW),
                         static_cast<double>(h) / std::max(1, s.naturalH));
     int rw = std::clamp(static_cast<int>(std::ceil(s.naturalW * k - 1e-6)), 1, kMaxSide);
     int rh = std::clamp(static_cast<int>(std::ceil(s.naturalH * k - 1e-6)), 1, kMaxSide);
     SDL_Surface* surf = IMG_LoadSizedSVG_RW(SDL_RWFromFile(s.file.c_str(), "rb"), rw, rh);
-    if (!surf) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
-    SDL_FreeSurface(surf);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
+    if (!surf) return {};
     ++rasters_;
-    return t;
+    if (surf->w != w || surf->h != h) {
+        SDL_Surface* src = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!src || !exact) {
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(exact);
+            return {};
+        }
+        SDL_SoftStretchLinear(src, nullptr, exact, nullptr);
+        SDL_FreeSurface(src);
+        surf = exact;
+    }
+    return MakeImage(renderer_, surf, keep);
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h) {
+SpriteCache::Image SpriteCache::Tint(Sized& base, uint32_t tint) {
+    auto it = base.tints.find(tint);
+    if (it != base.tints.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.image;
+    }
+    if (!base.pixels) return base.image;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return base.image;
+    const Uint32 r = (tint >> 16) & 0xFF, g = (tint >> 8) & 0xFF, b = tint & 0xFF;
+    for (int y = 0; y < copy->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) {
+            Uint32 p = row[x];
+            Uint32 pr = ((p >> 16) & 0xFF) * r / 255, pg = ((p >> 8) & 0xFF) * g / 255,
+                   pb = (p & 0xFF) * b / 255;
+            row[x] = (p & 0xFF000000u) | (pr << 16) | (pg << 8) | pb;
+        }
+    }
+    Image img = MakeImage(renderer_, copy);
+    img.tinted = img.texture != nullptr;
+    if (img.texture) base.tints[tint] = Tinted{img, frame_};
+    return img.texture ? img : base.image;
+}
+
+SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint32_t tint) {
     Sprite& s = Lookup(name);
-    if (s.missing) return nullptr;
+    if (s.missing) return {};
     if (!s.vector) {
         auto it = s.sizes.find({0, 0});
-        if (it == s.sizes.end()) return nullptr;
+        if (it == s.sizes.end()) return {};
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second.image;
     }
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
+    const bool tinting = pretint_ && tint != kWhite;
     auto exact = s.sizes.find({w, h});
     if (exact != s.sizes.end()) {
         exact->second.lastUsed = frame_;
-        return exact->second.texture;
+        return tinting ? Tint(exact->second, tint) : exact->second.image;
     }
-    // A cached size a little larger on both sides, the closest one.
-    Sized* best = nullptr;
-    long bestArea = 0;
-    Sized* nearest = nullptr;
-    double nearestDist = 1e30;
-    for (auto& [size, t] : s.sizes) {
-        auto [cw, ch] = size;
-        if (cw >= w && ch >= h && cw <= w + std::max(2, w / 10) && ch <= h + std::max(2, h / 10)) {
-            long area = static_cast<long>(cw) * ch;
-            if (!best || area < bestArea) {
-                best = &t;
-                bestArea = area;
+    if (rasters_ >= kRasterBudget && !s.sizes.empty()) {
+        // Over budget (a scale animation of many sprites): the nearest size drawn scaled.
+        Sized* nearest = nullptr;
+        double nearestDist = 1e30;
+        for (auto& [size, t] : s.sizes) {
+            double d = std::abs(std::log(static_cast<double>(size.first) / w)) +
+                       std::abs(std::log(static_cast<double>(size.second) / h));
+            if (d < nearestDist) {
+                nearestDist = d;
+                nearest = &t;
             }
         }
-        double d =
-            std::abs(std::log(static_cast<double>(cw) / w)) + std::abs(std::log(static_cast<double>(ch) / h));
-        if (d < nearestDist) {
-            nearestDist = d;
-            nearest = &t;
-        }
+        nearest->lastUsed = frame_;
+        return tinting ? Tint(*nearest, tint) : nearest->image;
     }
-    if (!best && rasters_ >= kRasterBudget) best = nearest;
-    if (best) {
-        best->lastUsed = frame_;
-        return best->texture;
-    }
-    SDL_Texture* t = Rasterise(s, w, h);
-    if (!t) {
+    Sized sized;
+    sized.image = Rasterise(s, w, h, pretint_ ? &sized.pixels : nullptr);
+    if (!sized.image.texture) {
         LogWarning("sprite '" + name + "' cannot be drawn: " + IMG_GetError());
         s.missing = true;
-        return nullptr;
+        Free(sized);
+        return {};
     }
-    s.sizes[{w, h}] = Sized{t, frame_};
-    return t;
+    sized.lastUsed = frame_;
+    Sized& stored = s.sizes[{w, h}] = sized;
+    return tinting ? Tint(stored, tint) : stored.image;
 }
 
 }  // namespace engine::sdl

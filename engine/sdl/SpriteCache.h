@@ -1,6 +1,7 @@
 // Sprite textures rasterised from SVG files (or loaded from PNG) once per pixel size and kept
 // while they are drawn. A missing sprite gives nullptr and one log line.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -18,9 +20,20 @@ class SpriteCache {
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // The sprite for a w x h pixel rectangle: exact, or a cached one up to a few percent larger,
-    // or (over this frame's rasterising budget) the nearest cached one. nullptr when missing.
-    SDL_Texture* Get(const std::string& name, int w, int h);
+    struct Image {
+        SDL_Texture* texture = nullptr;  // nullptr when the sprite is missing
+        int w = 0, h = 0;                // pixels of the texture
+        bool opaque = false;             // every pixel fully opaque: can be copied without blending
+        bool tinted = false;             // the tint is in the pixels: draw it untinted
+    };
+    static constexpr uint32_t kWhite = 0xFFFFFF;
+    // The sprite rasterised at exactly w x h pixels, so drawing it needs no scaling; over this
+    // frame's rasterising budget, the nearest size already made stands in.
+    // With pretinting on, a tint (0xRRGGBB) other than white gives a copy with the colour
+    // multiplied into its pixels, kept like the sizes.
+    Image Get(const std::string& name, int w, int h, uint32_t tint = kWhite);
+    // For renderers that tint slowly (software): bake tints into the pixels instead.
+    void SetPretint(bool on) { pretint_ = on; }
     bool Exists(const std::string& name);
     // Starts a frame: sizes unused for `keepFrames` frames are freed.
     void NextFrame(int keepFrames = 180);
@@ -29,10 +42,18 @@ class SpriteCache {
     size_t textureCount() const;
 
   private:
-    struct Sized {
-        SDL_Texture* texture = nullptr;
+    struct Tinted {
+        Image image;
         long lastUsed = 0;
     };
+    struct Sized {
+        Image image;
+        SDL_Surface* pixels = nullptr;  // kept while pretinting, to make tinted copies from
+        long lastUsed = 0;
+        std::map<uint32_t, Tinted> tints;
+    };
+    static void Free(Sized& s);
+    Image Tint(Sized& base, uint32_t tint);
     struct Sprite {
         bool missing = false;
         bool vector = true;
@@ -41,13 +62,14 @@ class SpriteCache {
         std::map<std::pair<int, int>, Sized> sizes;
     };
     Sprite& Lookup(const std::string& name);
-    SDL_Texture* Rasterise(Sprite& s, int w, int h);
+    Image Rasterise(Sprite& s, int w, int h, SDL_Surface** keep);
 
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;
     std::map<std::string, Sprite> sprites_;
     long frame_ = 0;
     int rasters_ = 0;
+    bool pretint_ = false;
 };
 
 }  // namespace engine::sdl

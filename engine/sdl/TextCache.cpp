@@ -35,16 +35,8 @@ TextCache::Text TextCache::Get(const std::string& utf8, int pixelSize, bool bold
     if (utf8.empty() || pixelSize <= 0) return {};
     Key key{utf8, bold, static_cast<int>(align), pixelSize};
     auto it = entries_.find(key);
-    if (it == entries_.end()) {
-        // A slightly larger rendering drawn a little smaller looks the same.
-        int limit = pixelSize + std::max(1, pixelSize / 10);
-        auto near = entries_.lower_bound(key);
-        if (near != entries_.end() && std::get<0>(near->first) == utf8 && std::get<1>(near->first) == bold &&
-            std::get<2>(near->first) == static_cast<int>(align) && std::get<3>(near->first) <= limit)
-            it = near;
-    }
     if (it == entries_.end() && renders_ >= kRenderBudget) {
-        // Over budget: any size of this text will do until a later frame.
+        // Over budget (a scale animation of many labels): any size of this text, drawn scaled.
         Key lowest{utf8, bold, static_cast<int>(align), 0};
         auto any = entries_.lower_bound(lowest);
         if (any != entries_.end() && std::get<0>(any->first) == utf8 && std::get<1>(any->first) == bold &&

@@ -24,9 +24,8 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The texture for the text at a pixel size (white; tint it when drawing). A size within a
-    // few percent above an entry already made reuses it, so scale animations do not render
-    // every frame. texture is nullptr for empty text.
+    // The texture for the text at a pixel size (white; tint it when drawing). Over this frame's
+    // rendering budget another size of the same text stands in. texture is nullptr for empty text.
     Text Get(const std::string& utf8, int pixelSize, bool bold, LineAlign align);
     // Starts a frame: entries unused for `keepFrames` frames are freed.
     void NextFrame(int keepFrames = 180);

@@ -33,7 +33,12 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteF
     : renderer_(renderer),
       fonts_(fonts),
       sprites_(renderer, std::move(spriteFolder)),
-      texts_(renderer, fonts) {}
+      texts_(renderer, fonts) {
+    // The software renderer tints pixel by pixel on every draw; tinted copies are much cheaper.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        sprites_.SetPretint(true);
+}
 
 void TreeRenderer::NextFrame() {
     sprites_.NextFrame();
@@ -72,17 +77,26 @@ void TreeRenderer::DrawPicture(const Picture& pic, const Node& node, const Affin
     Vec2 size = node.Size();
     if (size.x == 0 || size.y == 0) return;
     Vec2 p0{-node.pivot.x * size.x, -node.pivot.y * size.y};
-    Vec2 p1{p0.x + size.x, p0.y + size.y};
+    Quad q = Project(world, p0, {p0.x + size.x, p0.y + size.y});
     if (pic.sprite.empty()) {
-        DrawQuad(nullptr, world, p0, p1, color, true);
+        Submit(q, nullptr, color);
         return;
     }
-    float pxW = std::abs(size.x) * ColumnLength(world.a, world.b) * vp_.scale;
-    float pxH = std::abs(size.y) * ColumnLength(world.c, world.d) * vp_.scale;
-    if (pxW < 0.5f || pxH < 0.5f) return;
-    SDL_Texture* t = sprites_.Get(pic.sprite, static_cast<int>(std::lround(std::max(1.0f, pxW))),
-                                  static_cast<int>(std::lround(std::max(1.0f, pxH))));
-    if (t) DrawQuad(t, world, p0, p1, color, true);
+    int w, h;
+    if (q.axisAligned) {
+        // Rasterised at the very pixels it covers: drawn without scaling.
+        w = q.w;
+        h = q.h;
+    } else {
+        w = static_cast<int>(std::lround(std::abs(size.x) * ColumnLength(world.a, world.b) * vp_.scale));
+        h = static_cast<int>(std::lround(std::abs(size.y) * ColumnLength(world.c, world.d) * vp_.scale));
+    }
+    if (w < 1 || h < 1) return;
+    uint32_t rgb = (uint32_t{ToByte(color.r)} << 16) | (uint32_t{ToByte(color.g)} << 8) | ToByte(color.b);
+    SpriteCache::Image img = sprites_.Get(pic.sprite, w, h, rgb);
+    if (!img.texture) return;
+    if (img.tinted) color.r = color.g = color.b = 1;
+    Submit(q, img.texture, color, img.opaque);
 }
 
 void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine& world, float alpha) {
@@ -98,57 +112,74 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
     Vec2 size = node.Size();
     float perPixel = label.fontSize / static_cast<float>(text.pixelSize);  // local units per texture pixel
     float w = text.w * perPixel, h = text.h * perPixel;
+    bool shrunk = false;
     if (size.x > 0 && w > size.x) {
         // Too wide for its rectangle: shrink it to fit rather than spill over.
         float k = size.x / w;
         w *= k;
         h *= k;
+        shrunk = true;
     }
     float left = -node.pivot.x * size.x, bottom = -node.pivot.y * size.y;
     float x0 = label.align == TextAlign::Left    ? left
                : label.align == TextAlign::Right ? left + size.x - w
                                                  : left + (size.x - w) / 2;
     float y0 = bottom + (size.y - h) / 2;
-    DrawQuad(text.texture, world, {x0, y0}, {x0 + w, y0 + h}, color, true);
+    Quad q = Project(world, {x0, y0}, {x0 + w, y0 + h});
+    if (q.axisAligned && !shrunk && text.pixelSize == px) {
+        // Text at its own size: one texture pixel per screen pixel keeps it crisp.
+        q.w = text.w;
+        q.h = text.h;
+    }
+    Submit(q, text.texture, color);
 }
 
-void TreeRenderer::DrawQuad(SDL_Texture* texture, const Affine& world, Vec2 p0, Vec2 p1, Color color,
-                            bool snap) {
-    // Corners: top-left, top-right, bottom-right, bottom-left (texture order).
-    Vec2 tl = vp_.ToPixels(world.Apply({p0.x, p1.y}));
-    Vec2 tr = vp_.ToPixels(world.Apply({p1.x, p1.y}));
-    Vec2 br = vp_.ToPixels(world.Apply({p1.x, p0.y}));
-    Vec2 bl = vp_.ToPixels(world.Apply({p0.x, p0.y}));
+TreeRenderer::Quad TreeRenderer::Project(const Affine& world, Vec2 p0, Vec2 p1) const {
+    Quad q;
+    q.tl = vp_.ToPixels(world.Apply({p0.x, p1.y}));
+    q.tr = vp_.ToPixels(world.Apply({p1.x, p1.y}));
+    q.br = vp_.ToPixels(world.Apply({p1.x, p0.y}));
+    q.bl = vp_.ToPixels(world.Apply({p0.x, p0.y}));
+    constexpr float eps = 0.01f;
+    q.axisAligned = std::abs(q.tl.x - q.bl.x) < eps && std::abs(q.tl.y - q.tr.y) < eps && q.tr.x > q.tl.x &&
+                    q.bl.y > q.tl.y;
+    if (q.axisAligned) {
+        // Whole pixels keep unrotated sprites and text sharp.
+        q.x = static_cast<int>(std::lround(q.tl.x));
+        q.y = static_cast<int>(std::lround(q.tl.y));
+        q.w = std::max(1, static_cast<int>(std::lround(q.tr.x)) - q.x);
+        q.h = std::max(1, static_cast<int>(std::lround(q.bl.y)) - q.y);
+    }
+    return q;
+}
+
+void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque) {
     SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     ++quads_;
-    constexpr float eps = 0.01f;
-    bool axisAligned =
-        std::abs(tl.x - bl.x) < eps && std::abs(tl.y - tr.y) < eps && tr.x > tl.x && bl.y > tl.y;
-    if (axisAligned) {
-        SDL_FRect dst{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
-        if (snap) {
-            // Whole pixels keep unrotated sprites and text sharp.
-            float x0 = std::round(tl.x), y0 = std::round(tl.y);
-            dst = {x0, y0, std::max(1.0f, std::round(tr.x) - x0), std::max(1.0f, std::round(bl.y) - y0)};
-        }
+    if (q.axisAligned) {
+        SDL_Rect dst{q.x, q.y, q.w, q.h};
         if (texture) {
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            bool copy = opaque && c.a == 255;
+            SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         } else {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            SDL_RenderFillRect(renderer_, &dst);
         }
         return;
     }
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_Vertex v[4] = {
-        {{tl.x, tl.y}, c, {0, 0}},
-        {{tr.x, tr.y}, c, {1, 0}},
-        {{br.x, br.y}, c, {1, 1}},
-        {{bl.x, bl.y}, c, {0, 1}},
+        {{q.tl.x, q.tl.y}, c, {0, 0}},
+        {{q.tr.x, q.tr.y}, c, {1, 0}},
+        {{q.br.x, q.br.y}, c, {1, 1}},
+        {{q.bl.x, q.bl.y}, c, {0, 1}},
     };
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 

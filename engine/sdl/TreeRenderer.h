@@ -41,8 +41,16 @@ class TreeRenderer {
     void DrawNode(Node& node, const Affine& world, float alpha);
     void DrawPicture(const Picture& pic, const Node& node, const Affine& world, float alpha);
     void DrawLabel(const Label& label, const Node& node, const Affine& world, float alpha);
-    // The local rectangle (x0, y0)-(x1, y1) through `world`, textured or filled.
-    void DrawQuad(SDL_Texture* texture, const Affine& world, Vec2 p0, Vec2 p1, Color color, bool snap);
+    // A local rectangle in output pixels: its corners, and for an unrotated one the whole-pixel
+    // rectangle it covers.
+    struct Quad {
+        Vec2 tl, tr, br, bl;
+        bool axisAligned = false;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Quad Project(const Affine& world, Vec2 p0, Vec2 p1) const;
+    // Textured (nullptr: filled). An opaque texture drawn untinted is copied without blending.
+    void Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque = false);
 
     SDL_Renderer* renderer_;
     FontChain& fonts_;

@@ -1,8 +1,7 @@
 // The app's frame loop in an offscreen window: events reach the game, the application pauses
 // and resumes, closing saves and exits cleanly, and captures are real pictures.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -13,8 +12,10 @@
 #include "engine/sdl/TreeRenderer.h"
 #include "sdl/SdlTestSupport.h"
 
-#if __has_include("board/RegisterBoardComponents.h") && __has_include("screens/RegisterScreensComponents.h") && \
-    __has_include("services/RegisterServicesComponents.h") && __has_include("persistence/PersistenceComponents.h")
+#if __has_include("board/RegisterBoardComponents.h") &&                                   \
+                  __has_include("screens/RegisterScreensComponents.h") &&                 \
+                                __has_include("services/RegisterServicesComponents.h") && \
+                                              __has_include("persistence/PersistenceComponents.h")
 #include "board/RegisterBoardComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/RegisterScreensComponents.h"
@@ -35,7 +36,7 @@ using engine::sdl::SdlAppConfig;
 
 // Writes down what the game would see, into a log that outlives the scene.
 class Recorder : public engine::Component {
-public:
+  public:
     explicit Recorder(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
     void OnFrame() override {
         auto& in = engine::rt().input();
@@ -48,7 +49,7 @@ public:
         if (paused) engine::rt().prefs().SetString("savedOnPause", "yes");
     }
 
-private:
+  private:
     std::shared_ptr<std::vector<std::string>> log_;
 };
 
@@ -216,7 +217,8 @@ TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
 #ifdef HAVE_BOARD
 void HideGuideHand(engine::Node& n) {
     for (const auto& c : n.components())
-        if (auto* p = dynamic_cast<engine::Picture*>(c.get()); p && p->sprite.find("hand") != std::string::npos)
+        if (auto* p = dynamic_cast<engine::Picture*>(c.get());
+            p && p->sprite.find("hand") != std::string::npos)
             n.SetActive(false);
     for (engine::Node* ch : n.children()) HideGuideHand(*ch);
 }
@@ -247,10 +249,9 @@ TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
 
     const auto& vp = app.viewport();
     auto* drawer = app.drawer();
-    SDL_Surface* shot = engine::sdl::ScreenCapture::Grab(app.renderer(), vp.w, vp.h, app.runtime().canvasSize(),
-                                                         [&](const engine::sdl::Viewport& v) {
-                                                             drawer->Draw(app.runtime().tree(), v);
-                                                         });
+    SDL_Surface* shot = engine::sdl::ScreenCapture::Grab(
+        app.renderer(), vp.w, vp.h, app.runtime().canvasSize(),
+        [&](const engine::sdl::Viewport& v) { drawer->Draw(app.runtime().tree(), v); });
     ASSERT_NE(shot, nullptr);
     auto pixel = [&](engine::Vec2 canvasPoint) {
         engine::Vec2 p = vp.ToPixels(canvasPoint);
@@ -262,7 +263,8 @@ TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
         float size = d->node().Size().y * std::sqrt(w.c * w.c + w.d * w.d);
         engine::Vec2 centre = w.Apply({0, 0});
         engine::Color lc = Res::ColorOfLevel(d->numberLevel);
-        sdltest::Rgba want{int(std::lround(lc.r * 255)), int(std::lround(lc.g * 255)), int(std::lround(lc.b * 255)), 255};
+        sdltest::Rgba want{int(std::lround(lc.r * 255)), int(std::lround(lc.g * 255)),
+                           int(std::lround(lc.b * 255)), 255};
         // Below the number, on the tile's face: the level colour.
         sdltest::Rgba got = pixel({centre.x, centre.y - size * 0.3f});
         EXPECT_TRUE(sdltest::Near(got, want, 8))

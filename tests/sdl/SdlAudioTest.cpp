@@ -1,9 +1,9 @@
 // Sound through SDL_mixer on the dummy driver: clip lengths, overlapping voices, stopping.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
 #include <set>
 
+#include "engine/Log.h"
 #include "engine/sdl/SdlAudio.h"
 #include "sdl/SdlTestSupport.h"
 
@@ -12,7 +12,7 @@ namespace {
 using engine::sdl::SdlAudio;
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         std::string err;

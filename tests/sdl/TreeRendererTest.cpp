@@ -153,23 +153,34 @@ TEST_F(TreeDraw, MissingOrBrokenSpriteDrawsNothingAndLogsOnce) {
 }
 
 TEST_F(TreeDraw, SpritesAreRasterisedOncePerSize) {
+    auto& sprites = canvas.drawer().sprites();
     Node* a = Make("a", {-200, 0}, {200, 200});
     Paint(a, "test_hex", Color{1, 1, 1, 1});
     Node* b = Make("b", {200, 0}, {200, 200});
-    Paint(b, "test_hex", Color{0, 1, 1, 1});
+    auto* bPic = Paint(b, "test_hex", Color{1, 1, 1, 1});
     canvas.Draw(rt);
-    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 1u);
+    EXPECT_EQ(sprites.rastersThisFrame(), 1);
+    EXPECT_EQ(sprites.textureCount(), 1u);
     canvas.Draw(rt);
-    EXPECT_EQ(canvas.drawer().sprites().rastersThisFrame(), 0);
-    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 1u);
+    EXPECT_EQ(sprites.rastersThisFrame(), 0);
+    EXPECT_EQ(sprites.textureCount(), 1u);
 
     b->SetSize({400, 400});
     canvas.Draw(rt);
-    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 2u);
+    EXPECT_EQ(sprites.rastersThisFrame(), 1);
+    EXPECT_EQ(sprites.textureCount(), 2u);
     // A size unused for long is let go.
     b->SetSize({200, 200});
     for (int i = 0; i < 200; ++i) canvas.Draw(rt);
-    EXPECT_EQ(canvas.drawer().sprites().textureCount(), 1u);
+    EXPECT_EQ(sprites.textureCount(), 1u);
+
+    // The software renderer keeps a tinted copy per colour instead of tinting every draw.
+    bPic->color = Color{0, 1, 1, 1};
+    canvas.Draw(rt);
+    EXPECT_EQ(sprites.rastersThisFrame(), 0);
+    EXPECT_EQ(sprites.textureCount(), 2u);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({200, -40})), {0, 255, 255, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-200, -40})), {255, 255, 255, 255}));
 }
 
 TEST_F(TreeDraw, TextIsRenderedAgainOnlyWhenItChanges) {

@@ -1,0 +1,103 @@
+// Update plus draw of the game scene with a full board: a chain held and every tile sliding,
+// drawn by the software renderer at 540 x 960. Reports the median and 99th percentile frame
+// against the 16.7 ms budget.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "board/Game.h"
+#include "board/RegisterBoardComponents.h"
+#include "board/views/Dot.h"
+#include "engine/Runtime.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/sdl/TreeRenderer.h"
+#include "persistence/GameUser.h"
+#include "persistence/PersistenceComponents.h"
+#include "screens/RegisterScreensComponents.h"
+#include "services/RegisterServicesComponents.h"
+
+namespace {
+
+void BM_BoardFrameDraw(benchmark::State& state) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("kolvina-bench-" + std::to_string(rd()));
+    engine::sdl::SdlAppConfig cfg;
+    cfg.options.headless = true;  // software renderer on a 540 x 960 surface
+    cfg.options.dataDir = dir.string();
+    cfg.registerComponents = [] {
+        RegisterBoardComponents();
+        RegisterScreensComponents();
+        RegisterServicesComponents();
+        RegisterPersistenceComponents();
+    };
+    engine::Log(engine::LogLevel::Info, "bench: starting the game headless");
+    engine::sdl::SdlApp app(std::move(cfg));
+    if (app.Start() != 0 || !Game::main || !GameUser::Instance) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    engine::Runtime& rt = app.runtime();
+    auto frame = [&] {
+        rt.RunFrame(1.0f / 60, [&] {
+            SDL_SetRenderDrawColor(app.renderer(), 0, 0, 0, 255);
+            SDL_RenderClear(app.renderer());
+            app.drawer()->NextFrame();
+            app.drawer()->Draw(rt.tree(), app.viewport());
+        });
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    // Past the guided boards: a full board of random tiles.
+    GameUser::Instance->guideStep = 4;
+    Game& g = *Game::main;
+    g.GameInit();
+    for (int i = 0; i < 120; ++i) frame();
+    // A chain of three along the first column.
+    for (int y = 0; y < 3 && y < g.cellSizeY; ++y)
+        if (Dot* d = g.DotAt(0, y)) d->UpdateNumLevel(0);
+    g.holdTouchTim = 0;
+    g.StartTouch(g.CellPosition(0, 0));
+    g.HoldTouch(g.CellPosition(0, 1));
+    g.HoldTouch(g.CellPosition(0, 2));
+
+    std::vector<Dot*> dots;
+    for (auto& column : g.dots)
+        for (Dot* d : column)
+            if (d) dots.push_back(d);
+    std::vector<double> ms;
+    int64_t frames = 0, moving = 0;
+    for (auto _ : state) {
+        if (frames % 20 == 0)
+            for (Dot* d : dots) d->node().anchoredPosition.y += 60;  // knocked up, they slide back
+        std::vector<engine::Vec2> before;
+        before.reserve(dots.size());
+        for (Dot* d : dots) before.push_back(d->node().anchoredPosition);
+        auto t0 = std::chrono::steady_clock::now();
+        frame();
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        for (size_t i = 0; i < dots.size(); ++i)
+            moving += dots[i]->node().anchoredPosition == before[i] ? 0 : 1;
+        ++frames;
+    }
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double p) {
+        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(p * ms.size()))];
+    };
+    state.counters["tiles"] = static_cast<double>(dots.size());
+    state.counters["links"] = static_cast<double>(g.linkLines.size());
+    state.counters["moving_tiles"] = frames ? static_cast<double>(moving) / frames : 0;
+    state.counters["median_ms"] = pct(0.5);
+    state.counters["p99_ms"] = pct(0.99);
+    state.counters["median_of_budget"] = pct(0.5) / (1000.0 / 60);
+    state.counters["p99_of_budget"] = pct(0.99) / (1000.0 / 60);
+    app.Finish();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_BoardFrameDraw)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
