@@ -1,0 +1,145 @@
+// The game screen's side of the board: score keeping and its roll, play time text, the
+// interstitial request, the guide hand, the lock at the end; and the random re-seed.
+#include "BoardFixture.h"
+#include "services/TarvelAdsInstance.h"
+
+using engine::Vec2;
+
+namespace {
+
+class GamePanelTest : public BoardFixture {
+  protected:
+    void SetUp() override { Boot(); }
+};
+
+TEST(GamePanelText, ScoreFormat) {
+    struct Case {
+        int64_t score;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},           {999, "999"},           {1000, "1,000"},
+                          {65536, "65,536"},  {1234567, "1,234,567"}, {-4, "-4"},
+                          {-12345, "-12,345"}};
+    for (const auto& c : cases) EXPECT_EQ(GamePanel::FormatScore(c.score), c.text);
+}
+
+TEST(GamePanelText, PlayTime) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    const Case cases[] = {{0, "00:00"},   {59.9f, "00:59"}, {60, "01:00"},   {75.9f, "01:15"},
+                          {600, "10:00"}, {3599, "59:59"},  {6000, "100:00"}};
+    for (const auto& c : cases) EXPECT_EQ(GamePanel::PlayTimeText(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(GamePanelTest, ShownScoreRollsTowardTheScore) {
+    const std::vector<int64_t> up = {20, 36, 48, 58, 66, 72, 77, 81, 84, 87, 89, 91, 100};
+    const std::vector<int64_t> down = {80, 64, 52, 42, 34, 28, 23, 19, 16, 13, 11, 9, 0};
+    panel->nowScore = 0;
+    panel->targetScore = 0;
+    panel->AddScore(100);
+    for (int64_t shown : up) {
+        rt->RunFrame(kFrame);
+        EXPECT_EQ(panel->nowScore, shown);
+    }
+    EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text, "100");
+    panel->AddScore(-100);
+    for (int64_t shown : down) {
+        rt->RunFrame(kFrame);
+        EXPECT_EQ(panel->nowScore, shown);
+    }
+}
+
+TEST_F(GamePanelTest, PlayTimeRunsOnlyWhileTheBoardRuns) {
+    panel->costTim = 0;
+    RunSeconds(1.0f);
+    EXPECT_NEAR(panel->costTim, 1.0f, 0.02f);
+    EXPECT_EQ(panel->labCostTim->GetComponent<engine::Label>()->text, "00:01");
+    game->status = PLAYSTATUS::STOP;
+    RunSeconds(1.0f);
+    EXPECT_NEAR(panel->costTim, 1.0f, 0.02f);
+}
+
+TEST_F(GamePanelTest, ShowingTheScreenRestoresTheSavedGame) {
+    GameUser::Instance->lastRecord = 1234;
+    GameUser::Instance->lastTime = 75.5f;
+    panel->UpdateLevel();
+    EXPECT_EQ(panel->targetScore, 1234);
+    EXPECT_EQ(panel->nowScore, 1234);
+    EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text, "1,234");
+    EXPECT_FLOAT_EQ(panel->costTim, 75.5f);
+    EXPECT_EQ(panel->labCostTim->GetComponent<engine::Label>()->text, "01:15");
+    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+}
+
+TEST_F(GamePanelTest, BarsSitFlushAgainstTheBoard) {
+    float h = game->node().Size().y;
+    EXPECT_FLOAT_EQ(panel->topRect->anchoredPosition.y, h / 2 + panel->topRect->Size().y / 2);
+    EXPECT_FLOAT_EQ(panel->bottomRect->anchoredPosition.y, -h / 2 - panel->bottomRect->Size().y / 2);
+}
+
+TEST_F(GamePanelTest, LaterInterstitialRequestReplacesThePendingOne) {
+    auto* ads = rt->tree().CreateNode("ads")->AddComponent<TarvelAdsInstance>();
+    ui->TAinstance = ads;
+    int before = ads->ngsCount;
+    panel->DelayNgs(0.36f);
+    RunSeconds(0.2f);
+    panel->DelayNgs(0.36f);
+    RunSeconds(0.3f);
+    EXPECT_EQ(ads->ngsCount, before) << "the first request was replaced";
+    RunSeconds(0.1f);
+    EXPECT_EQ(ads->ngsCount, before - 1);
+    RunSeconds(1.0f);
+    EXPECT_EQ(ads->ngsCount, before - 1) << "only one";
+}
+
+TEST_F(GamePanelTest, InterstitialWithoutAnAdBridgeDoesNothing) {
+    ui->TAinstance = nullptr;
+    panel->DelayNgs(0);
+    RunSeconds(0.1f);
+    EXPECT_FALSE(panel->IsInvoking("InvokeAds"));
+}
+
+TEST_F(GamePanelTest, GuideHandSwapsWithTheScore) {
+    panel->UpdateGuideHand(true, {12, -34});
+    EXPECT_TRUE(panel->guideHand->activeSelf());
+    EXPECT_EQ(panel->guideHand->anchoredPosition, Vec2(12, -34));
+    EXPECT_TRUE(panel->txtGuide->activeSelf());
+    EXPECT_FALSE(panel->labNow->activeSelf());
+    panel->UpdateGuideHand(false, {0, 0});
+    EXPECT_FALSE(panel->guideHand->activeSelf());
+    EXPECT_FALSE(panel->txtGuide->activeSelf());
+    EXPECT_TRUE(panel->labNow->activeSelf());
+}
+
+TEST_F(GamePanelTest, BoardFinishLocksTheScreen) {
+    EXPECT_FALSE(panel->isEnd);
+    game->GameFinish();
+    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_TRUE(panel->isEnd);
+}
+
+TEST_F(GamePanelTest, RandomStateFromAGivenSeedRepeats) {
+    auto draw = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < 8; ++i) v.push_back(rt->random().Range(0, 1000000));
+        return v;
+    };
+    UIManager::UpdateRandomState(1234);
+    auto a = draw();
+    UIManager::UpdateRandomState(1234);
+    EXPECT_EQ(draw(), a);
+    UIManager::UpdateRandomState(-1);
+    auto b = draw();
+    UIManager::UpdateRandomState(-1);
+    EXPECT_NE(draw(), b) << "a fresh seed each time";
+    EXPECT_NE(b, a);
+}
+
+TEST_F(GamePanelTest, ScreenRootIsTheTopLevelRectangle) {
+    EXPECT_EQ(ui->canvas.get(), &ui->node());
+    EXPECT_EQ(ui->ScreenSize(), Vec2(1080, 1920));
+}
+
+}  // namespace
