@@ -27,6 +27,8 @@ void UIManager::OnCreate() {
     if (!TAinstance) TAinstance = tree().FindObjectOfType<TarvelAdsInstance>(true);
     if (engine::Node* n = node().Find(gamePanelPath_)) gamePanel = n->GetComponent<GamePanel>();
     selfInstance = this;
+    // Starts the ad side of the bridge; the answer is not used.
+    com::tarvel::TarvelAds::invokeAds(com::tarvel::TarvelAds::StartupCommand, "");
 }
 
 engine::Vec2 UIManager::ScreenSize() const {

@@ -1,6 +1,7 @@
 // The game screen's side of the board: score keeping and its roll, play time text, the
 // interstitial request, the guide hand, the lock at the end; and the random re-seed.
 #include "BoardFixture.h"
+#include "services/BridgeLog.h"
 #include "services/TarvelAdsInstance.h"
 
 using engine::Vec2;
@@ -135,6 +136,16 @@ TEST_F(GamePanelTest, RandomStateFromAGivenSeedRepeats) {
     UIManager::UpdateRandomState(-1);
     EXPECT_NE(draw(), b) << "a fresh seed each time";
     EXPECT_NE(b, a);
+}
+
+TEST_F(GamePanelTest, ScreenRootStartsTheAdBridgeOnce) {
+    using com::tarvel::BridgeLog;
+    using com::tarvel::TarvelAds;
+    BridgeLog::Clear();
+    Boot();
+    EXPECT_EQ(BridgeLog::Count("ads", TarvelAds::StartupCommand), 1);
+    ASSERT_FALSE(BridgeLog::Entries().empty());
+    EXPECT_EQ(BridgeLog::Entries().front().msg, "");
 }
 
 TEST_F(GamePanelTest, ScreenRootIsTheTopLevelRectangle) {
