@@ -39,6 +39,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    // Whether this component takes pointer input (buttons, pictures marked as targets).
+    virtual bool IsPointerTarget() const { return false; }
+
     // Components that never need OnFrame can say so to stay off the frame list.
     virtual bool WantsFrame() const { return true; }
 

@@ -62,6 +62,7 @@ struct Affine {
         return r;
     }
     static Affine TRS(Vec2 t, float rotDeg, Vec2 s) {
+        if (rotDeg == 0) return {s.x, 0, 0, s.y, t.x, t.y};
         float rad = rotDeg * 3.14159265358979f / 180.0f;
         float cs = std::cos(rad), sn = std::sin(rad);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

@@ -86,6 +86,7 @@ bool Node::IsDescendantOf(const Node* other) const {
 
 Vec2 Node::Size() const {
     if (!parent_) return tree_->runtime().canvasSize();
+    if (anchorMin == anchorMax) return sizeDelta;  // point anchors: no need to size the parent
     Vec2 parentSize = parent_->Size();
     return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
             parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
@@ -105,6 +106,7 @@ void Node::SetLocalPosition(Vec3 p) {
 
 Vec2 Node::LocalPosition() const {
     if (!parent_) return anchoredPosition;
+    if (anchorMin == anchorMax && anchorMin == parent_->pivot) return anchoredPosition;  // the common case
     Vec2 ps = parent_->Size();
     Vec2 pmin{-parent_->pivot.x * ps.x, -parent_->pivot.y * ps.y};
     Vec2 amin{pmin.x + ps.x * anchorMin.x, pmin.y + ps.y * anchorMin.y};

@@ -484,25 +484,25 @@ void Tree::SetApplicationPaused(bool paused) {
 
 // ---- pointer and buttons ----
 
-const Node* Tree::HitTestNode(const Node& n, Vec2 p) const {
+const Node* Tree::HitTestNode(const Node& n, Vec2 p, const Affine& parentWorld) const {
     if (!n.activeInHierarchy_ || n.destroyed_) return nullptr;
-    for (auto it = n.children_.rbegin(); it != n.children_.rend(); ++it)
-        if (const Node* hit = HitTestNode(**it, p)) return hit;
     bool target = false;
-    for (auto& c : n.components_) {
-        if (!c->shown_) continue;
-        if (auto* pic = dynamic_cast<const Picture*>(c.get()); pic && pic->raycastTarget) target = true;
-        if (dynamic_cast<const Button*>(c.get())) target = true;
-    }
+    for (auto& c : n.components_)
+        if (c->shown_ && c->IsPointerTarget()) target = true;
+    if (!target && n.children_.empty()) return nullptr;
+    // The world transform is built on the way down instead of per node from the root.
+    const Affine world = n.parent_ ? parentWorld * n.LocalTransform() : n.WorldTransform();
+    for (auto it = n.children_.rbegin(); it != n.children_.rend(); ++it)
+        if (const Node* hit = HitTestNode(**it, p, world)) return hit;
     if (!target) return nullptr;
-    Vec2 local = n.WorldTransform().Inverse().Apply(p);
+    Vec2 local = world.Inverse().Apply(p);
     Vec2 s = n.Size();
     float x0 = -n.pivot.x * s.x, y0 = -n.pivot.y * s.y;
     if (local.x >= x0 && local.x <= x0 + s.x && local.y >= y0 && local.y <= y0 + s.y) return &n;
     return nullptr;
 }
 
-Node* Tree::HitTest(Vec2 canvasPoint) const { return const_cast<Node*>(HitTestNode(*root_, canvasPoint)); }
+Node* Tree::HitTest(Vec2 canvasPoint) const { return const_cast<Node*>(HitTestNode(*root_, canvasPoint, Affine{})); }
 
 bool Tree::IsPointerOverUI() const {
     const Input& in = rt_.input();

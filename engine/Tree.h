@@ -119,7 +119,7 @@ private:
     void RunInvokes();
     void HandlePointer();
     void FreeDestroyed();
-    const Node* HitTestNode(const Node& n, Vec2 p) const;
+    const Node* HitTestNode(const Node& n, Vec2 p, const Affine& parentWorld) const;
 
     Runtime& rt_;
     std::unique_ptr<Node> rootOwner_;

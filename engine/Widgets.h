@@ -19,6 +19,7 @@ public:
     Color color{};
     bool raycastTarget = false;  // takes pointer input (counts as a user-interface element)
     bool WantsFrame() const override { return false; }
+    bool IsPointerTarget() const override { return raycastTarget; }
     void Load(const nlohmann::json& data) override;
 };
 
@@ -43,6 +44,7 @@ public:
     bool interactable = true;
     Handlers<> onClick;
     bool WantsFrame() const override { return false; }
+    bool IsPointerTarget() const override { return true; }
     void Load(const nlohmann::json& data) override;
     // Called by the tree's pointer handling.
     void Click();
