@@ -14,7 +14,7 @@
 #include "services/TarvelAdsInstance.h"
 #include "services/TarvelNativeInstance.h"
 
-// What a desktop start does: the locale set, the services template beside the main scene, and two
+// What a desktop start does: the locale set, the main scene (which holds the services), and two
 // seconds of frames.
 TEST(StartupScene, EveryServiceIsUpAfterTwoSecondsInFrench) {
     ResetServiceState();
@@ -24,7 +24,6 @@ TEST(StartupScene, EveryServiceIsUpAfterTwoSecondsInFrench) {
     RegisterPersistenceComponents();
     engine::Runtime r;
     com::tarvel::DesktopBridgePlatform::SetDesktopLocale("fr");
-    ASSERT_NE(r.tree().Instantiate("prefabs/ad_services"), nullptr);
     ASSERT_NE(r.tree().Instantiate("scenes/main"), nullptr);
     for (int i = 0; i < 120; ++i) r.RunFrame(1.0f / 60);
 
