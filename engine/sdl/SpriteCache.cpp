@@ -12,6 +12,8 @@ namespace engine::sdl {
 namespace fs = std::filesystem;
 namespace {
 constexpr int kRasterBudget = 8;
+constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rasterised
+constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
 constexpr int kMaxSide = 4096;
 
 // A texture in the renderers' native format (blits without conversion); takes the surface, and
@@ -80,6 +82,8 @@ void SpriteCache::NextFrame(int keepFrames) {
     rasters_ = 0;
     for (auto& [name, s] : sprites_) {
         if (!s.vector) continue;  // one size only, kept
+        for (auto it = s.pending.begin(); it != s.pending.end();)
+            it = frame_ - it->second.lastAsked > 1 ? s.pending.erase(it) : std::next(it);
         for (auto it = s.sizes.begin(); it != s.sizes.end();) {
             if (frame_ - it->second.lastUsed > keepFrames) {
                 Free(it->second);
@@ -215,21 +219,28 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
         exact->second.lastUsed = frame_;
         return tinting ? Tint(exact->second, tint) : exact->second.image;
     }
-    if (rasters_ >= kRasterBudget && !s.sizes.empty()) {
-        // Over budget (a scale animation of many sprites): the nearest size drawn scaled.
-        Sized* nearest = nullptr;
-        double nearestDist = 1e30;
-        for (auto& [size, t] : s.sizes) {
-            double d = std::abs(std::log(static_cast<double>(size.first) / w)) +
-                       std::abs(std::log(static_cast<double>(size.second) / h));
-            if (d < nearestDist) {
-                nearestDist = d;
-                nearest = &t;
-            }
+    // A size asked for frame after frame is made exactly; one that changes every frame (a
+    // scale animation) borrows the nearest size made, so animations make no textures.
+    Sized* nearest = nullptr;
+    double nearestDist = 1e30;
+    for (auto& [size, t] : s.sizes) {
+        double d = std::max(std::abs(std::log(static_cast<double>(size.first) / w)),
+                            std::abs(std::log(static_cast<double>(size.second) / h)));
+        if (d < nearestDist) {
+            nearestDist = d;
+            nearest = &t;
         }
+    }
+    Pending& p = s.pending[{w, h}];
+    p.frames = p.lastAsked == frame_ - 1 ? p.frames + 1 : (p.lastAsked == frame_ ? p.frames : 1);
+    p.lastAsked = frame_;
+    bool settled = p.frames >= kSettleFrames;
+    bool closeEnough = nearest && nearestDist < kBorrowRange;
+    if (nearest && ((closeEnough && !settled) || rasters_ >= kRasterBudget)) {
         nearest->lastUsed = frame_;
         return tinting ? Tint(*nearest, tint) : nearest->image;
     }
+    s.pending.erase({w, h});
     Sized sized;
     sized.image = Rasterise(s, w, h, pretint_ ? &sized.pixels : nullptr);
     if (!sized.image.texture) {

@@ -27,8 +27,9 @@ class SpriteCache {
         bool tinted = false;             // the tint is in the pixels: draw it untinted
     };
     static constexpr uint32_t kWhite = 0xFFFFFF;
-    // The sprite rasterised at exactly w x h pixels, so drawing it needs no scaling; over this
-    // frame's rasterising budget, the nearest size already made stands in.
+    // The sprite rasterised at exactly w x h pixels, so drawing it needs no scaling. While the
+    // size is still changing (an animation), or over this frame's rasterising budget, the
+    // nearest size already made stands in, drawn scaled.
     // With pretinting on, a tint (0xRRGGBB) other than white gives a copy with the colour
     // multiplied into its pixels, kept like the sizes.
     Image Get(const std::string& name, int w, int h, uint32_t tint = kWhite);
@@ -36,7 +37,7 @@ class SpriteCache {
     void SetPretint(bool on) { pretint_ = on; }
     bool Exists(const std::string& name);
     // Starts a frame: sizes unused for `keepFrames` frames are freed.
-    void NextFrame(int keepFrames = 180);
+    void NextFrame(int keepFrames = 120);
     void Clear();
     int rastersThisFrame() const { return rasters_; }
     size_t textureCount() const;
@@ -54,12 +55,17 @@ class SpriteCache {
     };
     static void Free(Sized& s);
     Image Tint(Sized& base, uint32_t tint);
+    struct Pending {
+        long lastAsked = 0;
+        int frames = 0;  // consecutive frames it was asked for
+    };
     struct Sprite {
         bool missing = false;
         bool vector = true;
         std::filesystem::path file;
         int naturalW = 0, naturalH = 0;
         std::map<std::pair<int, int>, Sized> sizes;
+        std::map<std::pair<int, int>, Pending> pending;  // sizes asked for but not made yet
     };
     Sprite& Lookup(const std::string& name);
     Image Rasterise(Sprite& s, int w, int h, SDL_Surface** keep);

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <iterator>
+
 namespace engine::sdl {
 namespace {
 // Renders allowed per frame before larger cached sizes stand in.
 constexpr int kRenderBudget = 48;
+constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rendered
+constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontChain& fonts) : renderer_(renderer), fonts_(fonts) {}
@@ -21,6 +26,8 @@ void TextCache::Clear() {
 void TextCache::NextFrame(int keepFrames) {
     ++frame_;
     renders_ = 0;
+    for (auto it = pending_.begin(); it != pending_.end();)
+        it = frame_ - it->second.lastAsked > 1 ? pending_.erase(it) : std::next(it);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
@@ -35,13 +42,30 @@ TextCache::Text TextCache::Get(const std::string& utf8, int pixelSize, bool bold
     if (utf8.empty() || pixelSize <= 0) return {};
     Key key{utf8, bold, static_cast<int>(align), pixelSize};
     auto it = entries_.find(key);
-    if (it == entries_.end() && renders_ >= kRenderBudget) {
-        // Over budget (a scale animation of many labels): any size of this text, drawn scaled.
-        Key lowest{utf8, bold, static_cast<int>(align), 0};
-        auto any = entries_.lower_bound(lowest);
-        if (any != entries_.end() && std::get<0>(any->first) == utf8 && std::get<1>(any->first) == bold &&
-            std::get<2>(any->first) == static_cast<int>(align))
-            it = any;
+    if (it == entries_.end()) {
+        // A size asked for frame after frame is rendered; one that changes every frame (a scale
+        // animation) borrows the nearest size of the same text, so animations make no textures.
+        auto nearest = entries_.end();
+        double nearestDist = 1e30;
+        for (auto e = entries_.lower_bound(Key{utf8, bold, static_cast<int>(align), 0});
+             e != entries_.end() && std::get<0>(e->first) == utf8 && std::get<1>(e->first) == bold &&
+             std::get<2>(e->first) == static_cast<int>(align);
+             ++e) {
+            double d = std::abs(std::log(static_cast<double>(std::get<3>(e->first)) / pixelSize));
+            if (d < nearestDist) {
+                nearestDist = d;
+                nearest = e;
+            }
+        }
+        Pending& p = pending_[key];
+        p.frames = p.lastAsked == frame_ - 1 ? p.frames + 1 : (p.lastAsked == frame_ ? p.frames : 1);
+        p.lastAsked = frame_;
+        bool settled = p.frames >= kSettleFrames;
+        if (nearest != entries_.end() &&
+            ((nearestDist < kBorrowRange && !settled) || renders_ >= kRenderBudget))
+            it = nearest;
+        else
+            pending_.erase(key);
     }
     if (it == entries_.end()) {
         ++renders_;

@@ -24,11 +24,12 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The texture for the text at a pixel size (white; tint it when drawing). Over this frame's
-    // rendering budget another size of the same text stands in. texture is nullptr for empty text.
+    // The texture for the text at a pixel size (white; tint it when drawing). While the size is
+    // still changing (an animation), or over this frame's rendering budget, the nearest size of
+    // the same text stands in, drawn scaled. texture is nullptr for empty text.
     Text Get(const std::string& utf8, int pixelSize, bool bold, LineAlign align);
     // Starts a frame: entries unused for `keepFrames` frames are freed.
-    void NextFrame(int keepFrames = 180);
+    void NextFrame(int keepFrames = 120);
     void Clear();
     size_t size() const { return entries_.size(); }
     int rendersThisFrame() const { return renders_; }
@@ -41,7 +42,12 @@ class TextCache {
     };
     SDL_Renderer* renderer_;
     FontChain& fonts_;
+    struct Pending {
+        long lastAsked = 0;
+        int frames = 0;
+    };
     std::map<Key, Entry> entries_;
+    std::map<Key, Pending> pending_;  // sizes asked for but not rendered yet
     long frame_ = 0;
     int renders_ = 0;
 };

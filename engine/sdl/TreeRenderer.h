@@ -58,6 +58,7 @@ class TreeRenderer {
     TextCache texts_;
     Viewport vp_;
     int quads_ = 0;
+    bool copyOpaque_ = false;
 };
 
 }  // namespace engine::sdl

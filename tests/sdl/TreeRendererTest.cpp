@@ -183,6 +183,38 @@ TEST_F(TreeDraw, SpritesAreRasterisedOncePerSize) {
     EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-200, -40})), {255, 255, 255, 255}));
 }
 
+TEST_F(TreeDraw, AScaleAnimationBorrowsSizesUntilItSettles) {
+    auto& sprites = canvas.drawer().sprites();
+    auto& texts = canvas.drawer().texts();
+    Node* tile = Make("tile", {0, 0}, {200, 200});
+    Paint(tile, "test_hex", Color{1, 1, 1, 1});
+    Node* lab = Make("lab", {0, 0}, {200, 200}, tile);
+    Text(lab, "64", Color{1, 1, 1, 1}, 80);
+    canvas.Draw(rt);
+    ASSERT_EQ(sprites.textureCount(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    // A pulse: a new size every frame, never rasterised while it keeps changing.
+    for (int i = 1; i <= 10; ++i) {
+        tile->localScale = {1 + i * 0.02f, 1 + i * 0.02f, 1};
+        canvas.Draw(rt);
+        EXPECT_EQ(sprites.rastersThisFrame(), 0) << i;
+        EXPECT_EQ(texts.rendersThisFrame(), 0) << i;
+    }
+    EXPECT_EQ(sprites.textureCount(), 1u);
+    EXPECT_EQ(texts.size(), 1u);
+    // Resting at the new size, it gets its own sharp picture after a few frames.
+    int rasters = 0, renders = 0;
+    for (int i = 0; i < 5; ++i) {
+        canvas.Draw(rt);
+        rasters += sprites.rastersThisFrame();
+        renders += texts.rendersThisFrame();
+    }
+    EXPECT_EQ(rasters, 1);
+    EXPECT_EQ(renders, 1);
+    // Drawn at the borrowed size or its own, the tile covers its scaled rectangle.
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, -95})), {255, 255, 255, 255}));
+}
+
 TEST_F(TreeDraw, TextIsRenderedAgainOnlyWhenItChanges) {
     Node* n = Make("lab", {0, 0}, {400, 100});
     auto* label = Text(n, "128", Color{1, 1, 1, 1}, 60);
