@@ -33,6 +33,8 @@ class GamePanel : public BasePanel {
     void OnShow() override;
     void OnHide() override;
     void OnFrame() override;
+    // Going to the background (or the window closing) keeps the unfinished game.
+    void OnApplicationPause(bool paused) override;
 
     // Restores the saved score and time and starts the board.
     void UpdateLevel();

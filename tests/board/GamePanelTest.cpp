@@ -74,6 +74,27 @@ TEST_F(GamePanelTest, ShowingTheScreenRestoresTheSavedGame) {
     EXPECT_EQ(game->status, PLAYSTATUS::RUN);
 }
 
+TEST_F(GamePanelTest, GoingToTheBackgroundSavesTheRunningGameOnly) {
+    Settle();
+    panel->targetScore = 4321;
+    panel->costTim = 12.0f;
+    rt->tree().SetApplicationPaused(true);
+    rt->tree().SetApplicationPaused(false);
+    ASSERT_TRUE(GameUser::ReadFromLocal());
+    EXPECT_EQ(GameUser::Instance->lastRecord, 4321);
+    EXPECT_FLOAT_EQ(GameUser::Instance->lastTime, 12.0f);
+    ASSERT_EQ(GameUser::Instance->lastGames.size(), static_cast<size_t>(game->cellSizeX * game->cellSizeY));
+    EXPECT_EQ(GameUser::Instance->lastGames[1], At(0, 1)->numberLevel);
+
+    // A stopped board (pause screen, game over) is not saved again.
+    GameUser::Instance->ClearLastGameData();
+    GameUser::Save();
+    game->status = PLAYSTATUS::STOP;
+    rt->tree().SetApplicationPaused(true);
+    ASSERT_TRUE(GameUser::ReadFromLocal());
+    EXPECT_TRUE(GameUser::Instance->lastGames.empty());
+}
+
 TEST_F(GamePanelTest, BarsSitFlushAgainstTheBoard) {
     float h = game->node().Size().y;
     EXPECT_FLOAT_EQ(panel->topRect->anchoredPosition.y, h / 2 + panel->topRect->Size().y / 2);
