@@ -34,10 +34,14 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteF
       fonts_(fonts),
       sprites_(renderer, std::move(spriteFolder)),
       texts_(renderer, fonts) {
-    // The software renderer tints pixel by pixel on every draw; tinted copies are much cheaper.
+    // The software renderer tints pixel by pixel on every draw, so tinted copies are much cheaper,
+    // and copying opaque pictures without blending saves more. GPU renderers gain nothing from
+    // either, and some GL drivers keep memory for every change of blend mode.
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         sprites_.SetPretint(true);
+        copyOpaque_ = true;
+    }
 }
 
 void TreeRenderer::NextFrame() {
