@@ -154,4 +154,27 @@ TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameTest, ::testing::Values(1u, 2u, 3u, 42u));
 
+// The same seed must replay the same game on every build: the hash covers every merge's points and
+// the final board. A change here means saved seeds, the generator or the fill order changed.
+class ReplayTest : public WholeGameTest {};
+
+TEST_P(ReplayTest, FixedSeedReplaysTheSameGame) {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&hash](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= static_cast<uint64_t>(v >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    int merges = PlayToTheEnd();
+    mix(merges);
+    mix(panel->targetScore);
+    for (int x = 0; x < game->cellSizeX; ++x)
+        for (int y = 0; y < game->cellSizeY; ++y) mix(At(x, y)->numberLevel);
+    EXPECT_EQ(hash, 0xf0cd7e327845a9ffull) << std::hex << "replay hash 0x" << hash << " after " << std::dec << merges
+                            << " merges, score " << panel->targetScore;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, ReplayTest, ::testing::Values(7u));
+
 }  // namespace
