@@ -1,13 +1,15 @@
 // The yardstick for the game's start-up and memory: a bare SDL program that opens the same
 // window as kolvina (portrait, resizable, high-DPI, vsync renderer), presents frames and exits.
 //   bench_bare_sdl [--frames N]   (default 1)
-// With KOLVINA_PRINT_STATS set it prints its resident memory at the end, as kolvina does.
+// With KOLVINA_PRINT_STATS set it prints when its first frame was presented and its resident
+// memory at the end, as kolvina does.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
+        if (f == 0 && std::getenv("KOLVINA_PRINT_STATS")) {
+            timespec ts{};
+            clock_gettime(CLOCK_REALTIME, &ts);
+            std::fprintf(stderr, "kolvina-stats first_present_ns=%lld\n",
+                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        }
         if (!vsync) {
             double spent =
                 double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());

@@ -46,20 +46,39 @@ verdict() { awk -v v="$1" -v g="$2" 'BEGIN {print (v <= g ? "met" : "NOT met")}'
 
 : >"$tmp/game.ms"
 : >"$tmp/bare.ms"
+# From just before the program is started to its first presented frame (the program says when).
+first_present_us() {
+  local t0 line
+  t0=$(now_ns)
+  line=$(KOLVINA_PRINT_STATS=1 "$@" 2>&1 >/dev/null | sed -n 's/.*first_present_ns=\([0-9]*\).*/\1/p' | head -1)
+  [[ -n "$line" ]] || { echo "run-ratios: $1 reported no presented frame" >&2; exit 1; }
+  echo $(((line - t0) / 1000))
+}
 for ((i = 0; i < runs; i++)); do
-  t0=$(now_ns); "$bare" --frames 1 >/dev/null 2>&1; t1=$(now_ns)
-  echo $(((t1 - t0) / 1000)) >>"$tmp/bare.ms"
-  t0=$(now_ns); "$game" --frames 1 --data-dir "$data" >/dev/null 2>&1; t1=$(now_ns)
-  echo $(((t1 - t0) / 1000)) >>"$tmp/game.ms"
+  first_present_us "$bare" --frames 1 >>"$tmp/bare.ms"
+  first_present_us "$game" --frames 1 --data-dir "$data" >>"$tmp/game.ms"
 done
 game_us=$(median <"$tmp/game.ms")
 bare_us=$(median <"$tmp/bare.ms")
+
+# Without a GPU kolvina draws with SDL's software renderer; the same figures with kolvina forced
+# onto the bare program's GL renderer show what that choice is worth.
+gpu=yes
+compgen -G "/dev/dri/card*" >/dev/null || compgen -G "/dev/dri/renderD*" >/dev/null || gpu=no
+if [[ $gpu == no ]]; then
+  : >"$tmp/gl.ms"
+  for ((i = 0; i < runs; i++)); do
+    SDL_RENDER_DRIVER=opengl first_present_us "$game" --frames 1 --data-dir "$data" >>"$tmp/gl.ms"
+  done
+  gl_us=$(median <"$tmp/gl.ms")
+fi
 start_ratio=$(ratio "$game_us" "$bare_us")
 
 rss() { KOLVINA_PRINT_STATS=1 "$@" 2>&1 >/dev/null | sed -n 's/.*kolvina-stats.*rss_kb=\([0-9]*\).*/\1/p' | tail -1; }
 game_kb=$(rss "$game" --frames 300 --data-dir "$data")
 bare_kb=$(rss "$bare" --frames 300)
 mem_ratio=$(ratio "$game_kb" "$bare_kb")
+if [[ $gpu == no ]]; then gl_kb=$(SDL_RENDER_DRIVER=opengl rss "$game" --frames 300 --data-dir "$data"); fi
 
 "$benchexe" --benchmark_filter='^BM_BoardFrameDraw' --benchmark_format=json >"$tmp/frame.json" 2>/dev/null
 counter() { sed -n "s/.*\"$1\": \([0-9.e+-]*\).*/\1/p" "$tmp/frame.json" | head -1; }
@@ -75,3 +94,8 @@ printf '(b) resident memory after 300 frames: kolvina %d KiB, bare SDL %d KiB: %
 printf '(c) board frame, software 540x960: median %.2f ms (%.1f%% of 16.7 ms; goal < 2 ms, %s), p99 %.2f ms (%.1f%%; goal < 4 ms, %s)\n' \
   "$median_ms" "$(awk -v m="$median_ms" 'BEGIN{print m/16.6667*100}')" "$(verdict "$median_ms" 2)" \
   "$p99_ms" "$(awk -v m="$p99_ms" 'BEGIN{print m/16.6667*100}')" "$(verdict "$p99_ms" 4)"
+if [[ $gpu == no ]]; then
+  echo "no GPU here: kolvina drew with SDL's software renderer; forced onto GL (SDL_RENDER_DRIVER=opengl, CPU-emulated):"
+  printf '    start-up %.1f ms: %sx; memory %d KiB: %sx\n' "$(awk -v u="$gl_us" 'BEGIN{print u/1000}')" \
+    "$(ratio "$gl_us" "$bare_us")" "$gl_kb" "$(ratio "$gl_kb" "$bare_kb")"
+fi

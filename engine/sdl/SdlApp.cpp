@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "engine/Log.h"
@@ -41,6 +42,20 @@ bool IsWebLink(const std::string& url) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     return lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
+}
+
+// Whether the machine has a graphics device for hardware drawing.
+bool HasGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -110,14 +125,24 @@ bool SdlApp::OpenWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kLogicalW / 4, kLogicalH / 4);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!HasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // Without a GPU, GL is emulated on the CPU: SDL's own software renderer draws the same
+        // frames faster, starts sooner and needs far less memory. Its window picture goes to the
+        // screen directly, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer claims vertical sync but does not wait for it.
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     return true;
 }
 
@@ -275,6 +300,13 @@ void SdlApp::DrawFrame() {
     SDL_RenderClear(renderer_);
     drawer_->Draw(runtime_->tree(), viewport_);
     SDL_RenderPresent(renderer_);
+    if (framesRun_ == 0 && std::getenv("KOLVINA_PRINT_STATS")) {
+        // Wall-clock time of the first presented frame, for the start-up benchmark.
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        std::fprintf(stderr, "kolvina-stats first_present_ns=%lld\n",
+                     static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    }
 }
 
 bool SdlApp::Step() {

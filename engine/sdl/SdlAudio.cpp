@@ -11,7 +11,8 @@
 namespace engine::sdl {
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(int channels, std::string* err) {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // A short buffer: effects start promptly, and closing the device waits less.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         if (err) *err = Mix_GetError();
         return nullptr;
     }

@@ -4,13 +4,60 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 
 namespace engine::sdl {
 namespace fs = std::filesystem;
 namespace {
+
+// The width and height an SVG file declares on its root element (width/height, else viewBox).
+bool SvgSize(const fs::path& file, int* w, int* h) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(2048, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    size_t open = head.find("<svg");
+    if (open == std::string::npos) return false;
+    size_t close = head.find('>', open);
+    std::string tag = head.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    auto attr = [&](const std::string& name) -> std::string {
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+            size_t eq = at + name.size();
+            if (!wordStart || eq + 1 >= tag.size() || tag[eq] != '=') continue;
+            char quote = tag[eq + 1];
+            size_t end = tag.find(quote, eq + 2);
+            if ((quote == '"' || quote == '\'') && end != std::string::npos)
+                return tag.substr(eq + 2, end - eq - 2);
+        }
+        return {};
+    };
+    auto number = [](const std::string& v, double* out) {
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        if (end == v.c_str() || d <= 0) return false;
+        std::string unit(end);
+        if (!unit.empty() && unit != "px") return false;  // %, em, mm...: let the rasteriser decide
+        *out = d;
+        return true;
+    };
+    double dw = 0, dh = 0;
+    if (!(number(attr("width"), &dw) && number(attr("height"), &dh))) {
+        std::istringstream box(attr("viewBox"));
+        double x = 0, y = 0;
+        if (!(box >> x >> y >> dw >> dh) || dw <= 0 || dh <= 0) return false;
+    }
+    *w = std::max(1, static_cast<int>(std::lround(dw)));
+    *h = std::max(1, static_cast<int>(std::lround(dh)));
+    return true;
+}
+
 constexpr int kRasterBudget = 8;
 constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rasterised
 constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
@@ -122,12 +169,19 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
     }
     if (!s.missing) {
         // The natural size: what the file says (SVG) or its pixels (PNG).
-        SDL_Surface* natural = s.vector ? IMG_LoadSizedSVG_RW(SDL_RWFromFile(s.file.c_str(), "rb"), 0, 0)
-                                        : IMG_Load(s.file.c_str());
-        if (natural) {
-            s.naturalW = natural->w;
-            s.naturalH = natural->h;
-            if (!s.vector) {
+        SDL_Surface* natural = nullptr;
+        if (s.vector && SvgSize(s.file, &s.naturalW, &s.naturalH)) {
+            // Known without drawing it: nothing to rasterise yet.
+        } else {
+            natural = s.vector ? IMG_LoadSizedSVG_RW(SDL_RWFromFile(s.file.c_str(), "rb"), 0, 0)
+                               : IMG_Load(s.file.c_str());
+        }
+        if (natural || s.naturalW > 0) {
+            if (natural) {
+                s.naturalW = natural->w;
+                s.naturalH = natural->h;
+            }
+            if (!s.vector && natural) {
                 // A bitmap has one size: keep it under the key (0, 0).
                 Image img = MakeImage(renderer_, natural);
                 natural = nullptr;

@@ -163,12 +163,21 @@ TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {
 }
 
 TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
-    for (bool headless : {true, false}) {
+    // Headless (software on a surface), a window with the renderer chosen for this machine, and a
+    // window on GL.
+    for (int mode = 0; mode < 3; ++mode) {
+        bool headless = mode == 0;
+        if (mode == 2) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         sdltest::TempDir tmp;
         SdlAppConfig cfg = Config(tmp, headless);
         cfg.resourceRoot = std::filesystem::path(KOLVINA_SDL_TEST_DIR);
         SdlApp app(std::move(cfg));
         ASSERT_EQ(app.Start(), 0) << app.error();
+        if (mode == 2) {
+            SDL_RendererInfo info;
+            ASSERT_EQ(SDL_GetRendererInfo(app.renderer(), &info), 0);
+            EXPECT_STREQ(info.name, "opengl");
+        }
         auto& tree = app.runtime().tree();
         engine::Node* n = tree.CreateNode("tile");
         n->SetSize({400, 400});
@@ -177,7 +186,7 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
         pic->color = engine::Color::FromBytes(40, 200, 90);
         ASSERT_TRUE(app.Step());
         auto file = (tmp / "CacheData" / "share.png").string();
-        ASSERT_TRUE(app.runtime().platform().CaptureScreenshot(file)) << headless;
+        ASSERT_TRUE(app.runtime().platform().CaptureScreenshot(file)) << mode;
         SDL_Surface* s = IMG_Load(file.c_str());
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, app.viewport().w);
@@ -185,11 +194,12 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
         SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         Uint32 centre = static_cast<Uint32*>(c->pixels)[(c->h / 2) * c->pitch / 4 + c->w / 2];
         Uint32 corner = static_cast<Uint32*>(c->pixels)[0];
-        EXPECT_EQ(centre & 0xFFFFFF, 0x28C85Au) << headless;
-        EXPECT_EQ(corner & 0xFFFFFF, 0u) << headless;
+        EXPECT_EQ(centre & 0xFFFFFF, 0x28C85Au) << mode;
+        EXPECT_EQ(corner & 0xFFFFFF, 0u) << mode;
         SDL_FreeSurface(c);
         SDL_FreeSurface(s);
         EXPECT_EQ(app.Finish(), 0);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 }
 
