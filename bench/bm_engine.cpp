@@ -17,7 +17,10 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         engine::Node* n = rt.tree().CreateNode("n", parent);
         n->AddComponent<Spinner>();
-        rt.tweens().ScaleTo(*n, {1.2f, 1.2f, 1}, 0.3f).SetLoops(engine::Loop::PingPong).SetEase(engine::Ease::OutSine);
+        rt.tweens()
+            .ScaleTo(*n, {1.2f, 1.2f, 1}, 0.3f)
+            .SetLoops(engine::Loop::PingPong)
+            .SetEase(engine::Ease::OutSine);
     }
     for (int i = 0; i < 10; ++i) rt.RunFrame(1.0f / 60);  // warm up: starts, buffers grown
     uint64_t before = bench::AllocCount();
