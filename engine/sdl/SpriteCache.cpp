@@ -58,6 +58,15 @@ bool SvgSize(const fs::path& file, int* w, int* h) {
     return true;
 }
 
+// IMG_LoadSizedSVG_RW leaves the stream open: close it here.
+SDL_Surface* LoadSvg(const fs::path& file, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
 constexpr int kRasterBudget = 8;
 constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rasterised
 constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
@@ -173,8 +182,7 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
         if (s.vector && SvgSize(s.file, &s.naturalW, &s.naturalH)) {
             // Known without drawing it: nothing to rasterise yet.
         } else {
-            natural = s.vector ? IMG_LoadSizedSVG_RW(SDL_RWFromFile(s.file.c_str(), "rb"), 0, 0)
-                               : IMG_Load(s.file.c_str());
+            natural = s.vector ? LoadSvg(s.file, 0, 0) : IMG_Load(s.file.c_str());
         }
         if (natural || s.naturalW > 0) {
             if (natural) {
@@ -212,7 +220,7 @@ SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface**
                         static_cast<double>(h) / std::max(1, s.naturalH));
     int rw = std::clamp(static_cast<int>(std::ceil(s.naturalW * k - 1e-6)), 1, kMaxSide);
     int rh = std::clamp(static_cast<int>(std::ceil(s.naturalH * k - 1e-6)), 1, kMaxSide);
-    SDL_Surface* surf = IMG_LoadSizedSVG_RW(SDL_RWFromFile(s.file.c_str(), "rb"), rw, rh);
+    SDL_Surface* surf = LoadSvg(s.file, rw, rh);
     if (!surf) return {};
     ++rasters_;
     if (surf->w != w || surf->h != h) {
