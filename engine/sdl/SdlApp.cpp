@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -43,6 +44,10 @@ bool IsWebLink(const std::string& url) {
                    [](unsigned char c) { return std::tolower(c); });
     return lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
 }
+
+// Set by SIGINT / SIGTERM in a headless run (with a window, SDL turns them into a quit event).
+volatile std::sig_atomic_t gStopRequested = 0;
+extern "C" void RequestStop(int) { gStopRequested = 1; }
 
 // Whether the machine has a graphics device for hardware drawing.
 bool HasGpu() {
@@ -167,6 +172,10 @@ int SdlApp::Start() {
     imgStarted_ = true;
 
     if (o.headless) {
+        // Interrupted, a headless run still ends the normal way: paused, saved, flushed.
+        gStopRequested = 0;
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
         offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
         if (!renderer_) return Fail(1, std::string("cannot make the offscreen renderer: ") + SDL_GetError());
@@ -326,6 +335,10 @@ bool SdlApp::Step() {
         if (quit_) return false;
     }
     if (headless) {
+        if (gStopRequested) {
+            quit_ = true;
+            return false;
+        }
         // Nothing is shown; the picture is drawn only when it is captured.
         runtime_->RunFrame(dt);
     } else {
@@ -398,6 +411,10 @@ void SdlApp::Teardown() {
     if (imgStarted_) IMG_Quit();
     if (ttfStarted_) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
+    if (config_.options.headless) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
     imgStarted_ = ttfStarted_ = sdlStarted_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 
 #include "engine/SqlitePreferenceStore.h"
@@ -160,6 +161,43 @@ TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {
         EXPECT_EQ(app.runtime().screenSize(), (engine::Vec2{float(vp.w), float(vp.h)}));
     }
     EXPECT_EQ(app.Finish(), 0);
+}
+
+TEST(SdlAppTest, F11TogglesFullscreen) {
+    sdltest::TempDir tmp;
+    SdlApp app(Config(tmp, false));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    auto pressF11 = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+    };
+    auto fullscreen = [&] { return (SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    ASSERT_FALSE(fullscreen());
+    pressF11();
+    ASSERT_TRUE(app.Step());
+    EXPECT_TRUE(fullscreen());
+    pressF11();
+    ASSERT_TRUE(app.Step());
+    EXPECT_FALSE(fullscreen());
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+TEST(SdlAppTest, AnInterruptedHeadlessRunEndsCleanly) {
+    sdltest::TempDir tmp;
+    auto log = std::make_shared<std::vector<std::string>>();
+    SdlApp app(Config(tmp, true));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    app.runtime().tree().CreateNode("recorder")->AddComponent<Recorder>(log);
+    ASSERT_TRUE(app.Step());
+    std::raise(SIGTERM);
+    EXPECT_FALSE(app.Step());
+    EXPECT_EQ(app.Finish(), 0);
+    EXPECT_EQ(*log, (std::vector<std::string>{"pause"}));
+    auto store = engine::SqlitePreferenceStore::Open(tmp / "data" / "preferences.sqlite");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("savedOnPause"), "yes");
 }
 
 TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
