@@ -58,13 +58,30 @@ bool SvgSize(const fs::path& file, int* w, int* h) {
     return true;
 }
 
-// IMG_LoadSizedSVG_RW leaves the stream open: close it here.
+// An SVG drawn to fit w x h keeping its shape (0 x 0: its own size). IMG_LoadSizedSVG_RW leaves
+// the stream open: it is closed here.
 SDL_Surface* LoadSvg(const fs::path& file, int w, int h) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return nullptr;
+#if SDL_IMAGE_MAJOR_VERSION > 2 || (SDL_IMAGE_MAJOR_VERSION == 2 && SDL_IMAGE_MINOR_VERSION >= 6)
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return s;
+#else
+    // Older SDL_image draws SVG at its own size only: scale that picture.
+    SDL_Surface* natural = IMG_Load_RW(rw, 1);
+    if (!natural || w <= 0 || h <= 0) return natural;
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(natural, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(natural);
+    if (!src) return nullptr;
+    double k = std::min(static_cast<double>(w) / src->w, static_cast<double>(h) / src->h);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(src->w * k)),
+                                                      std::max(1, static_cast<int>(src->h * k)), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_SoftStretchLinear(src, nullptr, out, nullptr);
+    SDL_FreeSurface(src);
+    return out;
+#endif
 }
 
 constexpr int kRasterBudget = 8;
