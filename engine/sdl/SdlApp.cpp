@@ -70,6 +70,8 @@ SdlApp::SdlApp(SdlAppConfig config) : config_(std::move(config)), input_(false) 
 SdlApp::~SdlApp() { Teardown(); }
 
 fs::path SdlApp::DefaultDataDir() {
+    // An empty XDG_DATA_HOME means "not set"; SDL would put the folder at the filesystem root.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
     char* p = SDL_GetPrefPath("", "kolvina");
     if (!p) return {};
     fs::path dir(p);

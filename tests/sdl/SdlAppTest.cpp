@@ -163,6 +163,29 @@ TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {
     EXPECT_EQ(app.Finish(), 0);
 }
 
+TEST(SdlAppTest, DefaultDataFolderIsThePerUserOne) {
+    sdltest::TempDir home;
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "";
+    setenv("HOME", home.path().c_str(), 1);
+    for (const char* xdg : {"", static_cast<const char*>(nullptr)}) {
+        if (xdg)
+            setenv("XDG_DATA_HOME", xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(SdlApp::DefaultDataDir(), home.path() / ".local" / "share" / "kolvina" / "");
+    }
+    setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
+    EXPECT_EQ(SdlApp::DefaultDataDir(), home.path() / "xdg" / "kolvina" / "");
+    setenv("HOME", savedHome.c_str(), 1);
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
 TEST(SdlAppTest, F11TogglesFullscreen) {
     sdltest::TempDir tmp;
     SdlApp app(Config(tmp, false));
