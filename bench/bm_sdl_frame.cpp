@@ -34,7 +34,6 @@ void BM_BoardFrameDraw(benchmark::State& state) {
         RegisterServicesComponents();
         RegisterPersistenceComponents();
     };
-    engine::Log(engine::LogLevel::Info, "bench: starting the game headless");
     engine::sdl::SdlApp app(std::move(cfg));
     if (app.Start() != 0 || !Game::main || !GameUser::Instance) {
         state.SkipWithError("the game did not start");
