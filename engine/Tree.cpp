@@ -194,37 +194,31 @@ void Tree::OnAttached(Component* c) {
 
 
 namespace {
-void ActivateRecursive(Tree& tree, Node& n, bool parentActive, void (*show)(Tree&, Component*),
-                       void (*hide)(Tree&, Component*));
-}
-
-void Tree::ApplyActivation(Node& n) {
-    struct Ops {
-        static void Show(Tree& t, Component* c) { t.Show(c); }
-        static void Hide(Tree& t, Component* c) { t.Hide(c); }
-    };
-    bool parentActive = n.parent_ ? n.parent_->activeInHierarchy_ : true;
-    ActivateRecursive(*this, n, parentActive, &Ops::Show, &Ops::Hide);
-}
-
-namespace {
-void ActivateRecursive(Tree& tree, Node& n, bool parentActive, void (*show)(Tree&, Component*),
-                       void (*hide)(Tree&, Component*)) {
+// Sets the new activeInHierarchy of n and its subtree and lists the nodes that changed, parents first.
+void UpdateFlags(Node& n, bool parentActive, std::vector<Node*>& changed) {
     bool now = parentActive && n.activeSelf() && !n.destroyed();
     if (now != n.activeInHierarchy()) {
-        // Set the flag before any handler runs, so handlers see the new state.
         Tree::SetActiveFlag(n, now);
-        for (size_t i = 0; i < n.components().size(); ++i) {
-            Component* c = n.components()[i].get();
-            if (now && n.activeInHierarchy() && c->enabled() && !c->IsShown()) show(tree, c);
-            if (!now && !n.activeInHierarchy() && c->IsShown()) hide(tree, c);
-        }
+        changed.push_back(&n);
     }
-    std::vector<Node*> kids = n.children();  // handlers may change the hierarchy
-    for (Node* ch : kids)
-        if (ch->parent() == &n) ActivateRecursive(tree, *ch, n.activeInHierarchy(), show, hide);
+    for (Node* ch : n.children()) UpdateFlags(*ch, now, changed);
 }
 }  // namespace
+
+void Tree::ApplyActivation(Node& n) {
+    // Every flag first, so a handler sees the whole subtree in its new state; then the handlers.
+    std::vector<Node*> changed;
+    UpdateFlags(n, n.parent_ ? n.parent_->activeInHierarchy_ : true, changed);
+    // Nodes are freed only at the end of the frame, so the pointers stay valid even if a
+    // handler destroys one; a destroyed node still gets its hide handlers.
+    for (Node* x : changed) {
+        for (size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (x->activeInHierarchy_ && c->enabled_ && !c->shown_ && !c->destroyed_) Show(c);
+            else if (!x->activeInHierarchy_ && c->shown_) Hide(c);
+        }
+    }
+}
 
 void Tree::SetActiveFlag(Node& n, bool v) { n.activeInHierarchy_ = v; }
 

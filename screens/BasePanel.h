@@ -22,6 +22,8 @@ class BasePanel : public engine::Component {
 
     // Sets "AnimState" on the animation controller, if there is one.
     void PlaySwitchAnim(int value);
+    // Translates every label on the panel and its active descendants, keyed by the label's node name.
+    void LocalizationLabel();
 
   protected:
     int PANEL_IN = 0;

@@ -19,6 +19,8 @@
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
+#include "services/RegisterServicesComponents.h"
+#include "persistence/PersistenceComponents.h"
 
 using Cell = std::pair<int, int>;
 
@@ -41,6 +43,8 @@ class BoardFixture : public ::testing::Test {
     void Boot(BootOptions o = {}) {
         RegisterBoardComponents();
         RegisterScreensComponents();
+        RegisterServicesComponents();  // the scene holds the bridges and the ad components
+        RegisterPersistenceComponents();
         rt.reset();
         engine::RuntimeOptions ro;
         ro.canvasSize = o.canvas;

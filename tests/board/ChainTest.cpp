@@ -272,8 +272,8 @@ TEST_F(ChainTest, NewHighestLevelPulsesAndPlays) {
 }
 
 TEST_F(ChainTest, NewHighestLevelAsksForAnInterstitialFromTheAdLevel) {
-    auto* ads = rt->tree().CreateNode("ads")->AddComponent<TarvelAdsInstance>();
-    ui->TAinstance = ads;
+    TarvelAdsInstance* ads = ui->TAinstance;  // the scene's ad bridge
+    ASSERT_NE(ads, nullptr);
     struct Case {
         int adLevel;
         bool asks;

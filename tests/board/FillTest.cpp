@@ -90,8 +90,8 @@ TEST_F(FillTest, NewGameDealsOnlyTwosFoursAndEights) {
 }
 
 TEST_F(FillTest, NewTileCeiling) {
-    auto* ads = rt->tree().CreateNode("ads")->AddComponent<TarvelAdsInstance>();
-    ui->TAinstance = ads;
+    TarvelAdsInstance* ads = ui->TAinstance;  // the scene's ad bridge
+    ASSERT_NE(ads, nullptr);
     struct Case {
         int columns, rows, extra, nowMaxLv, ceiling;
     };

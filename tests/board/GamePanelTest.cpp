@@ -2,6 +2,7 @@
 // interstitial request, the guide hand, the lock at the end; and the random re-seed.
 #include "BoardFixture.h"
 #include "services/BridgeLog.h"
+#include "services/Localization.h"
 #include "services/TarvelAdsInstance.h"
 
 using engine::Vec2;
@@ -95,6 +96,19 @@ TEST_F(GamePanelTest, GoingToTheBackgroundSavesTheRunningGameOnly) {
     EXPECT_TRUE(GameUser::Instance->lastGames.empty());
 }
 
+TEST_F(GamePanelTest, ShowingTheScreenTranslatesLabelsNamedByAKey) {
+    ASSERT_TRUE(Localization::instance.switchLang(static_cast<int32_t>(Localization::FR)));
+    panel->node().SetActive(false);
+    panel->node().SetActive(true);
+    panel->txtGuide->SetActive(true);
+    EXPECT_EQ(panel->txtGuide->GetComponent<engine::Label>()->text,
+              Localization::instance.getLocalString("txtGuide", "-"));
+    EXPECT_NE(panel->txtGuide->GetComponent<engine::Label>()->text.find("nombres"), std::string::npos);
+    // The score label has no row: it keeps its text.
+    EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text, GamePanel::FormatScore(panel->targetScore));
+    Localization::instance.switchLang(static_cast<int32_t>(Localization::EN));
+}
+
 TEST_F(GamePanelTest, BarsSitFlushAgainstTheBoard) {
     float h = game->node().Size().y;
     EXPECT_FLOAT_EQ(panel->topRect->anchoredPosition.y, h / 2 + panel->topRect->Size().y / 2);
@@ -102,8 +116,8 @@ TEST_F(GamePanelTest, BarsSitFlushAgainstTheBoard) {
 }
 
 TEST_F(GamePanelTest, LaterInterstitialRequestReplacesThePendingOne) {
-    auto* ads = rt->tree().CreateNode("ads")->AddComponent<TarvelAdsInstance>();
-    ui->TAinstance = ads;
+    TarvelAdsInstance* ads = ui->TAinstance;  // the scene's ad bridge
+    ASSERT_NE(ads, nullptr);
     int before = ads->ngsCount;
     panel->DelayNgs(0.36f);
     RunSeconds(0.2f);

@@ -119,6 +119,20 @@ TEST_F(LifecycleTest, NodeShownDuringFrameStartsNextFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"late:show", "late:start", "late:frame"}));
 }
 
+TEST_F(LifecycleTest, ShowHandlerSeesTheWholeSubtreeActive) {
+    // Panels translate their labels when shown: the children must already count as active.
+    struct Panel : Component {
+        bool childActive = false;
+        void OnShow() override { childActive = node().child(0)->activeInHierarchy(); }
+    };
+    Node* panel = rt.tree().CreateNode("panel");
+    rt.tree().CreateNode("label", panel);
+    panel->SetActive(false);
+    auto* p = panel->AddComponent<Panel>();
+    panel->SetActive(true);
+    EXPECT_TRUE(p->childActive);
+}
+
 TEST_F(LifecycleTest, DestroyedNodeIdStopsResolving) {
     Node* n = rt.tree().CreateNode("n");
     Node* child = rt.tree().CreateNode("c", n);
