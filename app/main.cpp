@@ -4,43 +4,20 @@
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlApp.h"
 
-// Each subsystem registers the component types its scenes name.
-#if __has_include("board/RegisterBoardComponents.h")
 #include "board/RegisterBoardComponents.h"
-#define KOLVINA_HAS_BOARD 1
-#endif
-#if __has_include("screens/RegisterScreensComponents.h")
-#include "screens/RegisterScreensComponents.h"
-#define KOLVINA_HAS_SCREENS 1
-#endif
-#if __has_include("services/RegisterServicesComponents.h")
-#include "services/RegisterServicesComponents.h"
-#define KOLVINA_HAS_SERVICES 1
-#endif
-#if __has_include("persistence/PersistenceComponents.h")
 #include "persistence/PersistenceComponents.h"
-#define KOLVINA_HAS_PERSISTENCE 1
-#endif
-#if __has_include("services/DesktopBridgePlatform.h")
+#include "screens/RegisterScreensComponents.h"
 #include "services/DesktopBridgePlatform.h"
-#define KOLVINA_HAS_DESKTOP_BRIDGE 1
-#endif
+#include "services/RegisterServicesComponents.h"
 
 namespace {
 
+// Each subsystem registers the component types its scenes name.
 void RegisterGameComponents() {
-#ifdef KOLVINA_HAS_BOARD
     RegisterBoardComponents();
-#endif
-#ifdef KOLVINA_HAS_SCREENS
     RegisterScreensComponents();
-#endif
-#ifdef KOLVINA_HAS_SERVICES
     RegisterServicesComponents();
-#endif
-#ifdef KOLVINA_HAS_PERSISTENCE
     RegisterPersistenceComponents();
-#endif
 }
 
 // The user's first preferred locale as "ll_CC" (or "ll"), empty when the system says nothing.
@@ -65,12 +42,10 @@ int main(int argc, char** argv) {
     engine::sdl::SdlAppConfig config;
     config.options = parsed.options;
     config.registerComponents = RegisterGameComponents;
-#ifdef KOLVINA_HAS_DESKTOP_BRIDGE
     std::string locale = parsed.options.lang.empty() ? PreferredLocale() : parsed.options.lang;
     config.onRuntimeReady = [locale](engine::Runtime&) {
         com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
     };
-#endif
     engine::sdl::SdlApp app(std::move(config));
     return app.Run();
 }
