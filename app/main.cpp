@@ -1,10 +1,9 @@
 // kolvina: the game on a desktop. Parses the command line and hands over to the SDL app.
 #include <SDL.h>
 
+#include "board/RegisterBoardComponents.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlApp.h"
-
-#include "board/RegisterBoardComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/RegisterScreensComponents.h"
 #include "services/DesktopBridgePlatform.h"

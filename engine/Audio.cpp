@@ -9,7 +9,8 @@ namespace engine {
 float WavLengthSeconds(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return 0;
     uint32_t byteRate = 0, dataSize = 0;
     char hdr[8];
     while (in.read(hdr, 8)) {

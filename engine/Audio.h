@@ -10,7 +10,7 @@ using ClipId = int;   // -1 = no clip
 using VoiceId = int;  // -1 = not playing
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Loads a clip from a file; -1 when it cannot be read.
     virtual ClipId LoadClip(const std::string& path) = 0;
@@ -24,7 +24,7 @@ public:
 // Keeps clip lengths from the WAV headers and treats a voice as playing for the clip's length
 // of unscaled time, advanced by Advance().
 class RecordingAudio : public Audio {
-public:
+  public:
     struct Played {
         std::string path;
         float volume;
@@ -40,7 +40,7 @@ public:
     const std::vector<Played>& played() const { return played_; }
     int PlayingCount() const;
 
-private:
+  private:
     struct Clip {
         std::string path;
         float length;

@@ -5,11 +5,11 @@
 namespace engine {
 
 class Clock {
-public:
-    float deltaTime() const { return deltaTime_; }          // scaled duration of this frame
+  public:
+    float deltaTime() const { return deltaTime_; }  // scaled duration of this frame
     float unscaledDeltaTime() const { return unscaledDelta_; }
-    double time() const { return time_; }                   // scaled seconds since start
-    double unscaledTime() const { return unscaledTime_; }   // unscaled seconds since start
+    double time() const { return time_; }                  // scaled seconds since start
+    double unscaledTime() const { return unscaledTime_; }  // unscaled seconds since start
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     int64_t frameCount() const { return frameCount_; }
@@ -25,7 +25,7 @@ public:
         ++frameCount_;
     }
 
-private:
+  private:
     float deltaTime_ = 0;
     float unscaledDelta_ = 0;
     double time_ = 0;

@@ -3,13 +3,11 @@
 // -> OnHide -> OnDestroy. OnApplicationPause(true/false) when the app goes away and back.
 #pragma once
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/Routine.h"
-
 
 namespace engine {
 
@@ -17,7 +15,7 @@ class Node;
 class Tree;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -63,7 +61,7 @@ public:
     void CancelAllInvokes();
     bool IsInvoking(std::string_view name) const;
 
-private:
+  private:
     friend class Node;
     friend class Tree;
     Node* node_ = nullptr;

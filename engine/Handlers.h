@@ -10,7 +10,7 @@
 namespace engine {
 
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& o) noexcept : cancel_(std::move(o.cancel_)) { o.cancel_ = nullptr; }
@@ -34,13 +34,13 @@ public:
     void Detach() { cancel_ = nullptr; }
     explicit operator bool() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 
 template <typename... Args>
 class Handlers {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
     Handlers() : state_(std::make_shared<State>()) {}
     Handlers(const Handlers&) = delete;
@@ -75,7 +75,7 @@ public:
         s.dispatching = false;
     }
 
-private:
+  private:
     struct Item {
         uint64_t id;
         Fn fn;

@@ -16,7 +16,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Primary mouse button.
     bool mouseHeld() const { return mouseHeld_; }
     bool mouseDownThisFrame() const { return mouseDown_; }
@@ -57,7 +57,7 @@ public:
         touches_.swap(kept);
     }
 
-private:
+  private:
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false, backDown_ = false;
     bool multiTouch_ = true;
     Vec2 mousePos_{};

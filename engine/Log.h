@@ -20,7 +20,7 @@ LogSink SetLogSink(LogSink sink);
 
 // Collects log lines while alive (for tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -29,7 +29,7 @@ public:
     int Lines() const { return lines_; }
     bool Contains(std::string_view s) const { return text_.find(s) != std::string::npos; }
 
-private:
+  private:
     LogSink previous_;
     std::string text_;
     int lines_ = 0;

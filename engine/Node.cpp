@@ -94,7 +94,8 @@ Vec2 Node::Size() const {
 
 void Node::SetSize(Vec2 s) {
     Vec2 parentSize = parent_ ? parent_->Size() : tree_->runtime().canvasSize();
-    sizeDelta = {s.x - parentSize.x * (anchorMax.x - anchorMin.x), s.y - parentSize.y * (anchorMax.y - anchorMin.y)};
+    sizeDelta = {s.x - parentSize.x * (anchorMax.x - anchorMin.x),
+                 s.y - parentSize.y * (anchorMax.y - anchorMin.y)};
 }
 
 void Node::SetLocalPosition(Vec3 p) {
@@ -111,7 +112,8 @@ Vec2 Node::LocalPosition() const {
     Vec2 pmin{-parent_->pivot.x * ps.x, -parent_->pivot.y * ps.y};
     Vec2 amin{pmin.x + ps.x * anchorMin.x, pmin.y + ps.y * anchorMin.y};
     Vec2 amax{pmin.x + ps.x * anchorMax.x, pmin.y + ps.y * anchorMax.y};
-    return Vec2{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y} + anchoredPosition;
+    return Vec2{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y} +
+           anchoredPosition;
 }
 
 Affine Node::LocalTransform() const {

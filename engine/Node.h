@@ -23,7 +23,7 @@ struct NodeId {
 };
 
 class Node {
-public:
+  public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     ~Node();
@@ -117,7 +117,7 @@ public:
     // Hides at once, frees at the end of the frame.
     void Destroy();
 
-private:
+  private:
     friend class Tree;
     Node(Tree* tree, NodeId id, std::string name);
 
@@ -134,7 +134,7 @@ private:
 
 // A checked handle to a node: resolves to nullptr once the node is destroyed.
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     NodeRef(Node* n);  // NOLINT: implicit on purpose
     Node* get() const;
@@ -142,7 +142,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     NodeId id() const { return id_; }
 
-private:
+  private:
     Tree* tree_ = nullptr;
     NodeId id_{};
 };

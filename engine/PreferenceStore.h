@@ -10,7 +10,7 @@
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
     // A key holding a value of the other kind reads as the default.
     virtual std::string GetString(const std::string& key, const std::string& def = "") const = 0;
@@ -31,7 +31,7 @@ public:
 
 // In-memory store for tests and for runs without a data folder.
 class MemoryPreferenceStore : public PreferenceStore {
-public:
+  public:
     std::string GetString(const std::string& key, const std::string& def = "") const override {
         auto it = values_.find(key);
         if (it == values_.end()) return def;
@@ -51,7 +51,7 @@ public:
     void DeleteAll() override { values_.clear(); }
     size_t Size() const { return values_.size(); }
 
-private:
+  private:
     std::map<std::string, std::variant<std::string, int32_t>> values_;
 };
 

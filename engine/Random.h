@@ -5,7 +5,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 1) { InitState(seed); }
     void InitState(uint32_t seed);
     uint32_t NextU32();
@@ -16,7 +16,7 @@ public:
     // Uniform float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     uint32_t s_[4]{};
 };
 

@@ -4,16 +4,15 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root = KOLVINA_RESOURCE_DIR);
     const std::filesystem::path& root() const { return root_; }
 
@@ -26,7 +25,7 @@ public:
     // Resource names (without extension) directly in a folder such as "music/", sorted.
     std::vector<std::string> List(const std::string& folder) const;
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, std::optional<nlohmann::json>> templates_;
 };

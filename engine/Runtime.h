@@ -28,7 +28,7 @@ struct RuntimeOptions {
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -65,7 +65,7 @@ public:
     void SetPrefs(std::unique_ptr<PreferenceStore> p) { prefs_ = std::move(p); }
     void SetAudio(std::unique_ptr<Audio> a) { audio_ = std::move(a); }
 
-private:
+  private:
     Runtime* previous_ = nullptr;
     Clock clock_;
     Random random_;

@@ -1,14 +1,13 @@
 // Installation settings from resources/settings.json (read once). Dotted keys reach into
 // objects: Get().GetBool("ads.standinReady", true).
 #pragma once
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
 class Settings {
-public:
+  public:
     // The settings of this installation, loaded through the current runtime's resources on first use.
     static const Settings& Get();
     // Replaces the loaded settings (tests, or a --settings override).
@@ -21,7 +20,7 @@ public:
     bool GetBool(const std::string& key, bool def) const;
     const nlohmann::json* Find(const std::string& key) const;
 
-private:
+  private:
     nlohmann::json data_ = nlohmann::json::object();
 };
 

@@ -93,7 +93,9 @@ Node* Tree::NewNode(std::string name, Node* parent) {
     return n;
 }
 
-Node* Tree::CreateNode(std::string name, Node* parent) { return NewNode(std::move(name), parent ? parent : root_); }
+Node* Tree::CreateNode(std::string name, Node* parent) {
+    return NewNode(std::move(name), parent ? parent : root_);
+}
 
 Node* Tree::Get(NodeId id) const {
     if (!id || id.index >= slots_.size()) return nullptr;
@@ -159,7 +161,8 @@ Node* Tree::Build(const nlohmann::json& data, Node* parent, std::vector<Componen
         n->sizeDelta = ReadVec2(r, "size", n->sizeDelta);
         if (r.contains("scale")) {
             const auto& s = r.at("scale");
-            n->localScale = {s.at(0).get<float>(), s.at(1).get<float>(), s.size() > 2 ? s.at(2).get<float>() : 1.0f};
+            n->localScale = {s.at(0).get<float>(), s.at(1).get<float>(),
+                             s.size() > 2 ? s.at(2).get<float>() : 1.0f};
         }
         n->localEuler.z = r.value("rot", 0.0f);
         n->alpha = r.value("alpha", 1.0f);
@@ -192,7 +195,6 @@ void Tree::OnAttached(Component* c) {
     if (c->node_->activeInHierarchy_ && c->enabled_ && !c->shown_ && !c->destroyed_) Show(c);
 }
 
-
 namespace {
 // Sets the new activeInHierarchy of n and its subtree and lists the nodes that changed, parents first.
 void UpdateFlags(Node& n, bool parentActive, std::vector<Node*>& changed) {
@@ -214,8 +216,10 @@ void Tree::ApplyActivation(Node& n) {
     for (Node* x : changed) {
         for (size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();
-            if (x->activeInHierarchy_ && c->enabled_ && !c->shown_ && !c->destroyed_) Show(c);
-            else if (!x->activeInHierarchy_ && c->shown_) Hide(c);
+            if (x->activeInHierarchy_ && c->enabled_ && !c->shown_ && !c->destroyed_)
+                Show(c);
+            else if (!x->activeInHierarchy_ && c->shown_)
+                Hide(c);
         }
     }
 }
@@ -360,13 +364,21 @@ void Tree::RunRoutines(bool endOfFrame) {
         if (e.stopped || e.running) continue;
         bool due = false;
         switch (e.kind) {
-            case WaitKind::EndOfFrame: due = endOfFrame; break;
-            case WaitKind::NextFrame: due = !endOfFrame && frame > e.frame; break;
-            case WaitKind::Seconds: due = !endOfFrame && frame > e.frame && now >= e.resumeAt - 1e-9; break;
+            case WaitKind::EndOfFrame:
+                due = endOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                due = !endOfFrame && frame > e.frame;
+                break;
+            case WaitKind::Seconds:
+                due = !endOfFrame && frame > e.frame && now >= e.resumeAt - 1e-9;
+                break;
             case WaitKind::UnscaledSeconds:
                 due = !endOfFrame && frame > e.frame && unow >= e.resumeAt - 1e-9;
                 break;
-            case WaitKind::None: due = !endOfFrame && frame > e.frame; break;
+            case WaitKind::None:
+                due = !endOfFrame && frame > e.frame;
+                break;
         }
         if (due) Step(e);
     }
@@ -415,8 +427,9 @@ void Tree::RunInvokes() {
             invokesDue_.push_back(std::move(i));
             i.cancelled = true;
         }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& i) { return i.cancelled; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& i) { return i.cancelled; }),
+        invokes_.end());
     std::stable_sort(invokesDue_.begin(), invokesDue_.end(),
                      [](const InvokeEntry& a, const InvokeEntry& b) { return a.dueAt < b.dueAt; });
     for (size_t k = 0; k < invokesDue_.size(); ++k) {
@@ -496,7 +509,9 @@ const Node* Tree::HitTestNode(const Node& n, Vec2 p, const Affine& parentWorld) 
     return nullptr;
 }
 
-Node* Tree::HitTest(Vec2 canvasPoint) const { return const_cast<Node*>(HitTestNode(*root_, canvasPoint, Affine{})); }
+Node* Tree::HitTest(Vec2 canvasPoint) const {
+    return const_cast<Node*>(HitTestNode(*root_, canvasPoint, Affine{}));
+}
 
 bool Tree::IsPointerOverUI() const {
     const Input& in = rt_.input();

@@ -9,10 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Node.h"
 
@@ -24,7 +23,7 @@ class Button;
 using ComponentFactory = std::function<std::unique_ptr<Component>()>;
 
 class Tree {
-public:
+  public:
     explicit Tree(Runtime& rt);
     ~Tree();
     Tree(const Tree&) = delete;
@@ -93,7 +92,7 @@ public:
     void Show(Component* c);
     void Hide(Component* c);
 
-private:
+  private:
     struct RoutineEntry {
         Component* owner;
         std::string name;

@@ -8,9 +8,12 @@ namespace engine {
 float Evaluate(Ease ease, float p) {
     p = std::clamp(p, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return p;
-        case Ease::OutSine: return std::sin(p * 3.14159265358979f * 0.5f);
-        case Ease::OutQuad: return 1 - (1 - p) * (1 - p);
+        case Ease::Linear:
+            return p;
+        case Ease::OutSine:
+            return std::sin(p * 3.14159265358979f * 0.5f);
+        case Ease::OutQuad:
+            return 1 - (1 - p) * (1 - p);
     }
     return p;
 }
@@ -56,7 +59,8 @@ TweenRef TweenManager::RotateTo(Node& node, Vec3 euler, float duration) {
     return Add(std::move(t));
 }
 
-TweenRef TweenManager::Number(Node& node, float from, float to, float duration, std::function<void(float)> onUpdate) {
+TweenRef TweenManager::Number(Node& node, float from, float to, float duration,
+                              std::function<void(float)> onUpdate) {
     Tween t;
     t.kind = Kind::Number;
     t.target = NodeRef(&node);
@@ -149,7 +153,8 @@ void TweenManager::Update(float dt) {
         Apply(t, Evaluate(t.ease, t.elapsed / dur));
     }
     updating_ = false;
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }), tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+                  tweens_.end());
     for (auto& p : pending_)
         if (!p.dead) tweens_.push_back(std::move(p));
     pending_.clear();

@@ -21,7 +21,7 @@ class TweenManager;
 
 // Chainable settings of one tween; valid until the tween ends.
 class TweenRef {
-public:
+  public:
     TweenRef() = default;
     TweenRef(TweenManager* m, uint32_t id) : m_(m), id_(id) {}
     TweenRef& SetDelay(float seconds);
@@ -33,13 +33,13 @@ public:
     bool IsActive() const;
     uint32_t id() const { return id_; }
 
-private:
+  private:
     TweenManager* m_ = nullptr;
     uint32_t id_ = 0;
 };
 
 class TweenManager {
-public:
+  public:
     TweenManager();
     // The start value is taken when the tween starts (after its delay).
     TweenRef ScaleTo(Node& node, Vec3 to, float duration);
@@ -52,7 +52,7 @@ public:
     void Update(float dt);
     void Clear();
 
-private:
+  private:
     friend class TweenRef;
     enum class Kind : uint8_t { Scale, Rotate, Number };
     struct Tween {

@@ -1,7 +1,6 @@
 #include "engine/Widgets.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Node.h"
@@ -21,7 +20,8 @@ Color ReadColor(const nlohmann::json& j, const char* key, Color def) {
         return def;
     }
     if (!a.is_array() || a.size() < 3) return def;
-    return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>(), a.size() > 3 ? a.at(3).get<float>() : 1.0f};
+    return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>(),
+            a.size() > 3 ? a.at(3).get<float>() : 1.0f};
 }
 }  // namespace
 
@@ -64,14 +64,15 @@ void Animator::Load(const nlohmann::json& d) {
                 tr.path = t.value("path", std::string());
                 std::string p = t.value("property", std::string("scale"));
                 using P = AnimTrack::Property;
-                tr.property = p == "scaleX" ? P::ScaleX
+                tr.property = p == "scaleX"   ? P::ScaleX
                               : p == "scaleY" ? P::ScaleY
                               : p == "posX"   ? P::PosX
                               : p == "posY"   ? P::PosY
                               : p == "rotZ"   ? P::RotZ
                               : p == "alpha"  ? P::Alpha
                                               : P::ScaleXY;
-                for (const auto& k : t.at("keys")) tr.keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>());
+                for (const auto& k : t.at("keys"))
+                    tr.keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>());
                 clip.tracks.push_back(std::move(tr));
             }
         }
@@ -105,7 +106,9 @@ int Animator::GetInteger(const std::string& name) const {
 
 float Animator::CurrentStateLength() const { return current_ ? current_->length : 0; }
 
-void Animator::SetEventHandler(const std::string& name, std::function<void()> fn) { handlers_[name] = std::move(fn); }
+void Animator::SetEventHandler(const std::string& name, std::function<void()> fn) {
+    handlers_[name] = std::move(fn);
+}
 
 void Animator::Finish() {
     if (!current_ || ended_) return;
@@ -158,13 +161,27 @@ void Animator::Sample(float t) {
         }
         using P = AnimTrack::Property;
         switch (tr.property) {
-            case P::ScaleX: n->localScale.x = v; break;
-            case P::ScaleY: n->localScale.y = v; break;
-            case P::ScaleXY: n->localScale.x = n->localScale.y = v; break;
-            case P::PosX: n->anchoredPosition.x = v; break;
-            case P::PosY: n->anchoredPosition.y = v; break;
-            case P::RotZ: n->localEuler.z = v; break;
-            case P::Alpha: n->alpha = v; break;
+            case P::ScaleX:
+                n->localScale.x = v;
+                break;
+            case P::ScaleY:
+                n->localScale.y = v;
+                break;
+            case P::ScaleXY:
+                n->localScale.x = n->localScale.y = v;
+                break;
+            case P::PosX:
+                n->anchoredPosition.x = v;
+                break;
+            case P::PosY:
+                n->anchoredPosition.y = v;
+                break;
+            case P::RotZ:
+                n->localEuler.z = v;
+                break;
+            case P::Alpha:
+                n->alpha = v;
+                break;
         }
     }
 }

@@ -14,8 +14,8 @@ namespace engine {
 
 // A sprite drawn over the node's rectangle, tinted by colour (opacity in color.a).
 class Picture : public Component {
-public:
-    std::string sprite;     // resource name under resources/sprites, without extension
+  public:
+    std::string sprite;  // resource name under resources/sprites, without extension
     Color color{};
     bool raycastTarget = false;  // takes pointer input (counts as a user-interface element)
     bool WantsFrame() const override { return false; }
@@ -27,7 +27,7 @@ enum class TextAlign { Left, Center, Right };
 
 // A line (or lines) of text centred vertically in the node's rectangle.
 class Label : public Component {
-public:
+  public:
     std::string text;  // UTF-8
     Color color{0, 0, 0, 1};
     float fontSize = 32;  // in canvas units
@@ -40,7 +40,7 @@ public:
 
 // Fires its click handlers when the pointer is pressed and released over it.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Handlers<> onClick;
     bool WantsFrame() const override { return false; }
@@ -68,7 +68,7 @@ struct AnimClip {
 
 // Plays the clip selected by its integer parameter "AnimState" (state value -> clip).
 class Animator : public Component {
-public:
+  public:
     std::map<int, AnimClip> states;
     void Load(const nlohmann::json& data) override;
     void OnShow() override;
@@ -84,7 +84,7 @@ public:
     // Jumps to the clip's end at once.
     void Finish();
 
-private:
+  private:
     void Sample(float t);
     std::map<std::string, int> params_;
     std::map<std::string, std::function<void()>> handlers_;

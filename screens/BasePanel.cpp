@@ -1,7 +1,6 @@
 #include "screens/BasePanel.h"
 
 #include <nlohmann/json.hpp>
-
 #include <vector>
 
 #include "engine/Widgets.h"
@@ -37,10 +36,18 @@ void BasePanel::LocalizationLabel() {
     std::vector<engine::Label*> labels;
     node().GetComponentsInChildren<engine::Label>(labels, false);
     for (engine::Label* label : labels) {
-        std::string text = Localization::instance.getLocalString(label->node().name(), label->text);
+        const std::string text = Localization::instance.getLocalString(label->node().name(), label->text);
         // The table writes line breaks as a backslash and an n.
-        for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-            text.replace(at, 2, "\n");
-        label->text = std::move(text);
+        std::string out;
+        out.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+                out += '\n';
+                ++i;
+            } else {
+                out += text[i];
+            }
+        }
+        label->text = std::move(out);
     }
 }

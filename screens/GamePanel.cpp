@@ -95,7 +95,8 @@ void GamePanel::OnFrame() {
 
 void GamePanel::OnApplicationPause(bool paused) {
     // Only called while the screen is shown; a stopped board is already saved or finished.
-    if (paused && Game::main && Game::main->status != PLAYSTATUS::STOP) GameUser::Instance->SaveLastGameData();
+    if (paused && Game::main && Game::main->status != PLAYSTATUS::STOP)
+        GameUser::Instance->SaveLastGameData();
 }
 
 void GamePanel::DelayNgs(float delayTim) {

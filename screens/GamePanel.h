@@ -56,6 +56,7 @@ class GamePanel : public BasePanel {
   private:
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",
-                gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo", labNowPath_ = "topRect/labNow",
-                labCostTimPath_ = "topRect/costTimeGo/labCostTim", txtGuidePath_ = "topRect/txtGuide";
+                gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo",
+                labNowPath_ = "topRect/labNow", labCostTimPath_ = "topRect/costTimeGo/labCostTim",
+                txtGuidePath_ = "topRect/txtGuide";
 };

@@ -14,13 +14,13 @@
 #include "board/views/Line.h"
 #include "engine/Runtime.h"
 #include "persistence/GameUser.h"
+#include "persistence/PersistenceComponents.h"
 #include "screens/GamePanel.h"
 #include "screens/RegisterScreensComponents.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 #include "services/RegisterServicesComponents.h"
-#include "persistence/PersistenceComponents.h"
 
 using Cell = std::pair<int, int>;
 

@@ -171,8 +171,8 @@ TEST_P(ReplayTest, FixedSeedReplaysTheSameGame) {
     mix(panel->targetScore);
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y) mix(At(x, y)->numberLevel);
-    EXPECT_EQ(hash, 0xf0cd7e327845a9ffull) << std::hex << "replay hash 0x" << hash << " after " << std::dec << merges
-                            << " merges, score " << panel->targetScore;
+    EXPECT_EQ(hash, 0xf0cd7e327845a9ffull) << std::hex << "replay hash 0x" << hash << " after " << std::dec
+                                           << merges << " merges, score " << panel->targetScore;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, ReplayTest, ::testing::Values(7u));

@@ -33,7 +33,7 @@ struct Recorder : Component {
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Tree::RegisterComponent<Recorder>("Recorder");
         gEvents = &events;
@@ -58,17 +58,18 @@ TEST_F(LifecycleTest, HandlersRunInOrderAcrossAWholeLife) {
     n->Destroy();
     EXPECT_TRUE(n->destroyed());
     rt.RunFrame(0.016f);
-    std::vector<std::string> want = {"a:start", "a:frame", "a:frame", "a:pause", "a:resume", "a:hide",
-                                     "a:show",  "a:frame", "a:hide",  "a:destroy"};
+    std::vector<std::string> want = {"a:start", "a:frame", "a:frame", "a:pause", "a:resume",
+                                     "a:hide",  "a:show",  "a:frame", "a:hide",  "a:destroy"};
     EXPECT_EQ(events, want);
 }
 
 TEST_F(LifecycleTest, TemplateCreatesInactiveNodesButShowsOnlyActiveOnes) {
-    nlohmann::json t = {{"name", "root"},
-                        {"components", {{{"type", "Recorder"}, {"tag", "root"}}}},
-                        {"children",
-                         {{{"name", "off"}, {"active", false}, {"components", {{{"type", "Recorder"}, {"tag", "off"}}}}},
-                          {{"name", "on"}, {"components", {{{"type", "Recorder"}, {"tag", "on"}}}}}}}};
+    nlohmann::json t = {
+        {"name", "root"},
+        {"components", {{{"type", "Recorder"}, {"tag", "root"}}}},
+        {"children",
+         {{{"name", "off"}, {"active", false}, {"components", {{{"type", "Recorder"}, {"tag", "off"}}}}},
+          {{"name", "on"}, {"components", {{{"type", "Recorder"}, {"tag", "on"}}}}}}}};
     Node* root = rt.tree().InstantiateJson(t);
     ASSERT_NE(root, nullptr);
     std::vector<std::string> want = {"root:create", "off:create", "on:create", "root:show", "on:show"};

@@ -47,7 +47,7 @@ TEST(RoutineTest, WaitsForScaledSecondsEndOfFrameAndNextFrame) {
     EXPECT_EQ(o->log.size(), 1u);  // 0.45 scaled seconds so far
     rt.RunFrame(0.1f, [&] { drawnBefore.push_back(o->log.size() == 2); });
     EXPECT_EQ(drawnBefore, std::vector<bool>{true});  // resumed before drawing
-    EXPECT_EQ(o->log.back(), "end of frame");          // and again after it
+    EXPECT_EQ(o->log.back(), "end of frame");         // and again after it
     EXPECT_TRUE(o->IsRoutineRunning("w"));
     rt.RunFrame(0.1f);
     EXPECT_EQ(o->log.back(), "next frame");
@@ -125,9 +125,12 @@ TEST(TweenTest, EasingValuesAtChosenTimes) {
         float at, want;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},  {Ease::Linear, 0.5f, 0.5f},
-        {Ease::OutSine, 0.5f, std::sin(3.14159265f / 4)}, {Ease::OutSine, 1.0f, 1.0f},
-        {Ease::OutQuad, 0.5f, 0.75f},  {Ease::OutQuad, 0.25f, 0.4375f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::Linear, 0.5f, 0.5f},
+        {Ease::OutSine, 0.5f, std::sin(3.14159265f / 4)},
+        {Ease::OutSine, 1.0f, 1.0f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutQuad, 0.25f, 0.4375f},
     };
     for (const auto& c : cases) {
         Runtime rt;
@@ -144,7 +147,9 @@ TEST(TweenTest, DelayScaleFromCurrentValueAndCompletion) {
     Node* n = rt.tree().CreateNode("n");
     n->localScale = {0, 0, 0};
     bool done = false;
-    rt.tweens().ScaleTo(*n, {1, 1, 1}, 0.24f).SetDelay(0.1f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    rt.tweens().ScaleTo(*n, {1, 1, 1}, 0.24f).SetDelay(0.1f).SetEase(Ease::Linear).OnComplete([&] {
+        done = true;
+    });
     n->localScale = {0.5f, 0.5f, 0.5f};  // the start value is taken after the delay
     rt.RunFrame(0.1f);
     EXPECT_FLOAT_EQ(n->localScale.x, 0.5f);

@@ -36,7 +36,7 @@ TEST(HandlersTest, SubscriptionOutlivingItsListIsHarmless) {
 }
 
 class ButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         button = rt.tree().CreateNode("button");
         button->SetSize({200, 100});
@@ -90,14 +90,17 @@ TEST_F(ButtonTest, PointerOverUserInterfaceFollowsTargets) {
 
 TEST(AnimatorTest, PlaysStateClipAndCallsEndHandler) {
     Runtime rt;
-    nlohmann::json t = {
-        {"name", "panel"},
-        {"components",
-         {{{"type", "Animator"},
-           {"states",
-            {{{"state", 0}, {"length", 0.2}, {"endEvent", "InEnd"},
-              {"tracks", {{{"property", "scale"}, {"keys", {{0, 0.5}, {0.2, 1.0}}}}}}},
-             {{"state", 1}, {"length", 0.4}, {"tracks", {{{"property", "alpha"}, {"keys", {{0, 1}, {0.4, 0}}}}}}}}}}}}};
+    nlohmann::json t = {{"name", "panel"},
+                        {"components",
+                         {{{"type", "Animator"},
+                           {"states",
+                            {{{"state", 0},
+                              {"length", 0.2},
+                              {"endEvent", "InEnd"},
+                              {"tracks", {{{"property", "scale"}, {"keys", {{0, 0.5}, {0.2, 1.0}}}}}}},
+                             {{"state", 1},
+                              {"length", 0.4},
+                              {"tracks", {{{"property", "alpha"}, {"keys", {{0, 1}, {0.4, 0}}}}}}}}}}}}};
     Node* n = rt.tree().InstantiateJson(t);
     auto* anim = n->GetComponent<Animator>();
     ASSERT_NE(anim, nullptr);
