@@ -6,28 +6,22 @@
 #include <csignal>
 #include <set>
 
+#include "board/Game.h"
+#include "board/RegisterBoardComponents.h"
+#include "board/Res.h"
+#include "board/views/Dot.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/Widgets.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
-#include "sdl/SdlTestSupport.h"
-
-#if __has_include("board/RegisterBoardComponents.h") &&                                   \
-                  __has_include("screens/RegisterScreensComponents.h") &&                 \
-                                __has_include("services/RegisterServicesComponents.h") && \
-                                              __has_include("persistence/PersistenceComponents.h")
-#include "board/RegisterBoardComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/RegisterScreensComponents.h"
+#include "sdl/SdlTestSupport.h"
 #include "services/RegisterServicesComponents.h"
-#if __has_include("board/Game.h") && __has_include("board/Res.h") && __has_include("board/views/Dot.h")
-#include "board/Game.h"
-#include "board/Res.h"
-#include "board/views/Dot.h"
-#define HAVE_BOARD 1
-#endif
-#define HAVE_GAME 1
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
@@ -90,6 +84,25 @@ size_t DistinctColours(const std::string& path) {
     SDL_FreeSurface(c);
     return colours.size();
 }
+
+// While alive (and asked to), allocations are left out of the leak check of sanitizer builds.
+struct GlLeaksIgnored {
+    explicit GlLeaksIgnored(bool on) : on_(on) {
+#if defined(__SANITIZE_ADDRESS__)
+        if (on_) __lsan_disable();
+#endif
+    }
+    ~GlLeaksIgnored() {
+#if defined(__SANITIZE_ADDRESS__)
+        if (on_) __lsan_enable();
+#endif
+    }
+    GlLeaksIgnored(const GlLeaksIgnored&) = delete;
+    GlLeaksIgnored& operator=(const GlLeaksIgnored&) = delete;
+
+  private:
+    bool on_;
+};
 
 TEST(SdlAppTest, WindowEventsPauseResumeAndClosingSavesAndExits) {
     sdltest::TempDir tmp;
@@ -228,6 +241,9 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
     // window on GL.
     for (int mode = 0; mode < 3; ++mode) {
         bool headless = mode == 0;
+        // The GL driver keeps allocations it never frees and unloads its modules, so a leak check
+        // cannot even name them; it is not our code.
+        GlLeaksIgnored ignore(mode == 2);
         if (mode == 2) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         sdltest::TempDir tmp;
         SdlAppConfig cfg = Config(tmp, headless);
@@ -264,7 +280,6 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
     }
 }
 
-#ifdef HAVE_GAME
 TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
     sdltest::TempDir tmp;
     SdlAppConfig cfg = Config(tmp, true);
@@ -283,9 +298,7 @@ TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
     // Background, tiles, their numbers and the texts: far more than a blank or flat picture.
     EXPECT_GT(DistinctColours((tmp / "last.png").string()), 50u);
 }
-#endif
 
-#ifdef HAVE_BOARD
 void HideGuideHand(engine::Node& n) {
     for (const auto& c : n.components())
         if (auto* p = dynamic_cast<engine::Picture*>(c.get());
@@ -352,6 +365,5 @@ TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
     SDL_FreeSurface(shot);
     EXPECT_EQ(app.Finish(), 0);
 }
-#endif
 
 }  // namespace
