@@ -136,37 +136,32 @@ void SqlitePreferenceStore::Warn(const char* what) const {
     LogWarning("preference store: " + std::string(what) + ": " + std::string(sqlite3_errmsg(db_)));
 }
 
-std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) const {
-    if (!db_) return def;
+bool SqlitePreferenceStore::Lookup(const std::string& key, Kind kind) const {
     sqlite3_stmt* s = st_->get;
-    ResetOnExit reset{s};
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return def;
     if (rc != SQLITE_ROW) {
-        Warn("read failed");
-        return def;
+        if (rc != SQLITE_DONE) Warn("read failed");
+        return false;
     }
-    if (sqlite3_column_int(s, 0) != KIND_TEXT) return def;
-    const unsigned char* text = sqlite3_column_text(s, 1);
-    int bytes = sqlite3_column_bytes(s, 1);
+    return sqlite3_column_int(s, 0) == kind;
+}
+
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) const {
+    if (!db_) return def;
+    ResetOnExit reset{st_->get};
+    if (!Lookup(key, KIND_TEXT)) return def;
+    const unsigned char* text = sqlite3_column_text(st_->get, 1);
+    int bytes = sqlite3_column_bytes(st_->get, 1);
     if (!text) return std::string();
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
 }
 
 int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t def) const {
     if (!db_) return def;
-    sqlite3_stmt* s = st_->get;
-    ResetOnExit reset{s};
-    BindText(s, 1, key);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return def;
-    if (rc != SQLITE_ROW) {
-        Warn("read failed");
-        return def;
-    }
-    if (sqlite3_column_int(s, 0) != KIND_INT) return def;
-    return static_cast<int32_t>(sqlite3_column_int64(s, 2));
+    ResetOnExit reset{st_->get};
+    if (!Lookup(key, KIND_INT)) return def;
+    return static_cast<int32_t>(sqlite3_column_int64(st_->get, 2));
 }
 
 bool SqlitePreferenceStore::Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num) {

@@ -53,6 +53,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool Exec(const char* sql);
     bool Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num);
     void Warn(const char* what) const;
+    // Steps the lookup of key; true when it stands on a row of that kind (the caller resets it).
+    bool Lookup(const std::string& key, Kind kind) const;
 
     std::filesystem::path path_;
     std::string error_;

@@ -39,9 +39,9 @@ TweenRef TweenManager::Add(Tween t) {
     return TweenRef(this, id);
 }
 
-TweenRef TweenManager::ScaleTo(Node& node, Vec3 to, float duration) {
+TweenRef TweenManager::NodeTween(Kind kind, Node& node, Vec3 to, float duration) {
     Tween t;
-    t.kind = Kind::Scale;
+    t.kind = kind;
     t.target = NodeRef(&node);
     t.targetId = node.id();
     t.to = to;
@@ -49,28 +49,22 @@ TweenRef TweenManager::ScaleTo(Node& node, Vec3 to, float duration) {
     return Add(std::move(t));
 }
 
+TweenRef TweenManager::ScaleTo(Node& node, Vec3 to, float duration) {
+    return NodeTween(Kind::Scale, node, to, duration);
+}
+
 TweenRef TweenManager::RotateTo(Node& node, Vec3 euler, float duration) {
-    Tween t;
-    t.kind = Kind::Rotate;
-    t.target = NodeRef(&node);
-    t.targetId = node.id();
-    t.to = euler;
-    t.duration = duration;
-    return Add(std::move(t));
+    return NodeTween(Kind::Rotate, node, euler, duration);
 }
 
 TweenRef TweenManager::Number(Node& node, float from, float to, float duration,
                               std::function<void(float)> onUpdate) {
-    Tween t;
-    t.kind = Kind::Number;
-    t.target = NodeRef(&node);
-    t.targetId = node.id();
-    t.from = {from, 0, 0};
-    t.to = {to, 0, 0};
-    t.duration = duration;
-    t.onUpdate = std::move(onUpdate);
-    t.started = true;  // a number tween knows its start value already
-    return Add(std::move(t));
+    TweenRef ref = NodeTween(Kind::Number, node, {to, 0, 0}, duration);
+    Tween* t = FindTween(ref.id());
+    t->from = {from, 0, 0};
+    t->onUpdate = std::move(onUpdate);
+    t->started = true;  // a number tween knows its start value already
+    return ref;
 }
 
 void TweenManager::StopAll(Node& node) {

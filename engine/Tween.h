@@ -70,6 +70,7 @@ class TweenManager {
     };
     Tween* FindTween(uint32_t id);
     TweenRef Add(Tween t);
+    TweenRef NodeTween(Kind kind, Node& node, Vec3 to, float duration);
     void Apply(Tween& t, float eased);
 
     std::vector<Tween> tweens_;
