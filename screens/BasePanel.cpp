@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/Widgets.h"
+#include "screens/KeyBoardListener.h"
+#include "screens/UIManager.h"
 #include "services/Localization.h"
 
 void BasePanel::Load(const nlohmann::json& data) {
@@ -50,4 +52,69 @@ void BasePanel::LocalizationLabel() {
         }
         label->text = std::move(out);
     }
+}
+
+void BasePanel::NextPanel(engine::Node* next) {
+    if (isEnd) return;
+    nextGO = next;
+    isEnd = true;
+    if (UIManager::selfInstance) UIManager::selfInstance->prePanel = this;
+    if (switchAnim) {
+        // Restarting by name drops an earlier pending switch.
+        StartRoutine("OnNextPanel", OnNextPanel());
+        return;
+    }
+    node().SetActive(false);
+    if (next) next->SetActive(true);
+}
+
+engine::Routine BasePanel::OnNextPanel() {
+    co_await engine::WaitEndOfFrame();
+    engine::Node* next = nextGO.get();
+    // Hiding stops this routine after the current step, so the rest of it still runs.
+    node().SetActive(false);
+    if (!next) co_return;
+    next->SetActive(true);
+    if (UIManager::selfInstance)
+        UIManager::selfInstance->curMainPanel = next->GetComponentInChildren<BasePanel>();
+}
+
+void BasePanel::NextFunction(Function fn) {
+    if (isEnd) return;
+    nextFunction = std::move(fn);
+    isEnd = true;
+    if (switchAnim) {
+        StartRoutine("OnNextFunction", OnNextFunction());
+        return;
+    }
+    if (nextFunction) {
+        Function run = nextFunction;  // the action may store another one
+        run();
+    }
+}
+
+engine::Routine BasePanel::OnNextFunction() {
+    co_await engine::WaitEndOfFrame();
+    if (nextFunction) {
+        Function run = nextFunction;
+        run();
+    }
+    nextFunction = nullptr;
+}
+
+void BasePanel::BindButton(const std::string& path, std::function<void()> fn) {
+    engine::Node* n = node().Find(path);
+    if (!n) return;
+    if (auto* b = n->GetComponent<engine::Button>()) buttonSubs_.push_back(b->onClick.Add(std::move(fn)));
+}
+
+void BasePanel::AddBackKey(std::function<void()> fn) {
+    backKeySub_.Reset();
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->kbl) backKeySub_ = ui->kbl->onBackKeyEvent.Add(std::move(fn));
+}
+
+void BasePanel::SetLabelText(const engine::NodeRef& ref, const std::string& text) {
+    if (engine::Node* n = ref.get())
+        if (auto* l = n->GetComponent<engine::Label>()) l->text = text;
 }

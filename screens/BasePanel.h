@@ -1,10 +1,14 @@
-// Base of every screen: the in-animation when shown and the lock isEnd that makes a panel ignore
-// its buttons while it is leaving or locked.
+// Base of every screen: the in-animation when shown, the translation of its labels, and the lock
+// isEnd that makes a panel ignore its buttons while it is leaving or locked. Panels leave through
+// NextPanel (to another panel) or NextFunction (into an action), deferred to the end of the frame
+// when the panel has an animation controller.
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Handlers.h"
 #include "engine/Node.h"
 
 // A panel's no-argument action.
@@ -14,6 +18,8 @@ class BasePanel : public engine::Component {
   public:
     bool isEnd = false;          // leaving or locked: the panel's buttons do nothing
     engine::NodeRef switchAnim;  // node with the in/out animation controller, may be absent
+    engine::NodeRef nextGO;      // shown when a deferred panel switch completes
+    Function nextFunction;       // run when a deferred action completes
 
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
@@ -25,11 +31,30 @@ class BasePanel : public engine::Component {
     // Translates every label on the panel and its active descendants, keyed by the label's node name.
     void LocalizationLabel();
 
+    // Leaves this panel for the panel on nextGO. Ignored while isEnd is set.
+    void NextPanel(engine::Node* nextGO);
+    // Leaves this panel by running an action that hides it and shows what follows. Ignored while
+    // isEnd is set; with no action it only locks the panel.
+    void NextFunction(Function nextFunction);
+
   protected:
     int PANEL_IN = 0;
     int PANEL_OUT = 1;
 
+    // Subscribes fn to a button below the panel's node (path relative to it); kept for the
+    // panel's lifetime. A missing button is skipped.
+    void BindButton(const std::string& path, std::function<void()> fn);
+    // Back-key handler, added when shown and removed when hidden by the panel itself.
+    void AddBackKey(std::function<void()> fn);
+    void RemoveBackKey() { backKeySub_.Reset(); }
+    // Text of the label on ref's node, if both exist.
+    static void SetLabelText(const engine::NodeRef& ref, const std::string& text);
+
   private:
+    engine::Routine OnNextPanel();
+    engine::Routine OnNextFunction();
     std::string switchAnimPath_;
     bool hasSwitchAnimPath_ = false;
+    std::vector<engine::Subscription> buttonSubs_;
+    engine::Subscription backKeySub_;
 };

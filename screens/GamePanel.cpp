@@ -2,14 +2,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "board/Game.h"
+#include "board/Res.h"
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
 #include "persistence/GameUser.h"
+#include "screens/PassPanel.h"
+#include "screens/RevivePanel.h"
 #include "screens/UIManager.h"
+#include "services/AdsInitScript.h"
+#include "services/Base.h"
 #include "services/TarvelAdsInstance.h"
+#include "services/utils.h"
 
 GamePanel::~GamePanel() {
     if (UIManager::selfInstance && UIManager::selfInstance->gamePanel == this)
@@ -118,7 +125,56 @@ void GamePanel::UpdateGuideHand(bool isShow, engine::Vec2 newPos) {
     if (engine::Node* n = labNow.get()) n->SetActive(!isShow);
 }
 
-void GamePanel::GameFinish() { isEnd = true; }
+void GamePanel::GameFinish() {
+    isEnd = true;
+    StartRoutine("GoToPassPanel", GoToPassPanel());
+}
+
+engine::Routine GamePanel::GoToPassPanel() {
+    co_await engine::WaitSeconds(0.1f);
+    CaptureSharePicture();
+    co_await engine::WaitSeconds(0.5f);
+    UIManager* ui = UIManager::selfInstance;
+    GameUser& user = *GameUser::Instance;
+    // One revive per game: the flag comes back only when the finished game is cleared.
+    if (user.isNewGame && Base::_instance && Base::_instance->IsRewardReady() && ui && ui->revivePanel) {
+        user.isNewGame = false;
+        GameUser::Save();
+        ui->revivePanel->node().SetActive(true);  // over this screen, which stays locked
+    } else {
+        ToPassPanel();
+    }
+}
+
+std::string GamePanel::SharePicturePath() { return utils::GetWritablePath("") + "/" + Res::SNAPSHOT_FILE; }
+
+void GamePanel::CaptureSharePicture() {
+    namespace fs = std::filesystem;
+    engine::Platform& platform = engine::rt().platform();
+    const std::string path = SharePicturePath();
+    std::error_code ec;
+    // A picture left from an earlier game must never be shared for this one.
+    fs::remove(path, ec);
+    if (platform.kind == engine::PlatformKind::IOS || platform.kind == engine::PlatformKind::Android) {
+        // Phones write a bare file name into the writable folder themselves.
+        platform.CaptureScreenshot(Res::SNAPSHOT_FILE);
+        return;
+    }
+    fs::create_directories(utils::GetWritablePath(""), ec);
+    platform.CaptureScreenshot(path);
+}
+
+void GamePanel::ToPassPanel() {
+    if (AdsInitScript::_instance) AdsInitScript::_instance->gameStatus(GameState::GameOver);
+    isEnd = false;  // so that the switch is accepted
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->passPanel) NextPanel(&ui->passPanel->node());
+}
+
+void GamePanel::GameRevive() {
+    isEnd = false;
+    if (Game::main) Game::main->Revive();
+}
 
 std::string GamePanel::FormatScore(int64_t score) {
     bool negative = score < 0;

@@ -45,8 +45,14 @@ class GamePanel : public BasePanel {
     void InvokeAds();
     // Shows or hides the guide hand (and the guide text in place of the score).
     void UpdateGuideHand(bool isShow, engine::Vec2 newPos);
-    // The board has no move left: lock the screen.
+    // The board has no move left: lock the screen and run the end of the game (GoToPassPanel).
     void GameFinish();
+    // Unlocks the screen and leaves for the result screen.
+    void ToPassPanel();
+    // After a revive video: unlocks the screen and rearranges the board.
+    void GameRevive();
+    // Where the end of a game writes the picture for sharing.
+    static std::string SharePicturePath();
 
     // "N0": whole number with thousands grouped.
     static std::string FormatScore(int64_t score);
@@ -54,6 +60,8 @@ class GamePanel : public BasePanel {
     static std::string PlayTimeText(float seconds);
 
   private:
+    engine::Routine GoToPassPanel();
+    void CaptureSharePicture();
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",
                 gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo",

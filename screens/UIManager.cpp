@@ -9,8 +9,21 @@
 
 #include "engine/Runtime.h"
 #include "screens/GamePanel.h"
+#include "screens/KeyBoardListener.h"
+#include "screens/PassPanel.h"
+#include "screens/RevivePanel.h"
 #include "services/InitScript.h"
 #include "services/TarvelAdsInstance.h"
+#include "services/TarvelNativeInstance.h"
+
+namespace {
+template <typename T>
+T* PanelAt(engine::Node& root, const std::string& path) {
+    if (path.empty()) return nullptr;
+    engine::Node* n = root.Find(path);
+    return n ? n->GetComponent<T>() : nullptr;
+}
+}  // namespace
 
 UIManager* UIManager::selfInstance = nullptr;
 
@@ -18,14 +31,29 @@ UIManager::~UIManager() {
     if (selfInstance == this) selfInstance = nullptr;
 }
 
-void UIManager::Load(const nlohmann::json& data) { gamePanelPath_ = data.value("gamePanel", gamePanelPath_); }
+void UIManager::Load(const nlohmann::json& data) {
+    gamePanelPath_ = data.value("gamePanel", gamePanelPath_);
+    revivePanelPath_ = data.value("revivePanel", revivePanelPath_);
+    passPanelPath_ = data.value("passPanel", passPanelPath_);
+    menuPanelPath_ = data.value("menuPanel", menuPanelPath_);
+    settingPanelPath_ = data.value("settingPanel", settingPanelPath_);
+    ratePanelPath_ = data.value("ratePanel", ratePanelPath_);
+}
 
 void UIManager::OnCreate() {
     InitScript::InitAll();
     canvas = &node();
     TAinstance = TarvelAdsInstance::Instance();
     if (!TAinstance) TAinstance = tree().FindObjectOfType<TarvelAdsInstance>(true);
-    if (engine::Node* n = node().Find(gamePanelPath_)) gamePanel = n->GetComponent<GamePanel>();
+    TNinstance = TarvelNativeInstance::Instance();
+    if (!TNinstance) TNinstance = tree().FindObjectOfType<TarvelNativeInstance>(true);
+    kbl = tree().FindObjectOfType<KeyBoardListener>(true);
+    gamePanel = PanelAt<GamePanel>(node(), gamePanelPath_);
+    revivePanel = PanelAt<RevivePanel>(node(), revivePanelPath_);
+    passPanel = PanelAt<PassPanel>(node(), passPanelPath_);
+    menuPanel = PanelAt<BasePanel>(node(), menuPanelPath_);
+    settingPanel = PanelAt<BasePanel>(node(), settingPanelPath_);
+    if (!ratePanelPath_.empty()) ratePanel = node().Find(ratePanelPath_);
     selfInstance = this;
     // Starts the ad side of the bridge; the answer is not used.
     com::tarvel::TarvelAds::invokeAds(com::tarvel::TarvelAds::StartupCommand, "");

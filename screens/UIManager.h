@@ -9,9 +9,13 @@
 
 class BasePanel;
 class GamePanel;
+class KeyBoardListener;
+class PassPanel;
+class RevivePanel;
 namespace com::tarvel {
 class TarvelAdsInstance;
-}
+class TarvelNativeInstance;
+}  // namespace com::tarvel
 
 class UIManager : public engine::Component {
   public:
@@ -19,6 +23,13 @@ class UIManager : public engine::Component {
 
     engine::NodeRef canvas;  // the top-level screen rectangle
     GamePanel* gamePanel = nullptr;
+    RevivePanel* revivePanel = nullptr;
+    PassPanel* passPanel = nullptr;
+    BasePanel* menuPanel = nullptr;     // absent until the scene has one
+    BasePanel* settingPanel = nullptr;  // absent until the scene has one
+    engine::NodeRef ratePanel;          // node of the rating popup; absent until the scene has one
+    KeyBoardListener* kbl = nullptr;
+    com::tarvel::TarvelNativeInstance* TNinstance = nullptr;
     com::tarvel::TarvelAdsInstance* TAinstance = nullptr;  // may be absent: no ads then
     BasePanel* curMainPanel = nullptr;
     BasePanel* prePanel = nullptr;
@@ -37,5 +48,7 @@ class UIManager : public engine::Component {
     static uint32_t FreshSeed();
 
   private:
-    std::string gamePanelPath_ = "GamePanel";
+    // Panel nodes by path below the root; an empty path leaves the panel out.
+    std::string gamePanelPath_ = "GamePanel", revivePanelPath_ = "RevivePanel", passPanelPath_ = "PassPanel",
+                menuPanelPath_, settingPanelPath_, ratePanelPath_;
 };

@@ -109,6 +109,9 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
             ++merges;
         }
         EXPECT_LT(frames, cap) << "the game did not end";
+        // The revive offer and the result screen that follow are the screens' tests; these games
+        // go on to the next board directly.
+        panel->StopRoutine("GoToPassPanel");
         return merges;
     }
 

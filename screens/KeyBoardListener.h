@@ -1,0 +1,16 @@
+// Turns the platform back key into an event; shown panels subscribe while they are shown.
+#pragma once
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Handlers.h"
+
+class KeyBoardListener : public engine::Component {
+  public:
+    using OnBackKeyEvent = std::function<void()>;
+
+    // Called in subscription order on a snapshot: a panel shown by a handler gets the next press.
+    engine::Handlers<> onBackKeyEvent;
+
+    void OnFrame() override;
+};

@@ -1,0 +1,192 @@
+#include "screens/PassPanel.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "persistence/GameUser.h"
+#include "screens/GamePanel.h"
+#include "screens/UIManager.h"
+#include "services/AudioSystem.h"
+#include "services/InitScript.h"
+#include "services/Localization.h"
+#include "services/TarvelAdsInstance.h"
+#include "services/TarvelNativeInstance.h"
+#include "services/utils.h"
+
+using com::tarvel::TarvelNative;
+
+namespace {
+int64_t FinalScore() {
+    UIManager* ui = UIManager::selfInstance;
+    return ui && ui->gamePanel ? ui->gamePanel->targetScore : 0;
+}
+}  // namespace
+
+void PassPanel::Load(const nlohmann::json& data) {
+    BasePanel::Load(data);
+    labTitlePath_ = data.value("labTitle", labTitlePath_);
+    labNowPath_ = data.value("labNow", labNowPath_);
+    labBestPath_ = data.value("labBest", labBestPath_);
+    goOnBtnPath_ = data.value("goOnBtn", goOnBtnPath_);
+    shareBtnPath_ = data.value("shareBtn", shareBtnPath_);
+    rankBtnPath_ = data.value("rankBtn", rankBtnPath_);
+    moreGameBtnPath_ = data.value("moreGameBtn", moreGameBtnPath_);
+    closeBtnPath_ = data.value("closeBtn", closeBtnPath_);
+    settingBtnPath_ = data.value("settingBtn", settingBtnPath_);
+}
+
+void PassPanel::OnCreate() {
+    BasePanel::OnCreate();
+    labTitle = node().Find(labTitlePath_);
+    labNow = node().Find(labNowPath_);
+    labBest = node().Find(labBestPath_);
+    BindButton(goOnBtnPath_, [this] { OnGoOn(); });
+    BindButton(shareBtnPath_, [this] { OnShare(); });
+    BindButton(rankBtnPath_, [this] { OnRank(); });
+    BindButton(moreGameBtnPath_, [this] { OnMoreGame(); });
+    BindButton(closeBtnPath_, [this] { OnClose(); });
+    BindButton(settingBtnPath_, [this] { OnSetting(); });
+}
+
+void PassPanel::ShowTitle(bool animate) {
+    engine::Node* n = labTitle.get();
+    if (!n) return;
+    auto* anim = n->GetComponent<engine::Animator>();
+    // Disabled before the node shows, so the praise does not replay; enabled after, so it does.
+    if (anim && !animate) anim->SetEnabled(false);
+    n->SetActive(true);
+    if (anim && animate) anim->SetEnabled(true);
+}
+
+void PassPanel::OnShow() {
+    BasePanel::OnShow();
+    UIManager* ui = UIManager::selfInstance;
+    const int64_t score = FinalScore();
+    const Localization& loc = Localization::instance;
+    if (ui && ui->gamePanel && ui->prePanel == ui->gamePanel) {
+        GameUser& user = *GameUser::Instance;
+        const int64_t best = user.bestRecord;
+        if (score > best) {
+            SetLabelText(labTitle,
+                         loc.getLocalString(praises[engine::rt().random().Range(0, 3)], "AWESOME!"));
+            user.bestRecord = score;
+            if (engine::Node* n = labBest.get()) n->SetActive(false);
+        } else {
+            SetLabelText(labTitle, loc.getLocalString(praises[3], "AWESOME!"));
+            SetLabelText(labBest, loc.getLocalString("txtBest", "Best") + ":" + GamePanel::FormatScore(best));
+            if (engine::Node* n = labBest.get()) n->SetActive(true);
+        }
+        isEnd = true;  // the buttons wait for the count-up
+        if (engine::Node* n = labTitle.get()) n->SetActive(false);
+        // Stored before the count-up, so stopping the program now keeps the result.
+        user.ClearLastGameData();
+        GameUser::Save();
+        if (InitScript::isLoginGameCenter)
+            TarvelNative::invokeNative(
+                TarvelNative::TN_UPLOADSCORE,
+                TarvelNative::UploadScoreMessage(TarvelNative::LeaderboardId(), user.bestRecord));
+        TarvelAdsInstance::SendPassEvent(user.bestRecord);
+        StartRoutine("GrowTime", GrowTime());
+    } else if (ui && ui->settingPanel && ui->prePanel == ui->settingPanel) {
+        // Back from the settings opened here: the same result, the praise without its animation.
+        isEnd = false;
+        ShowTitle(false);
+        SetLabelText(labNow, GamePanel::FormatScore(score));
+        AdOrRate();
+    }
+    AddBackKey([this] { OnBackKeyEvent(); });
+}
+
+void PassPanel::OnHide() {
+    BasePanel::OnHide();
+    RemoveBackKey();
+}
+
+engine::Routine PassPanel::GrowTime() {
+    AudioSystem::PlayOneShotEffect("levelcomplete");
+    SetLabelText(labNow, "0");
+    const int64_t cacheRecord = FinalScore();
+    co_await engine::WaitSeconds(0.2f);
+    AudioSystem::PlayOneShotEffect("sfx_score");
+    // One value a frame, 0 to the full score.
+    for (int32_t i = 0; i <= kGrowSteps; ++i) {
+        SetLabelText(labNow, GamePanel::FormatScore(
+                                 static_cast<int64_t>(static_cast<double>(cacheRecord) * i / kGrowSteps)));
+        co_await engine::WaitEndOfFrame();
+    }
+    SetLabelText(labNow, GamePanel::FormatScore(cacheRecord));
+    ShowTitle(true);
+    co_await engine::WaitSeconds(0.1f);
+    isEnd = false;
+    AdOrRate();
+}
+
+void PassPanel::AdOrRate() {
+    UIManager* ui = UIManager::selfInstance;
+    if (engine::rt().prefs().HasKey("rated")) {
+        if (ui && ui->TAinstance) ui->TAinstance->ShowNGS(false);
+    } else if (ui) {
+        if (engine::Node* popup = ui->ratePanel.get()) popup->SetActive(true);
+    }
+}
+
+void PassPanel::OnBackKeyEvent() {
+    UIManager* ui = UIManager::selfInstance;
+    engine::Node* popup = ui ? ui->ratePanel.get() : nullptr;
+    // While the rating popup is open the key is left to it.
+    if (!popup || !popup->activeInHierarchy()) OnClose();
+}
+
+void PassPanel::OnClose() {
+    UIManager* ui = UIManager::selfInstance;
+    if (isEnd || !ui || !ui->menuPanel) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    NextPanel(&ui->menuPanel->node());
+}
+
+void PassPanel::OnGoOn() {
+    UIManager* ui = UIManager::selfInstance;
+    if (isEnd || !ui || !ui->gamePanel) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    NextPanel(&ui->gamePanel->node());
+}
+
+void PassPanel::OnSetting() {
+    UIManager* ui = UIManager::selfInstance;
+    if (isEnd || !ui || !ui->settingPanel) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    NextPanel(&ui->settingPanel->node());
+}
+
+void PassPanel::OnShare() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    const std::string link = TarvelNative::invokeNative(TarvelNative::TN_GETSHARELINK, "");
+    TarvelNative::invokeNative(
+        TarvelNative::TN_SHOWSHARE,
+        TarvelNative::ShareMessage(Localization::instance.getLocalString("txtShareContent", ""), link,
+                                   utils::GetWritablePath("")));
+}
+
+void PassPanel::OnRank() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    if (!InitScript::isLoginGameCenter) {
+        TarvelNative::invokeNative(TarvelNative::TN_LOGIN_GAMECENTER, "");
+        InitScript::isLoginGameCenter = true;
+    }
+    const std::string id = TarvelNative::LeaderboardId();
+    const int64_t best = std::max(GameUser::Instance->bestRecord, FinalScore());
+    TarvelNative::invokeNative(TarvelNative::TN_UPLOADSCORE, TarvelNative::UploadScoreMessage(id, best));
+    UIManager* ui = UIManager::selfInstance;
+    const int32_t scope = ui && ui->TAinstance ? ui->TAinstance->adData.rankScope : 0;
+    TarvelNative::invokeNative(TarvelNative::TN_SHOWRANK, TarvelNative::ShowRankMessage(id, scope));
+}
+
+void PassPanel::OnMoreGame() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    TarvelNative::invokeNative(TarvelNative::TN_MOREGAME, "");
+}

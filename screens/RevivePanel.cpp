@@ -1,0 +1,87 @@
+#include "screens/RevivePanel.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "screens/GamePanel.h"
+#include "screens/UIManager.h"
+#include "services/AudioSystem.h"
+#include "services/Base.h"
+
+void RevivePanel::Load(const nlohmann::json& data) {
+    BasePanel::Load(data);
+    if (data.contains("spVideoStatus"))
+        spVideoStatus = data.at("spVideoStatus").get<std::vector<std::string>>();
+    labCountPath_ = data.value("labCount", labCountPath_);
+    imgVideoPath_ = data.value("imgVideo", imgVideoPath_);
+    videoBtnPath_ = data.value("videoBtn", videoBtnPath_);
+    closeBtnPath_ = data.value("closeBtn", closeBtnPath_);
+}
+
+void RevivePanel::OnCreate() {
+    BasePanel::OnCreate();
+    labCount = node().Find(labCountPath_);
+    imgVideo = node().Find(imgVideoPath_);
+    BindButton(videoBtnPath_, [this] { OnRevive(); });
+    BindButton(closeBtnPath_, [this] { OnClose(true); });
+}
+
+void RevivePanel::OnShow() {
+    BasePanel::OnShow();
+    ++offer_;
+    timCount = kCountdown;
+    SetLabelText(labCount, GamePanel::FormatScore(std::lround(timCount)));
+    if (engine::Node* n = imgVideo.get())
+        if (auto* pic = n->GetComponent<engine::Picture>(); pic && !spVideoStatus.empty())
+            pic->sprite = spVideoStatus.front();
+    AddBackKey([this] { OnBackKeyEvent(); });
+}
+
+void RevivePanel::OnHide() {
+    BasePanel::OnHide();
+    RemoveBackKey();
+}
+
+void RevivePanel::OnFrame() {
+    timCount -= engine::rt().clock().deltaTime();
+    if (timCount < 0) {
+        SetLabelText(labCount, "");
+        OnClose(false);
+        return;
+    }
+    // Rounded: 10, 9, ... 1, and 0 for the last half second.
+    SetLabelText(labCount, GamePanel::FormatScore(std::lround(timCount)));
+}
+
+void RevivePanel::OnClose(bool isHand) {
+    if (isEnd) return;
+    if (isHand) AudioSystem::PlayOneShotEffect("btn");
+    NextFunction([this] {
+        node().SetActive(false);
+        if (UIManager::selfInstance && UIManager::selfInstance->gamePanel)
+            UIManager::selfInstance->gamePanel->ToPassPanel();
+    });
+}
+
+void RevivePanel::OnRevive() {
+    if (isEnd || !Base::_instance) return;
+    // The ad controller keeps its callbacks after the video; they only act on the offer that
+    // asked, while it is still open (the countdown may have closed it meanwhile).
+    const int offer = offer_;
+    const engine::NodeRef self = &node();
+    auto live = [this, self, offer] { return self.get() && IsShown() && offer_ == offer; };
+    Base::_instance->ShowRewarded(
+        [this, live] {
+            if (!live()) return;
+            NextFunction([this] {
+                node().SetActive(false);
+                if (UIManager::selfInstance && UIManager::selfInstance->gamePanel)
+                    UIManager::selfInstance->gamePanel->GameRevive();
+            });
+        },
+        [this, live] {
+            if (live()) OnClose(false);
+        });
+}

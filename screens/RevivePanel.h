@@ -1,0 +1,36 @@
+// The revive offer: shown over the locked game screen once per game while a rewarded video is
+// ready. Counts down 10 seconds; a watched video revives the board, anything else leads on to the
+// result screen.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "screens/BasePanel.h"
+
+class RevivePanel : public BasePanel {
+  public:
+    std::vector<std::string> spVideoStatus;  // video button pictures; the first is used when shown
+    engine::NodeRef labCount;                // Label: seconds left
+    engine::NodeRef imgVideo;                // Picture: the video button's picture
+    float timCount = 0;                      // seconds left on the countdown
+
+    static constexpr float kCountdown = 10;
+
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnFrame() override;
+
+    // Asks for the rewarded video; a watched one revives the board, a skipped one declines.
+    void OnRevive();
+    // Declines the offer; isHand plays the button sound (close button, back key).
+    void OnClose(bool isHand);
+    void OnBackKeyEvent() { OnClose(true); }
+
+  private:
+    std::string labCountPath_ = "labCount", imgVideoPath_ = "videoBtn/imgVideo", videoBtnPath_ = "videoBtn",
+                closeBtnPath_ = "closeBtn";
+    int offer_ = 0;  // counts showings, so a video answer only reaches the offer that asked
+};
