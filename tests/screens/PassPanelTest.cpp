@@ -201,6 +201,34 @@ TEST_F(PassPanelTest, AfterTheCountUpAnInterstitialOnceRatedTheRatingPopupBefore
     }
 }
 
+TEST_F(PassPanelTest, BackFromTheSettingsShowsTheSameResultWithoutReplayingIt) {
+    engine::Node* settingsNode = rt->tree().CreateNode("SettingPanel", &ui->node());
+    settingsNode->SetActive(false);
+    auto* settings = settingsNode->AddComponent<BasePanel>();
+    ui->settingPanel = settings;
+    rt->prefs().SetInt("rated", 0);
+    GameUser::Instance->bestRecord = 5000;
+    ToResult(4321);
+    FinishCountUp();
+    const std::string praise = Text(pass->labTitle);
+    pass->OnSetting();
+    Frames(1);
+    ASSERT_TRUE(settingsNode->activeSelf());
+    ASSERT_FALSE(Shown(pass));
+
+    const int requests = ui->TAinstance->ngsCount;
+    settings->NextPanel(&pass->node());
+    ASSERT_TRUE(Shown(pass));
+    EXPECT_FALSE(pass->isEnd) << "no count-up this time";
+    EXPECT_EQ(Text(pass->labNow), "4,321");
+    EXPECT_EQ(Text(pass->labTitle), praise);
+    EXPECT_TRUE(pass->labTitle->activeSelf());
+    EXPECT_FALSE(pass->labTitle->GetComponent<engine::Animator>()->enabled())
+        << "the praise does not pop again";
+    EXPECT_EQ(ui->TAinstance->ngsCount, requests - 1) << "the interstitial is asked for again";
+    EXPECT_EQ(GameUser::Instance->bestRecord, 5000);
+}
+
 TEST_F(PassPanelTest, BackKeyLeavesNothingWhileThereIsNoMenu) {
     ToResult(10);
     FinishCountUp();
