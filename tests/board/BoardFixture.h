@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ class BoardFixture : public ::testing::Test {
         ro.canvasSize = o.canvas;
         ro.screenSize = o.canvas * 0.5f;
         ro.platform.desktop = o.desktop;
+        // Games that end write their share picture under the data folder: keep it out of the cwd.
+        ro.platform.dataPath = (std::filesystem::temp_directory_path() / "kolvina-board-tests").string();
         rt = std::make_unique<engine::Runtime>(std::move(ro));
         InitScript::InitAll();  // once per process; the sounds are loaded for every runtime below
         AudioSystem::Init();
