@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -194,15 +194,48 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
+// Screens translate a label by its node's name; static labels are named "txt…" after their key.
 void CollectLabelKeys(const nlohmann::json& j, std::set<std::string>& keys) {
     if (j.is_object()) {
         if (j.value("type", std::string()) == "Label" && j.contains("key") && j.at("key").is_string() &&
             !j.at("key").get<std::string>().empty())
             keys.insert(j.at("key").get<std::string>());
+        if (j.contains("components") && j.at("components").is_array()) {
+            const std::string name = j.value("name", std::string());
+            for (const auto& c : j.at("components"))
+                if (c.is_object() && c.value("type", std::string()) == "Label" && name.rfind("txt", 0) == 0)
+                    keys.insert(name);
+        }
         for (const auto& [k, v] : j.items()) CollectLabelKeys(v, keys);
     } else if (j.is_array()) {
         for (const auto& v : j) CollectLabelKeys(v, keys);
     }
+}
+
+// The literal first arguments of getLocalString("key", ...) calls (also through std::string("key")).
+std::vector<std::string> LiteralKeys(const std::string& text) {
+    std::vector<std::string> out;
+    const std::string name = "getLocalString";
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        size_t i = at + name.size();
+        auto skipSpace = [&] {
+            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        };
+        auto take = [&](const std::string& word) {
+            skipSpace();
+            if (text.compare(i, word.size(), word) != 0) return false;
+            i += word.size();
+            return true;
+        };
+        if (!take("(")) continue;
+        if (take("std::string") && !take("(")) continue;
+        skipSpace();
+        if (i >= text.size() || text[i] != '"') continue;
+        size_t close = text.find('"', i + 1);
+        if (close == std::string::npos) break;
+        if (close > i + 1) out.push_back(text.substr(i + 1, close - i - 1));
+    }
+    return out;
 }
 
 // Keys the code asks for: getLocalString("key", ...) in the sources, Label "key" entries in the
@@ -210,15 +243,13 @@ void CollectLabelKeys(const nlohmann::json& j, std::set<std::string>& keys) {
 std::map<std::string, std::string> KeysTheGameUses() {
     std::map<std::string, std::string> keys;  // key -> where it was seen
     const fs::path repo = fs::path(KOLVINA_TEST_DIR).parent_path();
-    const std::regex call(R"(getLocalString\s*\(\s*(?:std::string\s*\(\s*)?\"([^\"]+)\")");
     for (const char* dir : {"board", "screens", "services", "persistence", "app"}) {
         if (!fs::is_directory(repo / dir)) continue;
         for (const auto& e : fs::recursive_directory_iterator(repo / dir)) {
             auto ext = e.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
             std::string text = ReadFile(e.path());
-            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
-                keys.emplace((*it)[1].str(), e.path().filename().string());
+            for (const std::string& k : LiteralKeys(text)) keys.emplace(k, e.path().filename().string());
         }
     }
     for (const auto& e : fs::recursive_directory_iterator(KOLVINA_RESOURCE_DIR)) {
