@@ -47,14 +47,30 @@ VoiceId RecordingAudio::Play(ClipId clip, float volume) {
     if (clip < 0 || clip >= static_cast<ClipId>(clips_.size())) return -1;
     const Clip& c = clips_[static_cast<size_t>(clip)];
     played_.push_back({c.path, volume, now_});
-    voices_.push_back({now_ + c.length, false});
+    voices_.push_back({now_ + c.length, false, false, 0});
     return static_cast<VoiceId>(voices_.size() - 1);
 }
 
 bool RecordingAudio::IsPlaying(VoiceId v) const {
     if (v < 0 || v >= static_cast<VoiceId>(voices_.size())) return false;
     const Voice& x = voices_[static_cast<size_t>(v)];
-    return !x.stopped && now_ < x.end;
+    return !x.stopped && (x.paused || now_ < x.end);
+}
+
+void RecordingAudio::Pause(VoiceId v) {
+    if (!IsPlaying(v)) return;
+    Voice& x = voices_[static_cast<size_t>(v)];
+    if (x.paused) return;
+    x.paused = true;
+    x.remaining = x.end - now_;
+}
+
+void RecordingAudio::Resume(VoiceId v) {
+    if (v < 0 || v >= static_cast<VoiceId>(voices_.size())) return;
+    Voice& x = voices_[static_cast<size_t>(v)];
+    if (!x.paused || x.stopped) return;
+    x.paused = false;
+    x.end = now_ + x.remaining;
 }
 
 void RecordingAudio::Stop(VoiceId v) {
@@ -63,7 +79,7 @@ void RecordingAudio::Stop(VoiceId v) {
 
 int RecordingAudio::PlayingCount() const {
     int n = 0;
-    for (size_t i = 0; i < voices_.size(); ++i) n += IsPlaying(static_cast<VoiceId>(i));
+    for (size_t i = 0; i < voices_.size(); ++i) n += IsPlaying(static_cast<VoiceId>(i)) && !voices_[i].paused;
     return n;
 }
 

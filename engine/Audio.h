@@ -19,6 +19,9 @@ class Audio {
     virtual VoiceId Play(ClipId clip, float volume) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;
     virtual void Stop(VoiceId voice) = 0;
+    // A paused voice keeps its place and still counts as playing until it ends after Resume.
+    virtual void Pause(VoiceId voice) = 0;
+    virtual void Resume(VoiceId voice) = 0;
 };
 
 // Keeps clip lengths from the WAV headers and treats a voice as playing for the clip's length
@@ -35,10 +38,12 @@ class RecordingAudio : public Audio {
     VoiceId Play(ClipId clip, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
     void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
     void Advance(double seconds) { now_ += seconds; }
 
     const std::vector<Played>& played() const { return played_; }
-    int PlayingCount() const;
+    int PlayingCount() const;  // voices heard now (paused ones are silent)
 
   private:
     struct Clip {
@@ -48,6 +53,8 @@ class RecordingAudio : public Audio {
     struct Voice {
         double end;
         bool stopped;
+        bool paused = false;
+        double remaining = 0;  // while paused
     };
     std::vector<Clip> clips_;
     std::vector<Voice> voices_;

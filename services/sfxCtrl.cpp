@@ -29,12 +29,12 @@ void sfxCtrl::End() {
 // from the start when resumed.
 void sfxCtrl::PauseSfx() {
     if (isPause) return;
-    if (AS >= 0) engine::rt().audio().Stop(AS);
+    if (AS >= 0) engine::rt().audio().Pause(AS);
     isPause = true;
 }
 
 void sfxCtrl::ResumeSfx() {
     if (!isPause) return;
-    if (sfx >= 0 && AS >= 0) AS = engine::rt().audio().Play(sfx, 1.0f);
+    if (AS >= 0) engine::rt().audio().Resume(AS);
     isPause = false;
 }

@@ -76,6 +76,18 @@ void SdlAudio::Stop(VoiceId voice) {
         }
 }
 
+void SdlAudio::Pause(VoiceId voice) {
+    if (voice < 0) return;
+    for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
+        if (channelVoice_[ch] == voice) Mix_Pause(static_cast<int>(ch));
+}
+
+void SdlAudio::Resume(VoiceId voice) {
+    if (voice < 0) return;
+    for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
+        if (channelVoice_[ch] == voice) Mix_Resume(static_cast<int>(ch));
+}
+
 int SdlAudio::PlayingCount() const { return Mix_Playing(-1); }
 
 }  // namespace engine::sdl

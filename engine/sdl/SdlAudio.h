@@ -25,6 +25,8 @@ class SdlAudio : public Audio {
     VoiceId Play(ClipId clip, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
     void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
 
     int channels() const { return static_cast<int>(channelVoice_.size()); }
     int PlayingCount() const;

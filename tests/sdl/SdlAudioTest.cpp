@@ -68,6 +68,18 @@ TEST_F(SdlAudioTest, AShortClipEndsByItself) {
     EXPECT_FALSE(audio->IsPlaying(v));
 }
 
+TEST_F(SdlAudioTest, APausedVoiceHoldsItsPlaceUntilResumed) {
+    engine::ClipId clip = audio->LoadClip(Clip("btn.wav"));
+    ASSERT_GE(clip, 0);
+    engine::VoiceId v = audio->Play(clip, 1);
+    audio->Pause(v);
+    SDL_Delay(static_cast<Uint32>(audio->ClipLength(clip) * 1000) + 400);
+    EXPECT_TRUE(audio->IsPlaying(v)) << "paused, not finished";
+    audio->Resume(v);
+    SDL_Delay(static_cast<Uint32>(audio->ClipLength(clip) * 1000) + 400);
+    EXPECT_FALSE(audio->IsPlaying(v));
+}
+
 TEST_F(SdlAudioTest, BadClipsAndVoices) {
     engine::LogCapture log;
     EXPECT_EQ(audio->LoadClip("/no/such/file.wav"), -1);

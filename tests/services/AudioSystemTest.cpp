@@ -171,3 +171,28 @@ TEST(AudioRuntimes, ANewRuntimeWithoutInitSkipsSoundsSafely) {
     EXPECT_TRUE(log.Contains("btn"));
     ResetServiceState();
 }
+
+TEST_F(AudioTest, PausedEffectNeitherPlaysOnNorAgesAndResumesWhereItWas) {
+    AudioSystem::Init();
+    AudioSystem::PlayOneShotEffect("levelcomplete");
+    Frames(1);  // the effect starts its voice
+    engine::Node* sfxGo = AudioSystem::instance.sfxGo.get();
+    ASSERT_EQ(sfxGo->childCount(), 1);
+    auto* fx = sfxGo->child(0)->GetComponent<sfxCtrl>();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_TRUE(audio().IsPlaying(fx->AS));
+    const float clip = Length("levelcomplete");
+    fx->PauseSfx();
+    const float aged = fx->curTime;
+    Frames(static_cast<int>(3 * clip * 60) + 10);  // far longer than the effect's life
+    EXPECT_EQ(Alive(), 1);
+    EXPECT_FLOAT_EQ(fx->curTime, aged);
+    EXPECT_TRUE(audio().IsPlaying(fx->AS)) << "a paused voice keeps its place";
+    EXPECT_EQ(audio().played().size(), 1u);
+    fx->ResumeSfx();
+    EXPECT_EQ(audio().played().size(), 1u) << "resuming does not start the clip again";
+    Frames(static_cast<int>(clip * 60) + 2);
+    EXPECT_FALSE(audio().IsPlaying(fx->AS));
+    Frames(static_cast<int>(clip * 60) + 2);
+    EXPECT_EQ(Alive(), 0);
+}
