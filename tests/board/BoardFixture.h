@@ -96,6 +96,17 @@ class BoardFixture : public ::testing::Test {
         game->holdTouchTim = 0;
     }
 
+    // Whether touches are accepted and every tile rests on its cell (what a player waits for).
+    bool Settled() const {
+        if (game->holdTouchTim > 0) return false;
+        for (int x = 0; x < game->cellSizeX; ++x)
+            for (int y = 0; y < game->cellSizeY; ++y) {
+                Dot* d = At(x, y);
+                if (!d || d->node().anchoredPosition != Pos({x, y})) return false;
+            }
+        return true;
+    }
+
     // Sets every tile's level; the default keeps equal levels apart (no move anywhere).
     void SetLevels(const std::function<int(int, int)>& level) {
         for (int x = 0; x < game->cellSizeX; ++x)

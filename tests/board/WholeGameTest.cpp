@@ -34,16 +34,6 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
         peakLines = std::max(peakLines, lines);
     }
 
-    bool Settled() const {
-        if (game->holdTouchTim > 0) return false;
-        for (int x = 0; x < game->cellSizeX; ++x)
-            for (int y = 0; y < game->cellSizeY; ++y) {
-                Dot* d = At(x, y);
-                if (!d || d->node().anchoredPosition != Pos({x, y})) return false;
-            }
-        return true;
-    }
-
     // A chain the link rule allows: two equal neighbours, then random allowed steps.
     std::vector<Cell> FindChain() {
         std::vector<std::pair<Cell, Cell>> starts;

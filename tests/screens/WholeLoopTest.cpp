@@ -11,16 +11,6 @@ class WholeLoopTest : public ScreenFixture {
   protected:
     std::mt19937 rng{5};
 
-    bool Settled() const {
-        if (game->holdTouchTim > 0) return false;
-        for (int x = 0; x < game->cellSizeX; ++x)
-            for (int y = 0; y < game->cellSizeY; ++y) {
-                Dot* d = At(x, y);
-                if (!d || d->node().anchoredPosition != Pos({x, y})) return false;
-            }
-        return true;
-    }
-
     // Two equal neighbours, or nothing when the board has no move.
     std::vector<Cell> FindPair() {
         std::vector<std::vector<Cell>> pairs;
