@@ -1,0 +1,2 @@
+#include "board/views/Dot.h"
+#include "engine/sdl/Window.h"

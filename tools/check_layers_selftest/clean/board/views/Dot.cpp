@@ -1,0 +1,8 @@
+#include "board/views/Dot.h"
+
+#include <vector>
+
+#include "../Game.h"
+#include "AllocCounter.h"
+  #  include "engine/Node.h"
+// #include "screens/Panel.h"

@@ -1,0 +1,3 @@
+#include "persistence/Store.h"
+
+#include "engine/sdl/Window.h"
