@@ -1,6 +1,7 @@
 // kolvina: the game on a desktop. Parses the command line and hands over to the SDL app.
 #include <SDL.h>
 
+#include "app/GameInfo.h"
 #include "board/RegisterBoardComponents.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlApp.h"
@@ -36,9 +37,11 @@ std::string PreferredLocale() {
 
 int main(int argc, char** argv) {
     auto parsed = engine::sdl::CommandLine::Parse(argc, argv);
-    if (auto status = engine::sdl::CommandLine::HandleNonRun(parsed)) return *status;
+    const engine::sdl::AppInfo info = KolvinaInfo();
+    if (auto status = engine::sdl::CommandLine::HandleNonRun(parsed, info)) return *status;
 
     engine::sdl::SdlAppConfig config;
+    config.app = info;
     config.options = parsed.options;
     config.registerComponents = RegisterGameComponents;
     std::string locale = parsed.options.lang.empty() ? PreferredLocale() : parsed.options.lang;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "TestOptions.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/views/Dot.h"
@@ -31,7 +32,7 @@ Vec2 ToScreen(engine::Runtime& rt, engine::Node& board, Vec2 local) {
 void BM_BoardFrame(benchmark::State& state) {
     RegisterBoardComponents();
     RegisterScreensComponents();
-    engine::Runtime rt;
+    engine::Runtime rt{TestOptions()};
     InitScript::InitAll();
     AudioSystem::Init();
     GameUser::Instance->guideStep = 4;

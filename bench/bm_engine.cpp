@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "TestOptions.h"
 #include "engine/Runtime.h"
 
 namespace {
@@ -12,7 +13,7 @@ struct Spinner : engine::Component {
 };
 
 void BM_EngineFrame(benchmark::State& state) {
-    engine::Runtime rt;
+    engine::Runtime rt{TestOptions()};
     engine::Node* parent = rt.tree().CreateNode("parent");
     for (int i = 0; i < 1000; ++i) {
         engine::Node* n = rt.tree().CreateNode("n", parent);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/GameInfo.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/views/Dot.h"
@@ -26,6 +27,7 @@ void BM_BoardFrameDraw(benchmark::State& state) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / ("kolvina-bench-" + std::to_string(rd()));
     engine::sdl::SdlAppConfig cfg;
+    cfg.app = KolvinaInfo();
     cfg.options.headless = true;  // software renderer on a 540 x 960 surface
     cfg.options.dataDir = dir.string();
     cfg.registerComponents = [] {
@@ -35,7 +37,7 @@ void BM_BoardFrameDraw(benchmark::State& state) {
         RegisterPersistenceComponents();
     };
     engine::sdl::SdlApp app(std::move(cfg));
-    if (app.Start() != 0 || !Game::main || !GameUser::Instance) {
+    if (app.Start() != 0 || !Game::main) {
         state.SkipWithError("the game did not start");
         return;
     }

@@ -11,32 +11,22 @@
 #include "board/views/Line.h"
 #include "engine/Runtime.h"
 #include "persistence/GameUser.h"
-#include "screens/GamePanel.h"
-#include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/TarvelAdsInstance.h"
 
 using engine::Vec2;
 using engine::Vec3;
 
-Game* Game::main = nullptr;
-
 namespace {
 
-GamePanel* Panel() { return UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr; }
-
 const AdData* Ads() {
-    UIManager* ui = UIManager::selfInstance;
-    return ui && ui->TAinstance ? &ui->TAinstance->adData : nullptr;
+    TarvelAdsInstance* ads = TarvelAdsInstance::Instance();
+    return ads ? &ads->adData : nullptr;
 }
 
 }  // namespace
 
 Game::Game() = default;
-
-Game::~Game() {
-    if (main == this) main = nullptr;
-}
 
 void Game::Load(const nlohmann::json& data) {
     dotsPath_ = data.value("dotsParent", dotsPath_);
@@ -49,7 +39,7 @@ void Game::Load(const nlohmann::json& data) {
 }
 
 void Game::OnCreate() {
-    main = this;
+    main.Register(this);
     if (engine::Node* n = node().Find(dotsPath_)) dotsParent = n;
     if (engine::Node* n = node().Find(linesPath_)) linesParent = n;
     touchBase = node().GetComponent<TouchBase>();
@@ -110,14 +100,13 @@ void Game::GameInit() {
     holdTouchTim = 0;
     touchTime = 0;
     status = PLAYSTATUS::RUN;
-    ComputeGeometry(UIManager::selfInstance ? UIManager::selfInstance->ScreenSize()
-                                            : engine::rt().canvasSize());
+    ComputeGeometry(screenSize.x > 0 && screenSize.y > 0 ? screenSize : tree().root().Size());
     bool sized = static_cast<int>(dots.size()) == cellSizeX &&
                  (dots.empty() || static_cast<int>(dots.front().size()) == cellSizeY);
     if (!sized) {
         // Kept for the process; made again only if the screen size changed the dimensions.
         dots.assign(static_cast<size_t>(std::max(cellSizeX, 0)),
-                    std::vector<Dot*>(static_cast<size_t>(std::max(cellSizeY, 0)), nullptr));
+                    std::vector<engine::ComponentRef<Dot>>(static_cast<size_t>(std::max(cellSizeY, 0))));
         linkLines.reserve(static_cast<size_t>(std::max(cellSizeX * cellSizeY, 0)));
     }
     tipStatus = TIPSTATUS::NONE;
@@ -138,11 +127,10 @@ void Game::GameInit() {
 void Game::GameClear(bool isRemove) {
     guideDot.clear();
     for (auto& column : dots) {
-        for (Dot*& d : column) {
-            if (!d) continue;
+        for (auto& d : column) {
             Dot* t = d;
             d = nullptr;
-            t->Clear(isRemove);
+            if (t) t->Clear(isRemove);
         }
     }
     ClearLine(isRemove, -1);
@@ -166,8 +154,8 @@ void Game::FillDots(bool firstFill) {
             if (dots[x][y]) continue;
             Dot* d = nullptr;
             for (int k = y + 1; k < cellSizeY; ++k) {
-                if (!dots[x][k]) continue;
                 d = dots[x][k];
+                if (!d) continue;
                 dots[x][k] = nullptr;
                 d->mPos.y = static_cast<float>(y);
                 break;
@@ -200,10 +188,11 @@ void Game::FillDots(bool firstFill) {
 Dot* Game::NewDot(int numberLevel, int x, int y, Vec2 startPos) {
     engine::Node* parent = dotsParent.get();
     Dot* d = nullptr;
-    if (!cacheDots.empty()) {
+    while (!d && !cacheDots.empty()) {  // a pooled view may have been destroyed since
         d = cacheDots.front();
         cacheDots.pop_front();
-    } else {
+    }
+    if (!d) {
         engine::Node* n = tree().Instantiate(Res::GAME_DOT, parent ? parent : &node());
         if (!n) return nullptr;
         d = n->GetComponent<Dot>();
@@ -228,19 +217,19 @@ void Game::RecycleDot(Dot* dot) {
     if (std::find(cacheDots.begin(), cacheDots.end(), dot) == cacheDots.end()) cacheDots.push_back(dot);
 }
 
-void Game::ForgetDot(Dot* dot) {
-    cacheDots.erase(std::remove(cacheDots.begin(), cacheDots.end(), dot), cacheDots.end());
-    guideDot.erase(std::remove(guideDot.begin(), guideDot.end(), dot), guideDot.end());
-    for (auto& column : dots)
-        for (Dot*& d : column)
-            if (d == dot) d = nullptr;
-    for (Line* l : linkLines)
-        l->linkDots.erase(std::remove(l->linkDots.begin(), l->linkDots.end(), dot), l->linkDots.end());
-}
-
-void Game::ForgetLine(Line* line) {
-    cacheLines.erase(std::remove(cacheLines.begin(), cacheLines.end(), line), cacheLines.end());
-    linkLines.erase(std::remove(linkLines.begin(), linkLines.end(), line), linkLines.end());
+std::vector<int32_t> Game::CellLevels() const {
+    std::vector<int32_t> levels;
+    levels.reserve(static_cast<size_t>(std::max(cellSizeX * cellSizeY, 0)));
+    for (int x = 0; x < cellSizeX; ++x) {
+        for (int y = 0; y < cellSizeY; ++y) {
+            const auto column = static_cast<size_t>(x), row = static_cast<size_t>(y);
+            const Dot* dot =
+                column < dots.size() && row < dots[column].size() ? dots[column][row].get() : nullptr;
+            // An empty cell comes back as the smallest tile, keeping every later cell in its place.
+            levels.push_back(dot ? dot->numberLevel : 0);
+        }
+    }
+    return levels;
 }
 
 // ---- chain and merge ------------------------------------------------------------------------
@@ -264,7 +253,7 @@ int Game::MergeLevel(int64_t sum) {
 
 void Game::StartTouch(Vec2 pos) {
     touchTime = static_cast<float>(engine::rt().clock().unscaledTime());
-    if (GamePanel* p = Panel()) p->emptyTouchTime = 0;
+    onTouchStarted();
     if (tipStatus == TIPSTATUS::REMOVE) return;
     ClearLine(false, -1);
     int x, y;
@@ -301,6 +290,7 @@ void Game::HoldTouch(Vec2 pos) {
         }
         Line* last = linkLines.back();
         Dot* lastDot = last->linkDots.front();
+        if (!lastDot) return;
         if (t != lastDot && (t->numberLevel == nowLinkLv || t->numberLevel == maxLinkLv)) {
             int lx = static_cast<int>(lastDot->mPos.x), ly = static_cast<int>(lastDot->mPos.y);
             for (int k = 0; k < 6; ++k) {
@@ -331,6 +321,7 @@ void Game::EndTouch(Vec2 /*pos*/) {
 
 void Game::Merge() {
     Dot* target = linkLines.back()->linkDots.front();
+    if (!target) return;
     holdTouchTim += 0.1f;
     if (!isGuide) {
         undoDotTarget = SimpleDot(target->numberLevel, target->mPos);
@@ -340,6 +331,7 @@ void Game::Merge() {
     PlayEffect(Res::SFX_PAGE_FLIP);
     for (size_t i = 0; i + 1 < linkLines.size(); ++i) {
         Dot* t = linkLines[i]->linkDots.front();
+        if (!t) continue;
         if (!isGuide) undoDotList->emplace_back(t->numberLevel, t->mPos);
         int tx = static_cast<int>(t->mPos.x), ty = static_cast<int>(t->mPos.y);
         if (DotAt(tx, ty) == t) dots[tx][ty] = nullptr;
@@ -355,9 +347,7 @@ void Game::Merge() {
         nowMaxLv = level;
         target->PlayTipScale(0, false, 1.5f);
         PlayEffect(Res::SFX_NEW_LEVEL);
-        const AdData* ads = Ads();
-        if (nowMaxLv >= (ads ? ads->gameAdLevel : 99999))
-            if (GamePanel* p = Panel()) p->DelayNgs(0.36f);
+        onNewTopLevel(nowMaxLv);
     }
     if (isGuide) {
         GameUser& user = *GameUser::Instance;
@@ -367,13 +357,13 @@ void Game::Merge() {
         } else {
             needGuideHand = false;
             isGuide = false;
-            if (GamePanel* p = Panel()) p->UpdateGuideHand(false, {0, 0});
+            onGuideHand(false, {0, 0});
             GameUser::Save();
             PlayEffect(Res::SFX_PAGE_FLIP_MORE);
         }
         if (isGuide) return;
     }
-    if (GamePanel* p = Panel()) p->AddScore(sum);
+    onScoreAdded(sum);
     undoScore = -sum;
     FillDots(false);
     if (tipStatus == TIPSTATUS::LIGHT) ClearTipStatus();
@@ -382,10 +372,11 @@ void Game::Merge() {
 Line* Game::NewLine(Dot* lDot) {
     engine::Node* parent = linesParent.get();
     Line* l = nullptr;
-    if (!cacheLines.empty()) {
+    while (!l && !cacheLines.empty()) {  // a pooled view may have been destroyed since
         l = cacheLines.front();
         cacheLines.pop_front();
-    } else {
+    }
+    if (!l) {
         engine::Node* n = tree().Instantiate(Res::GAME_LINE, parent ? parent : &node());
         if (!n) return nullptr;
         l = n->GetComponent<Line>();
@@ -412,7 +403,7 @@ void Game::ClearLine(bool isRemove, int maxNum) {
     while (!linkLines.empty() && maxNum != 0) {
         Line* l = linkLines.back();
         linkLines.pop_back();
-        l->Clear(isRemove);
+        if (l) l->Clear(isRemove);
         --maxNum;
     }
 }
@@ -446,7 +437,7 @@ void Game::CheckEnd() {
 
 void Game::GameFinish() {
     status = PLAYSTATUS::STOP;
-    if (GamePanel* p = Panel()) p->GameFinish();
+    onGameFinished();
 }
 
 void Game::Revive() {
@@ -510,9 +501,8 @@ void Game::FrameStep() {
     if (!onInvokeScaleUpdate.empty()) onInvokeScaleUpdate(dt);
     if (!onInvokeUnscaleUpdate.empty()) onInvokeUnscaleUpdate(udt);
     if (!isGuide) return;
-    GamePanel* panel = Panel();
     if (!needGuideHand || guideDot.empty()) {
-        if (panel) panel->UpdateGuideHand(false, {0, 0});
+        onGuideHand(false, {0, 0});
         return;
     }
     guideMvTime = std::min(guideMvTime, 1.6f);
@@ -521,9 +511,9 @@ void Game::FrameStep() {
     int i = std::max(1, static_cast<int>(std::ceil(guideMvTime / s)));
     if (i < c) {
         float f = std::clamp(1 - (static_cast<float>(i) - guideMvTime / s), 0.0f, 1.0f);
-        Vec2 a = guideDot[static_cast<size_t>(i - 1)]->node().anchoredPosition;
-        Vec2 b = guideDot[static_cast<size_t>(i)]->node().anchoredPosition;
-        if (panel) panel->UpdateGuideHand(true, Vec2::Lerp(a, b, f));
+        Dot* a = guideDot[static_cast<size_t>(i - 1)];
+        Dot* b = guideDot[static_cast<size_t>(i)];
+        if (a && b) onGuideHand(true, Vec2::Lerp(a->node().anchoredPosition, b->node().anchoredPosition, f));
         guideMvTime += dt;
     } else {
         guideMvTime = dt;
@@ -598,10 +588,11 @@ void Game::GuideFill() {
 
 void Game::GuideDotClear() {
     while (!guideDot.empty()) {
-        Dot* d = guideDot.front();
-        int x = static_cast<int>(d->mPos.x), y = static_cast<int>(d->mPos.y);
-        if (DotAt(x, y) == d) dots[x][y] = nullptr;
-        d->Clear(false);
+        if (Dot* d = guideDot.front()) {
+            int x = static_cast<int>(d->mPos.x), y = static_cast<int>(d->mPos.y);
+            if (DotAt(x, y) == d) dots[x][y] = nullptr;
+            d->Clear(false);
+        }
         guideDot.erase(guideDot.begin());
     }
 }

@@ -1,5 +1,6 @@
 // The board controller: grid, geometry and filling, chain linking and merging, the end check and
 // revive, touch handling and the frame loop, the guided first boards. One per process (Game::main).
+// It tells the screens what happens through its handler lists; it knows nothing of them.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -13,8 +14,11 @@
 #include "board/TouchBaseType.h"
 #include "board/views/Widget.h"
 #include "engine/Component.h"
+#include "engine/ComponentRef.h"
+#include "engine/Handlers.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Single.h"
 
 class Dot;
 class Line;
@@ -22,7 +26,14 @@ class TouchBase;
 
 class Game : public engine::Component {
   public:
-    static Game* main;
+    static inline engine::Single<Game> main;
+
+    // What the board tells the screens, at the moment it happens.
+    engine::Handlers<int64_t> onScoreAdded;            // a merge's points
+    engine::Handlers<> onGameFinished;                 // no move left; the board has stopped
+    engine::Handlers<bool, engine::Vec2> onGuideHand;  // show or hide the guide hand, and where
+    engine::Handlers<int> onNewTopLevel;               // a merge made a new highest level
+    engine::Handlers<> onTouchStarted;                 // a touch went down on the board
 
     OnInvokeUpdateList onInvokeUnscaleUpdate;  // called every frame with the unscaled frame time
     OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time
@@ -32,7 +43,8 @@ class Game : public engine::Component {
     int cellSizeX = 0;
     int cellSizeY = 0;
     PLAYSTATUS status = PLAYSTATUS::NONE;
-    TouchBase* touchBase = nullptr;
+    engine::ComponentRef<TouchBase> touchBase;
+    engine::Vec2 screenSize{};  // the top-level screen rectangle the board fits; zero: the canvas
     float holdTouchTim = 0;
     float touchTime = 0;
     float cellWidth = 0;
@@ -42,11 +54,12 @@ class Game : public engine::Component {
     int nowMaxLv = 0;
     int nowLinkLv = -1;
     int maxLinkLv = -1;
-    std::vector<std::vector<Dot*>> dots;  // dots[x][y]
-    std::vector<Line*> linkLines;
-    std::deque<Dot*> cacheDots;
-    std::deque<Line*> cacheLines;
-    std::vector<Dot*> guideDot;
+    // Views by checked reference: one destroyed (a removed tile) reads as empty.
+    std::vector<std::vector<engine::ComponentRef<Dot>>> dots;  // dots[x][y]
+    std::vector<engine::ComponentRef<Line>> linkLines;
+    std::deque<engine::ComponentRef<Dot>> cacheDots;
+    std::deque<engine::ComponentRef<Line>> cacheLines;
+    std::vector<engine::ComponentRef<Dot>> guideDot;
     float guideMvTime = 0;
     bool needGuideHand = true;
     bool isGuide = true;
@@ -61,7 +74,6 @@ class Game : public engine::Component {
     static constexpr int kMaxLevel = 61;
 
     Game();
-    ~Game() override;
 
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
@@ -108,7 +120,11 @@ class Game : public engine::Component {
     // Neighbour of (x, y) in row k of CheckArrow; false when it is off the board.
     bool Neighbour(int x, int y, int k, int& nx, int& ny) const;
     bool OnBoard(int x, int y) const { return x >= 0 && x < cellSizeX && y >= 0 && y < cellSizeY; }
-    Dot* DotAt(int x, int y) const { return OnBoard(x, y) && x < int(dots.size()) ? dots[x][y] : nullptr; }
+    Dot* DotAt(int x, int y) const {
+        return OnBoard(x, y) && x < int(dots.size()) ? dots[x][y].get() : nullptr;
+    }
+    // Levels of the board column by column; an empty cell counts as level 0.
+    std::vector<int32_t> CellLevels() const;
 
     // Level of a chain summing to sum: the largest L with 2^(L+1) <= sum.
     static int MergeLevel(int64_t sum);
@@ -116,9 +132,6 @@ class Game : public engine::Component {
     static std::string ChainSound(int n);
     // Highest level (exclusive) of a new tile.
     int NewLevelCeiling() const;
-    // Forgets a view that is being destroyed, so no pointer to it is kept.
-    void ForgetDot(Dot* dot);
-    void ForgetLine(Line* line);
 
   private:
     void Merge();

@@ -1,19 +1,42 @@
-# kolvina_library(NAME [DEPS ...]): a static library from every .cpp under the
-# calling folder (recursively), so adding a file needs no CMake edit.
+# kolvina_warnings(TARGET): the warnings every target of ours is built with.
+function(kolvina_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  if(KOLVINA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# kolvina_exports(TARGET [EXCLUDE regex...]): the target exports only the headers of the calling
+# folder. Each one is linked into <build>/include/TARGET/<folder>/, so "board/Game.h" resolves for
+# targets that link board and fails to compile anywhere else.
+function(kolvina_exports target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(inc "${PROJECT_BINARY_DIR}/include/${target}")
+  file(REMOVE_RECURSE "${inc}")
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER headers EXCLUDE REGEX "${ex}")
+  endforeach()
+  foreach(h IN LISTS headers)
+    get_filename_component(dir "${inc}/${folder}/${h}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${h}" "${inc}/${folder}/${h}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC "${inc}")
+endfunction()
+
+# kolvina_library(NAME [DEPS ...] [EXCLUDE regex...]): a static library from every .cpp under the
+# calling folder (recursively), so adding a file needs no CMake edit. DEPS are what it uses.
 function(kolvina_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
-  if(NOT srcs)
-    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
-    file(WRITE "${stub}" "// empty library\n")
-    set(srcs "${stub}")
-  endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  kolvina_exports(${name} EXCLUDE ${ARG_EXCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${name} PUBLIC KOLVINA_RESOURCE_DIR="${KOLVINA_RESOURCE_DIR}"
-                                            KOLVINA_VERSION="${PROJECT_VERSION}")
+  kolvina_warnings(${name})
 endfunction()

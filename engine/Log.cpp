@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
@@ -8,7 +9,13 @@ LogSink& Sink() {
     static LogSink sink;
     return sink;
 }
+std::string& LogName() {
+    static std::string name;
+    return name;
+}
 }  // namespace
+
+void SetLogName(std::string name) { LogName() = std::move(name); }
 
 void Log(LogLevel level, std::string_view message) {
     if (auto& s = Sink()) {
@@ -16,7 +23,9 @@ void Log(LogLevel level, std::string_view message) {
         return;
     }
     const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
-    std::fprintf(stderr, "kolvina %s: %.*s\n", tag, static_cast<int>(message.size()), message.data());
+    const std::string& name = LogName();
+    std::fprintf(stderr, "%s%s%s: %.*s\n", name.c_str(), name.empty() ? "" : " ", tag,
+                 static_cast<int>(message.size()), message.data());
 }
 
 LogSink SetLogSink(LogSink sink) {

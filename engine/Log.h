@@ -15,6 +15,9 @@ inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
 inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
+// The program name that starts each line written to stderr (none until set).
+void SetLogName(std::string name);
+
 // Replaces the sink; returns the previous one. An empty sink means stderr.
 LogSink SetLogSink(LogSink sink);
 

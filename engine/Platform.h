@@ -15,8 +15,8 @@ struct Platform {
     bool internetReachable = false;
     std::string persistentDataPath;  // where saves live
     std::string dataPath;            // the application's data folder
-    std::string applicationId = "com.kolvina.game";
-    std::string version = KOLVINA_VERSION;
+    std::string applicationId;       // reverse-DNS id of the program, given by the program
+    std::string version;             // the program's version, given by the program
 
     // Opens a link in the user's browser or store; the backend installs the opener.
     std::function<bool(const std::string&)> urlOpener;

@@ -13,7 +13,7 @@ namespace engine {
 
 class Resources {
   public:
-    explicit Resources(std::filesystem::path root = KOLVINA_RESOURCE_DIR);
+    explicit Resources(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
 
     // Full path of a resource by name (tries the name, then the known extensions), if it exists.

@@ -26,18 +26,24 @@ Runtime::Runtime(RuntimeOptions o)
 Runtime::~Runtime() {
     tree_.reset();
     tweens_.Clear();
+    slots_.Clear();  // while this is still the current runtime
     gCurrent = previous_;
 }
 
 Runtime& Runtime::Current() {
     if (!gCurrent) {
-        std::fprintf(stderr, "kolvina: no engine runtime\n");
+        std::fprintf(stderr, "no engine runtime\n");
         std::abort();
     }
     return *gCurrent;
 }
 
 bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+
+Slots& CurrentSlots() {
+    static Slots process;
+    return gCurrent ? gCurrent->slots() : process;
+}
 
 float Runtime::CanvasScale() const {
     if (canvasSize_.x <= 0 || canvasSize_.y <= 0) return 1;

@@ -11,6 +11,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Slots.h"
 #include "engine/Tree.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
@@ -20,7 +21,7 @@ namespace engine {
 struct RuntimeOptions {
     std::unique_ptr<PreferenceStore> prefs;  // default: in memory
     std::unique_ptr<Audio> audio;            // default: RecordingAudio
-    std::filesystem::path resourceRoot = KOLVINA_RESOURCE_DIR;
+    std::filesystem::path resourceRoot;      // the folder of resources/; the program gives it
     Platform platform{};
     Vec2 canvasSize{1080, 1920};  // the root rectangle, in canvas units
     Vec2 screenSize{540, 960};    // pixels of the game's viewport
@@ -47,6 +48,8 @@ class Runtime {
     Audio& audio() { return *audio_; }
     Platform& platform() { return platform_; }
     Input& input() { return input_; }
+    // The game's per-run state, by type (see Slots).
+    Slots& slots() { return slots_; }
 
     // Canvas: root rectangle size in canvas units, drawn uniformly scaled into the screen.
     Vec2 canvasSize() const { return canvasSize_; }
@@ -76,6 +79,7 @@ class Runtime {
     Platform platform_;
     Input input_;
     Vec2 canvasSize_, screenSize_;
+    Slots slots_;                 // outlives the tree: components read it while freed
     std::unique_ptr<Tree> tree_;  // last: its nodes may use the rest while freed
 };
 

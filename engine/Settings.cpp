@@ -7,36 +7,33 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<Settings>& Slot() {
-    static std::unique_ptr<Settings> s;
+// Read from the current runtime's resources.
+std::unique_ptr<Settings> LoadSettings() {
+    nlohmann::json data = nlohmann::json::object();
+    if (Runtime::HasCurrent()) {
+        if (auto text = rt().resources().LoadText("settings")) {
+            try {
+                data = nlohmann::json::parse(*text);
+            } catch (const std::exception& e) {
+                LogWarning(std::string("settings.json is not valid JSON, using defaults: ") + e.what());
+            }
+        }
+    }
+    auto s = std::make_unique<Settings>();
+    s->Replace(std::move(data));
     return s;
 }
 }  // namespace
 
-const Settings& Settings::Get() {
-    auto& s = Slot();
-    if (!s) {
-        s = std::make_unique<Settings>();
-        if (Runtime::HasCurrent()) {
-            if (auto text = rt().resources().LoadText("settings")) {
-                try {
-                    s->data_ = nlohmann::json::parse(*text);
-                } catch (const std::exception& e) {
-                    LogWarning(std::string("settings.json is not valid JSON, using defaults: ") + e.what());
-                }
-            }
-        }
-        if (!s->data_.is_object()) s->data_ = nlohmann::json::object();
-    }
-    return *s;
-}
+const Settings& Settings::Get() { return CurrentSlots().GetOr<Settings>(LoadSettings); }
 
-void Settings::Override(nlohmann::json data) {
-    Slot() = std::make_unique<Settings>();
-    Slot()->data_ = data.is_object() ? std::move(data) : nlohmann::json::object();
-}
+void Settings::Override(nlohmann::json data) { CurrentSlots().Get<Settings>().Replace(std::move(data)); }
 
-void Settings::Reload() { Slot().reset(); }
+void Settings::Reload() { CurrentSlots().Set(LoadSettings()); }
+
+void Settings::Replace(nlohmann::json data) {
+    data_ = data.is_object() ? std::move(data) : nlohmann::json::object();
+}
 
 const nlohmann::json* Settings::Find(const std::string& key) const {
     const nlohmann::json* cur = &data_;

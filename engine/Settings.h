@@ -1,5 +1,5 @@
-// Installation settings from resources/settings.json (read once). Dotted keys reach into
-// objects: Get().GetBool("ads.standinReady", true).
+// Installation settings from resources/settings.json (read once per runtime). Dotted keys reach
+// into objects: Get().GetBool("ads.standinReady", true).
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,9 +10,12 @@ class Settings {
   public:
     // The settings of this installation, loaded through the current runtime's resources on first use.
     static const Settings& Get();
-    // Replaces the loaded settings (tests, or a --settings override).
+    // Replaces the current runtime's settings (tests, or a --settings override).
     static void Override(nlohmann::json data);
+    // Reads them again from the resources.
     static void Reload();
+    // Replaces this object's data (a non-object gives no settings).
+    void Replace(nlohmann::json data);
 
     std::string GetString(const std::string& key, const std::string& def) const;
     int GetInt(const std::string& key, int def) const;

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     rt.prefs().DeleteAll();
     rt.prefs().SetString("key_useInfo", text);
-    rt.prefs().SetString("key_useInfo_s", Storage::md5(Storage::iemi + text + Storage::iemi));
+    rt.prefs().SetString("key_useInfo_s", Storage::md5(*Storage::iemi + text + *Storage::iemi));
 
-    GameUser::Instance = std::make_unique<GameUser>();
+    *GameUser::Instance = GameUser{};
     bool found = GameUser::ReadFromLocal();
     Check(GameUser::Instance != nullptr);
     const GameUser& user = *GameUser::Instance;

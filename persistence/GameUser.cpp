@@ -5,15 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "board/Game.h"
-#include "board/views/Dot.h"
 #include "engine/Log.h"
 #include "persistence/Storage.h"
-#include "screens/GamePanel.h"
-#include "screens/UIManager.h"
-#include "services/InitScript.h"
-
-std::unique_ptr<GameUser> GameUser::Instance = std::make_unique<GameUser>();
 
 namespace {
 
@@ -122,8 +115,6 @@ class Reader {
 
 }  // namespace
 
-int32_t GameUser::CurrentVersion() { return InitScript::version; }
-
 std::string GameUser::ToJson() const {
     Json j = Json::object();
     j["guideStep"] = guideStep;
@@ -183,15 +174,12 @@ bool GameUser::ReadFromLocal() {
         engine::LogWarning("player record ignored (" + why + "), starting from the default record");
         return false;
     }
-    Instance = std::make_unique<GameUser>(std::move(*user));
+    *Instance = std::move(*user);
     Instance->CheckCompatible();
     return true;
 }
 
-void GameUser::Save() {
-    if (!Instance) return;
-    Storage::WriteConfig(Storage::TypeInfos, Instance->ToJson());
-}
+void GameUser::Save() { Storage::WriteConfig(Storage::TypeInfos, Instance->ToJson()); }
 
 void GameUser::CheckCompatible() {
     if (version == CurrentVersion()) return;
@@ -201,23 +189,12 @@ void GameUser::CheckCompatible() {
 
 void GameUser::SaveLastGameData() {
     if (guideStep < 4) return;  // the guided boards are never resumed
-    GamePanel* panel = UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr;
-    Game* game = Game::main;
-    if (!panel || !panel->node().activeInHierarchy() || !game) return;
-
-    lastGames.clear();
-    lastRecord = panel->targetScore;  // the true score, not the one still counting up
-    lastTime = panel->costTim;
-    for (int x = 0; x < game->cellSizeX; ++x) {
-        for (int y = 0; y < game->cellSizeY; ++y) {
-            const auto column = static_cast<size_t>(x), row = static_cast<size_t>(y);
-            const Dot* dot = column < game->dots.size() && row < game->dots[column].size()
-                                 ? game->dots[column][row]
-                                 : nullptr;
-            // An empty cell comes back as the smallest tile, keeping every later cell in its place.
-            lastGames.push_back(dot ? dot->numberLevel : 0);
-        }
-    }
+    const SnapshotSource& source = snapshotSource;
+    std::optional<GameSnapshot> game = source ? source() : std::nullopt;
+    if (!game) return;
+    lastGames = std::move(game->levels);
+    lastRecord = game->score;
+    lastTime = game->time;
     Save();
 }
 

@@ -3,11 +3,14 @@
 // order. Reached as GameUser::Instance->field.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Slots.h"
 
 class GameUser {
   public:
@@ -26,8 +29,11 @@ class GameUser {
     int64_t lastTipTimeCount = 0;  // tips video offer locked until these Unix seconds; 0 = not locked
     bool isNewGame = true;         // the current game may still be revived once
 
-    // The one record of the process.
-    static std::unique_ptr<GameUser> Instance;
+    // The record version this program writes.
+    static constexpr int32_t kVersion = 2;
+
+    // The one record of the process (kept in the runtime).
+    static inline engine::PerRuntime<GameUser> Instance;
 
     // Loads Instance from the store; true if a stored record was found and read.
     static bool ReadFromLocal();
@@ -35,6 +41,16 @@ class GameUser {
     static void Save();
     // Brings an older record up to the current version (and saves it).
     void CheckCompatible();
+    // The running game as SaveLastGameData keeps it.
+    struct GameSnapshot {
+        std::vector<int32_t> levels;  // the board, column by column
+        int64_t score = 0;            // the true score, not the one still counting up
+        float time = 0;               // play time, seconds
+    };
+    // Gives the running game, or nullopt when none is on screen. The game screen installs it.
+    using SnapshotSource = std::function<std::optional<GameSnapshot>()>;
+    static inline engine::PerRuntime<SnapshotSource, struct SnapshotSourceKey> snapshotSource;
+
     // Snapshots the running game (score, time, board levels) into the record and saves.
     void SaveLastGameData();
     // Forgets the unfinished game and re-arms the revive. Does not save.
@@ -47,8 +63,8 @@ class GameUser {
     // type or range.
     static std::optional<GameUser> FromJson(std::string_view text, std::string* why = nullptr);
 
-    // The program's record version (InitScript::version).
-    static int32_t CurrentVersion();
+    // The program's record version (kVersion).
+    static int32_t CurrentVersion() { return kVersion; }
 
     bool operator==(const GameUser&) const = default;
 };

@@ -16,8 +16,4 @@ void RewardScriptableObject::SetTipRemoveCount(int32_t value) { Write(RemoveKey,
 int32_t RewardScriptableObject::tipUndoCount() const { return Read(UndoKey); }
 void RewardScriptableObject::SetTipUndoCount(int32_t value) { Write(UndoKey, value); }
 
-void RewardScriptableObject::OnCreate() { instance = this; }
-
-void RewardScriptableObject::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void RewardScriptableObject::OnCreate() { instance.Register(this); }

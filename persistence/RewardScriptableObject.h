@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/Single.h"
 
 class RewardScriptableObject : public engine::Component {
   public:
@@ -12,7 +13,7 @@ class RewardScriptableObject : public engine::Component {
     static constexpr const char* UndoKey = "UndoTip";
 
     // The component of the current scene, set when it is created.
-    static inline RewardScriptableObject* instance = nullptr;
+    static inline engine::Single<RewardScriptableObject> instance;
 
     // Light tips owned (0 when never stored).
     int32_t tipLightCount() const;
@@ -25,6 +26,5 @@ class RewardScriptableObject : public engine::Component {
     void SetTipUndoCount(int32_t value);
 
     void OnCreate() override;
-    void OnDestroy() override;
     bool WantsFrame() const override { return false; }
 };

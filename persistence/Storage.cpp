@@ -41,7 +41,7 @@ std::string Storage::ReadConfig(std::string_view type, std::string_view def) {
     const auto& prefs = engine::rt().prefs();
     std::string value = prefs.GetString(ValueKey(type), std::string(def));
     std::string stored = prefs.GetString(DigestKey(type), "");
-    std::string expected = md5(iemi + value + iemi);
+    std::string expected = md5(*iemi + value + *iemi);
     // An empty digest (MD5 unavailable) must not match a missing one.
     if (expected.empty() || expected != stored) return std::string(def);
     return value;
@@ -49,7 +49,7 @@ std::string Storage::ReadConfig(std::string_view type, std::string_view def) {
 
 void Storage::WriteConfig(std::string_view type, std::string_view value) {
     std::string text(value);
-    std::string digest = md5(iemi + text + iemi);
+    std::string digest = md5(*iemi + text + *iemi);
     // Both preferences in one change: a crash between them would leave an entry that reads as
     // the default, and for the player record that is all progress gone.
     engine::rt().prefs().SetStrings(

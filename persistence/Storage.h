@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Slots.h"
+
 class Storage {
   public:
     // Entry types.
@@ -23,8 +25,8 @@ class Storage {
     // The fixed salt text: the installation setting "storageSalt", or DefaultSalt.
     static std::string FixedSalt();
 
-    // The salt in force. Before Init it is DefaultSalt once.
-    static inline std::string iemi = DefaultSalt;
+    // The salt in force in this runtime. Before Init it is DefaultSalt.
+    static inline engine::PerRuntime<std::string, struct SaltKey> iemi{DefaultSalt};
 
     // Salt = seed + FixedSalt(); then makes sure the version entry reads CurVersion.
     static void Init(std::string_view seed);

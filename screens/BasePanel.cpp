@@ -38,7 +38,7 @@ void BasePanel::LocalizationLabel() {
     std::vector<engine::Label*> labels;
     node().GetComponentsInChildren<engine::Label>(labels, false);
     for (engine::Label* label : labels) {
-        const std::string text = Localization::instance.getLocalString(label->node().name(), label->text);
+        const std::string text = Localization::instance->getLocalString(label->node().name(), label->text);
         // The table writes line breaks as a backslash and an n.
         std::string out;
         out.reserve(text.size());

@@ -18,11 +18,6 @@
 #include "services/TarvelAdsInstance.h"
 #include "services/utils.h"
 
-GamePanel::~GamePanel() {
-    if (UIManager::selfInstance && UIManager::selfInstance->gamePanel == this)
-        UIManager::selfInstance->gamePanel = nullptr;
-}
-
 void GamePanel::Load(const nlohmann::json& data) {
     BasePanel::Load(data);
     guideHandPath_ = data.value("guideHand", guideHandPath_);
@@ -45,6 +40,30 @@ void GamePanel::OnCreate() {
     labNow = node().Find(labNowPath_);
     labCostTim = node().Find(labCostTimPath_);
     txtGuide = node().Find(txtGuidePath_);
+    ConnectBoard();
+    // What the record keeps of the running game when it is saved.
+    GameUser::snapshotSource =
+        [self = engine::ComponentRef<GamePanel>(this)]() -> std::optional<GameUser::GameSnapshot> {
+        GamePanel* panel = self;
+        Game* game = Game::main;
+        if (!panel || !panel->node().activeInHierarchy() || !game) return std::nullopt;
+        return GameUser::GameSnapshot{game->CellLevels(), panel->targetScore, panel->costTim};
+    };
+}
+
+void GamePanel::ConnectBoard() {
+    Game* game = Game::main;
+    if (!game || game->node().id() == board_) return;
+    board_ = game->node().id();
+    scoreSub_ = game->onScoreAdded.Add([this](int64_t points) { AddScore(points); });
+    finishSub_ = game->onGameFinished.Add([this] { GameFinish(); });
+    guideSub_ = game->onGuideHand.Add([this](bool show, engine::Vec2 pos) { UpdateGuideHand(show, pos); });
+    topLevelSub_ = game->onNewTopLevel.Add([this](int level) {
+        UIManager* ui = UIManager::selfInstance;
+        const AdData* ads = ui && ui->TAinstance ? &ui->TAinstance->adData : nullptr;
+        if (level >= (ads ? ads->gameAdLevel : 99999)) DelayNgs(0.36f);
+    });
+    touchSub_ = game->onTouchStarted.Add([this] { emptyTouchTime = 0; });
 }
 
 void GamePanel::SetLabel(const engine::NodeRef& ref, const std::string& text) {
@@ -56,6 +75,7 @@ void GamePanel::OnShow() {
     if (engine::Node* n = txtGuide.get()) n->SetActive(true);
     BasePanel::OnShow();
     if (engine::Node* n = gameGo.get()) n->SetActive(true);
+    ConnectBoard();
     UpdateLevel();
     // Bars flush above and below the board, whose height the board has just set.
     if (Game::main) {
@@ -79,7 +99,10 @@ void GamePanel::UpdateLevel() {
     SetLabel(labNow, FormatScore(targetScore));
     costTim = GameUser::Instance->lastTime;
     SetLabel(labCostTim, PlayTimeText(costTim));
-    if (Game::main) Game::main->GameInit();
+    if (Game* game = Game::main) {
+        if (UIManager* ui = UIManager::selfInstance) game->screenSize = ui->ScreenSize();
+        game->GameInit();
+    }
 }
 
 void GamePanel::OnFrame() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Handlers.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "screens/BasePanel.h"
@@ -27,7 +28,6 @@ class GamePanel : public BasePanel {
     bool isVideoCache = false;
     float videoCheckTime = 0;
 
-    ~GamePanel() override;
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnShow() override;
@@ -60,9 +60,13 @@ class GamePanel : public BasePanel {
     static std::string PlayTimeText(float seconds);
 
   private:
+    // Follows the board's events (score, end, guide hand, new top level); again if the board changed.
+    void ConnectBoard();
     engine::Routine GoToPassPanel();
     void CaptureSharePicture();
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
+    engine::NodeId board_{};
+    engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_;
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",
                 gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo",
                 labNowPath_ = "topRect/labNow", labCostTimPath_ = "topRect/costTimeGo/labCostTim",

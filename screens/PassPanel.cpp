@@ -166,7 +166,7 @@ void PassPanel::OnShare() {
     const std::string link = TarvelNative::invokeNative(TarvelNative::TN_GETSHARELINK, "");
     TarvelNative::invokeNative(
         TarvelNative::TN_SHOWSHARE,
-        TarvelNative::ShareMessage(Localization::instance.getLocalString("txtShareContent", ""), link,
+        TarvelNative::ShareMessage(Localization::instance->getLocalString("txtShareContent", ""), link,
                                    utils::GetWritablePath("")));
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ComponentRef.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Single.h"
 
 class BasePanel;
 class GamePanel;
@@ -19,22 +21,21 @@ class TarvelNativeInstance;
 
 class UIManager : public engine::Component {
   public:
-    static UIManager* selfInstance;
+    static inline engine::Single<UIManager> selfInstance;
 
     engine::NodeRef canvas;  // the top-level screen rectangle
-    GamePanel* gamePanel = nullptr;
-    RevivePanel* revivePanel = nullptr;
-    PassPanel* passPanel = nullptr;
-    BasePanel* menuPanel = nullptr;     // absent until the scene has one
-    BasePanel* settingPanel = nullptr;  // absent until the scene has one
-    engine::NodeRef ratePanel;          // node of the rating popup; absent until the scene has one
-    KeyBoardListener* kbl = nullptr;
-    com::tarvel::TarvelNativeInstance* TNinstance = nullptr;
-    com::tarvel::TarvelAdsInstance* TAinstance = nullptr;  // may be absent: no ads then
-    BasePanel* curMainPanel = nullptr;
-    BasePanel* prePanel = nullptr;
+    engine::ComponentRef<GamePanel> gamePanel;
+    engine::ComponentRef<RevivePanel> revivePanel;
+    engine::ComponentRef<PassPanel> passPanel;
+    engine::ComponentRef<BasePanel> menuPanel;     // absent until the scene has one
+    engine::ComponentRef<BasePanel> settingPanel;  // absent until the scene has one
+    engine::NodeRef ratePanel;                     // node of the rating popup; absent until the scene has one
+    engine::ComponentRef<KeyBoardListener> kbl;
+    engine::ComponentRef<com::tarvel::TarvelNativeInstance> TNinstance;
+    engine::ComponentRef<com::tarvel::TarvelAdsInstance> TAinstance;  // may be absent: no ads then
+    engine::ComponentRef<BasePanel> curMainPanel;
+    engine::ComponentRef<BasePanel> prePanel;
 
-    ~UIManager() override;
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     bool WantsFrame() const override { return false; }
@@ -42,10 +43,8 @@ class UIManager : public engine::Component {
     // Size of the top-level screen rectangle.
     engine::Vec2 ScreenSize() const;
 
-    // Re-seeds the engine's random generator; -1 asks for a fresh seed.
+    // Re-seeds the engine's random generator; -1 asks for a fresh seed (utils::UpdateRandomState).
     static void UpdateRandomState(int seed);
-    // The seed -1 stands for: |hash of a fresh unique id| + (clock ticks mod 1000000) / 100.
-    static uint32_t FreshSeed();
 
   private:
     // Panel nodes by path below the root; an empty path leaves the panel out.

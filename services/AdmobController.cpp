@@ -1,8 +1,8 @@
 #include "services/AdmobController.h"
 
 #include "engine/Runtime.h"
-#include "engine/ads/AdSdks.h"
 #include "services/AdsInitScript.h"
+#include "services/ads/AdSdks.h"
 
 namespace {
 // The ad start-up component on "InitObject", or the registered one.
@@ -13,15 +13,11 @@ AdsInitScript* StartupComponent(engine::Tree& tree) {
 }
 }  // namespace
 
-void AdmobController::OnCreate() { instance = this; }
-
-AdmobController::~AdmobController() {
-    if (instance == this) instance = nullptr;
-}
+void AdmobController::OnCreate() { instance.Register(this); }
 
 void AdmobController::OnStart() {
     auto& r = engine::rt();
-    engine::MobileAdsSdk& sdk = engine::AdSdks::mobile();
+    ads::MobileAdsSdk& sdk = ads::AdSdks::mobile();
     AdsInitScript* init = StartupComponent(tree());
     if (r.prefs().GetInt("AdmobInit", 0) != 1) {
         if (init) appId = init->appId;
@@ -34,10 +30,10 @@ void AdmobController::OnStart() {
         adUnitIdBanner = init->adUnitIdBanner;
         adUnitIdInsterstitial = init->adUnitIdInsterstitial;
     }
-    bannerView = sdk.CreateBanner(adUnitIdBanner, engine::BannerPosition::Bottom);
-    closedSub_ = sdk.onInterstitialClosed.Add([](engine::AdHandle closed) {
+    bannerView = sdk.CreateBanner(adUnitIdBanner, ads::BannerPosition::Bottom);
+    closedSub_ = sdk.onInterstitialClosed.Add([](ads::AdHandle closed) {
         if (!instance) return;
-        engine::AdSdks::mobile().DestroyInterstitial(closed);
+        ads::AdSdks::mobile().DestroyInterstitial(closed);
         // A new one was already requested when a newer interstitial replaced the closed one.
         if (closed == instance->interstitialAd) instance->RequestInterstitial();
     });
@@ -46,23 +42,23 @@ void AdmobController::OnStart() {
 }
 
 void AdmobController::RequestInterstitial() {
-    engine::MobileAdsSdk& sdk = engine::AdSdks::mobile();
+    ads::MobileAdsSdk& sdk = ads::AdSdks::mobile();
     interstitialAd = sdk.CreateInterstitial(adUnitIdInsterstitial);
     sdk.LoadInterstitial(interstitialAd);
 }
 
 void AdmobController::ShowInterstitial() {
-    engine::MobileAdsSdk& sdk = engine::AdSdks::mobile();
+    ads::MobileAdsSdk& sdk = ads::AdSdks::mobile();
     if (sdk.IsInterstitialLoaded(interstitialAd)) sdk.ShowInterstitial(interstitialAd);
     RequestInterstitial();
 }
 
 void AdmobController::ShowBannerSummary() {
-    engine::AdSdks::mobile().ShowBanner(bannerView);
+    ads::AdSdks::mobile().ShowBanner(bannerView);
     isBannerSummaryVisible = true;
 }
 
 void AdmobController::HideBannerSummary() {
-    engine::AdSdks::mobile().HideBanner(bannerView);
+    ads::AdSdks::mobile().HideBanner(bannerView);
     isBannerSummaryVisible = false;
 }

@@ -5,21 +5,21 @@
 
 #include "engine/Component.h"
 #include "engine/Handlers.h"
-#include "engine/ads/MobileAdsSdk.h"
+#include "engine/Single.h"
+#include "services/ads/MobileAdsSdk.h"
 
 class AdmobController : public engine::Component {
   public:
-    static inline AdmobController* instance = nullptr;
+    static inline engine::Single<AdmobController> instance;
 
-    engine::AdHandle bannerView = -1;
-    engine::AdHandle interstitialAd = -1;
+    ads::AdHandle bannerView = -1;
+    ads::AdHandle interstitialAd = -1;
     float timeForNextUpdate = 0;
     std::string appId, adUnitIdBanner, adUnitIdInsterstitial;
     bool isBannerSummaryVisible = true;
 
     void OnCreate() override;
     void OnStart() override;
-    ~AdmobController() override;
     bool WantsFrame() const override { return false; }
 
     void ShowInterstitial();

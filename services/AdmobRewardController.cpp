@@ -2,20 +2,10 @@
 
 #include "engine/Node.h"
 #include "engine/Runtime.h"
-#include "engine/ads/AdSdks.h"
 #include "services/AdsInitScript.h"
+#include "services/ads/AdSdks.h"
 
-void AdmobRewardController::OnCreate() {
-    if (instance && instance != this) {
-        node().Destroy();
-        return;
-    }
-    instance = this;
-}
-
-AdmobRewardController::~AdmobRewardController() {
-    if (instance == this) instance = nullptr;
-}
+void AdmobRewardController::OnCreate() { instance.Register(this, engine::SecondCopy::DestroysItself); }
 
 void AdmobRewardController::OnStart() {
     AdsInitScript* init = nullptr;
@@ -25,23 +15,23 @@ void AdmobRewardController::OnStart() {
         adUnitIdRewardedVideo = init->adUnitIdRewardedVideo;
         appId = init->appId;
     }
-    engine::MobileAdsSdk& sdk = engine::AdSdks::mobile();
+    ads::MobileAdsSdk& sdk = ads::AdSdks::mobile();
     rewardedVideo = true;
     rewardedSub_ = sdk.onRewardedVideoRewarded.Add([] {
-        auto fn = rewardCallback;
+        std::function<void()> fn = rewardCallback;
         if (fn) fn();
     });
     closedSub_ = sdk.onRewardedVideoClosed.Add([] {
-        if (instance) engine::AdSdks::mobile().LoadRewardedVideo(instance->adUnitIdRewardedVideo);
+        if (instance) ads::AdSdks::mobile().LoadRewardedVideo(instance->adUnitIdRewardedVideo);
     });
     sdk.LoadRewardedVideo(adUnitIdRewardedVideo);
 }
 
 void AdmobRewardController::ShowRewardedVideo(std::function<void()> callback) {
     rewardCallback = std::move(callback);
-    if (IsRewardedVideoLoaded()) engine::AdSdks::mobile().ShowRewardedVideo();
+    if (IsRewardedVideoLoaded()) ads::AdSdks::mobile().ShowRewardedVideo();
 }
 
 bool AdmobRewardController::IsRewardedVideoLoaded() const {
-    return rewardedVideo && engine::AdSdks::mobile().IsRewardedVideoLoaded();
+    return rewardedVideo && ads::AdSdks::mobile().IsRewardedVideoLoaded();
 }

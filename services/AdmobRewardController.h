@@ -6,13 +6,15 @@
 
 #include "engine/Component.h"
 #include "engine/Handlers.h"
+#include "engine/Single.h"
+#include "engine/Slots.h"
 
 enum class RewardedVideoPlacementId : int { RewardedVideo = 0, DoubleStars = 1 };
 
 class AdmobRewardController : public engine::Component {
   public:
-    static inline AdmobRewardController* instance = nullptr;
-    static inline std::function<void()> rewardCallback;
+    static inline engine::Single<AdmobRewardController> instance;
+    static inline engine::PerRuntime<std::function<void()>, struct RewardCallbackKey> rewardCallback;
 
     bool rewardedVideo = false;  // the SDK's shared rewarded-video object has been taken
     std::string appId, adUnitIdRewardedVideo;
@@ -20,7 +22,6 @@ class AdmobRewardController : public engine::Component {
 
     void OnCreate() override;
     void OnStart() override;
-    ~AdmobRewardController() override;
     bool WantsFrame() const override { return false; }
 
     void ShowRewardedVideo(std::function<void()> callback);

@@ -7,10 +7,10 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Settings.h"
-#include "engine/ads/AdSdks.h"
 #include "services/AdmobController.h"
 #include "services/AdmobRewardController.h"
 #include "services/Base.h"
+#include "services/ads/AdSdks.h"
 
 namespace {
 std::string Text(const nlohmann::json& data, const char* key, const char* setting) {
@@ -36,12 +36,8 @@ void AdsInitScript::Load(const nlohmann::json& data) {
 }
 
 void AdsInitScript::OnCreate() {
-    _instance = this;
-    engine::AdSdks::EnsureInstalled();
-}
-
-AdsInitScript::~AdsInitScript() {
-    if (_instance == this) _instance = nullptr;
+    _instance.Register(this);
+    ads::AdSdks::EnsureInstalled();
 }
 
 void AdsInitScript::gameStatus(GameState state) {

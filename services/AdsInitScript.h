@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Single.h"
 #include "services/AdEvents.h"
 #include "services/AdType.h"
 #include "services/GameState.h"
 
 class AdsInitScript : public engine::Component {
   public:
-    static inline AdsInitScript* _instance = nullptr;
+    static inline engine::Single<AdsInitScript> _instance;
 
     std::string adUnitIdInsterstitial;
     std::string adUnitIdRewardedVideo;
@@ -26,7 +27,6 @@ class AdsInitScript : public engine::Component {
     // "useAdmobRewards" and "adsEvents": [{"adType": 0|1, "adPlacement": 0|1}, ...].
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
-    ~AdsInitScript() override;
     bool WantsFrame() const override { return false; }
 
     // The last placement reported; setting it shows the interstitials configured for it.

@@ -8,8 +8,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Node.h"
-
-class SfxRoot;
+#include "engine/Slots.h"
 
 class AudioSystem {
   public:
@@ -27,19 +26,16 @@ class AudioSystem {
     void PauseSound();
     void ResumeSound();
 
-    static inline bool isSound = true;
+    // The switch and the sound table of this runtime.
+    static inline engine::PerRuntime<bool, struct IsSoundKey> isSound{true};
     // Every asset of "music/" by name; -1 marks an asset that is not a playable clip.
-    static inline std::map<std::string, engine::ClipId> allMusic;
-    static AudioSystem instance;
+    static inline engine::PerRuntime<std::map<std::string, engine::ClipId>, struct AllMusicKey> allMusic;
+    static inline engine::PerRuntime<AudioSystem> instance;
 
     engine::NodeRef sfxGo;
     std::vector<engine::NodeRef> sfxs;
 
-    // Called when the "sfx" node's runtime goes away.
-    static void ForgetRuntime(const SfxRoot* marker);
-
   private:
     void CreateParent();
-    SfxRoot* marker_ = nullptr;
-    static inline std::set<std::string> reportedMissing_;
+    static inline engine::PerRuntime<std::set<std::string>, struct ReportedMissingKey> reportedMissing_;
 };

@@ -6,8 +6,8 @@
 #include "engine/Runtime.h"
 #include "engine/Settings.h"
 #include "engine/Widgets.h"
-#include "engine/ads/AdSdks.h"
 #include "persistence/RewardScriptableObject.h"
+#include "services/ads/AdSdks.h"
 
 namespace {
 const char* const kPathKeys[7] = {"removeVideo", "lightVideo", "undoViedo", "removeCount",
@@ -21,11 +21,7 @@ void Base::Load(const nlohmann::json& data) {
     videoDisable = data.value("videoDisable", videoDisable);
 }
 
-void Base::OnCreate() { _instance = this; }
-
-Base::~Base() {
-    if (_instance == this) _instance = nullptr;
-}
+void Base::OnCreate() { _instance.Register(this); }
 
 void Base::ResolvePaths() {
     engine::NodeRef* refs[7] = {&removeVideo, &lightVideo, &undoViedo, &removeCount,
@@ -40,12 +36,13 @@ void Base::SetClockSource(std::function<std::chrono::system_clock::time_point()>
 }
 
 std::chrono::system_clock::time_point Base::Now() {
-    return clock_ ? clock_() : std::chrono::system_clock::now();
+    const auto& source = *clock_;
+    return source ? source() : std::chrono::system_clock::now();
 }
 
 void Base::OnStart() {
     ResolvePaths();
-    engine::AdNetwork& net = engine::AdSdks::network();
+    ads::AdNetwork& net = ads::AdSdks::network();
     if (net.IsSupported() && !net.IsInitialized())
         net.Initialize(engine::Settings::Get().GetString("ads.networkGameId", ""));
     engine::LogInfo(std::string("second ad network ") +
@@ -71,7 +68,7 @@ void Base::UpdateBadges() {
 }
 
 bool Base::IsRewardReady() const {
-    return engine::AdSdks::network().IsReady(engine::AdNetwork::kRewardedPlacement);
+    return ads::AdSdks::network().IsReady(ads::AdNetwork::kRewardedPlacement);
 }
 
 void Base::ShowRewarded(RewardCallback onComplete) {
@@ -91,27 +88,27 @@ void Base::ShowRewarded(RewardCallback onComplete, RewardCallback onFail) {
 }
 
 void Base::Present() {
-    engine::AdSdks::network().Show(engine::AdNetwork::kRewardedPlacement, [](engine::AdShowResult r) {
+    ads::AdSdks::network().Show(ads::AdNetwork::kRewardedPlacement, [](ads::AdShowResult r) {
         if (_instance) _instance->OnResult(r);
     });
 }
 
-void Base::OnResult(engine::AdShowResult result) {
+void Base::OnResult(ads::AdShowResult result) {
     // The callbacks stay stored; run a copy in case one replaces itself.
     RewardCallback fn;
-    if (result == engine::AdShowResult::Finished) fn = onRewardedReward;
-    if (result == engine::AdShowResult::Skipped) fn = onRewardSkip;
+    if (result == ads::AdShowResult::Finished) fn = onRewardedReward;
+    if (result == ads::AdShowResult::Skipped) fn = onRewardSkip;
     if (fn) fn();
 }
 
 bool Base::IsInterReady() const {
-    int limit = engine::AdSdks::remote().GetInt("AdCountTime", 60);
-    double elapsed = std::chrono::duration<double>(Now() - lastAdsTime).count();
+    int limit = ads::AdSdks::remote().GetInt("AdCountTime", 60);
+    double elapsed = std::chrono::duration<double>(Now() - *lastAdsTime).count();
     return elapsed > limit;
 }
 
 void Base::ShowInters() {
-    if (IsInterReady()) engine::AdSdks::network().Show(engine::AdNetwork::kDefaultPlacement, nullptr);
+    if (IsInterReady()) ads::AdSdks::network().Show(ads::AdNetwork::kDefaultPlacement, nullptr);
 }
 
 void Base::UpdateCount() {
@@ -119,7 +116,7 @@ void Base::UpdateCount() {
     for (engine::NodeRef* badge : {&removeVideo, &lightVideo, &undoViedo})
         if (engine::Node* n = badge->get()) n->SetActive(false);
     // The inventory reads its plain preferences; without one in the scene, read them directly.
-    auto* tips = RewardScriptableObject::instance;
+    RewardScriptableObject* tips = RewardScriptableObject::instance;
     auto& prefs = engine::rt().prefs();
     const int32_t counts[3] = {
         tips ? tips->tipRemoveCount() : prefs.GetInt(RewardScriptableObject::RemoveKey, 0),

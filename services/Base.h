@@ -8,15 +8,18 @@
 
 #include "engine/Component.h"
 #include "engine/Node.h"
-#include "engine/ads/AdNetwork.h"
+#include "engine/Single.h"
+#include "engine/Slots.h"
+#include "services/ads/AdNetwork.h"
 
 class Base : public engine::Component {
   public:
     using RewardCallback = std::function<void()>;
 
-    static inline Base* _instance = nullptr;
+    static inline engine::Single<Base> _instance;
     // When the controller started (local time).
-    static inline std::chrono::system_clock::time_point lastAdsTime{};
+    static inline engine::PerRuntime<std::chrono::system_clock::time_point, struct LastAdsTimeKey>
+        lastAdsTime;
 
     RewardCallback onRewardedReward;
     RewardCallback onRewardSkip;
@@ -32,7 +35,6 @@ class Base : public engine::Component {
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnStart() override;
-    ~Base() override;
     bool WantsFrame() const override { return false; }
 
     bool IsRewardReady() const;
@@ -49,10 +51,12 @@ class Base : public engine::Component {
 
   private:
     void Present();
-    void OnResult(engine::AdShowResult result);
+    void OnResult(ads::AdShowResult result);
     engine::Routine AvailabilityLoop();
     void ResolvePaths();
     static std::chrono::system_clock::time_point Now();
     std::string paths_[7];
-    static inline std::function<std::chrono::system_clock::time_point()> clock_;
+    static inline engine::PerRuntime<std::function<std::chrono::system_clock::time_point()>,
+                                     struct AdClockKey>
+        clock_;
 };

@@ -5,17 +5,19 @@
 namespace com::tarvel {
 
 void BridgeLog::Record(const char* bridge, int32_t type, const std::string& msg, const std::string& result) {
-    entries_.push_back(Entry{bridge, type, msg, result});
-    while (entries_.size() > kMaxEntries) entries_.pop_front();
-    if (!file_.empty()) {
-        std::ofstream out(file_, std::ios::app);
+    std::deque<Entry>& entries = entries_;
+    entries.push_back(Entry{bridge, type, msg, result});
+    while (entries.size() > kMaxEntries) entries.pop_front();
+    const std::string& file = file_;
+    if (!file.empty()) {
+        std::ofstream out(file, std::ios::app);
         if (out) out << bridge << ' ' << type << " msg=" << msg << " result=" << result << '\n';
     }
 }
 
 int BridgeLog::Count(const std::string& bridge, int32_t type) {
     int n = 0;
-    for (const auto& e : entries_)
+    for (const auto& e : *entries_)
         if (e.bridge == bridge && e.type == type) ++n;
     return n;
 }

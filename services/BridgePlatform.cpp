@@ -5,13 +5,15 @@
 namespace com::tarvel {
 
 BridgePlatform& BridgePlatform::Current() {
-    if (!current_) current_ = std::make_unique<NullBridgePlatform>();
-    return *current_;
+    std::unique_ptr<BridgePlatform>& side = current_;
+    if (!side) side = std::make_unique<NullBridgePlatform>();
+    return *side;
 }
 
 BridgePlatform& BridgePlatform::Install(std::unique_ptr<BridgePlatform> side) {
-    current_ = side ? std::move(side) : std::make_unique<NullBridgePlatform>();
-    return *current_;
+    std::unique_ptr<BridgePlatform>& current = current_;
+    current = side ? std::move(side) : std::make_unique<NullBridgePlatform>();
+    return *current;
 }
 
 }  // namespace com::tarvel

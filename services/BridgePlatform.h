@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Slots.h"
+
 namespace com::tarvel {
 
 class BridgePlatform {
@@ -20,13 +22,13 @@ class BridgePlatform {
         return false;
     }
 
-    // The side in force (the null side until another is installed).
+    // The side in force in this runtime (the null side until another is installed).
     static BridgePlatform& Current();
     // Installs a side; nullptr goes back to the null side. Returns the installed side.
     static BridgePlatform& Install(std::unique_ptr<BridgePlatform> side);
 
   private:
-    static inline std::unique_ptr<BridgePlatform> current_;
+    static inline engine::PerRuntime<std::unique_ptr<BridgePlatform>, struct BridgeSideKey> current_;
 };
 
 }  // namespace com::tarvel

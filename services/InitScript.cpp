@@ -3,18 +3,18 @@
 #include "engine/Runtime.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
-#include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/Localization.h"
+#include "services/utils.h"
 
 void InitScript::InitAll() {
-    if (alreadyInited) return;
+    if (*alreadyInited) return;
     alreadyInited = true;
 
     auto& r = engine::rt();
     r.input().SetMultiTouchEnabled(false);
     r.clock().SetTargetFrameRate(60);
-    UIManager::UpdateRandomState(-1);
+    utils::UpdateRandomState(-1);
     // Everything below reads stored values, so the guarded store comes first.
     Storage::Init(Storage::FixedSalt());
     Localization::Init();

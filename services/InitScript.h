@@ -2,16 +2,19 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Slots.h"
+#include "persistence/GameUser.h"
+
 class InitScript {
   public:
     // The player record's current version.
-    static inline int32_t version = 2;
+    static constexpr int32_t version = GameUser::kVersion;
     // Whether the leaderboard login counts as done (true on iOS from start-up).
-    static inline bool isLoginGameCenter = false;
-    // Set by the first InitAll; later calls return at once.
-    static inline bool alreadyInited = false;
+    static inline engine::PerRuntime<bool, struct LoginGameCenterKey> isLoginGameCenter{false};
+    // Set by the first InitAll of the runtime; later calls return at once.
+    static inline engine::PerRuntime<bool, struct AlreadyInitedKey> alreadyInited{false};
 
     // Single touch, 60 fps, fresh random seed, guarded store, localisation, sound, player record
-    // and the leaderboard login flag, in that order. Runs once per process.
+    // and the leaderboard login flag, in that order. Runs once per runtime (a process has one).
     static void InitAll();
 };

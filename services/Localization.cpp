@@ -8,8 +8,6 @@
 #include "services/CSVReader.h"
 #include "services/TarvelNative.h"
 
-Localization Localization::instance;
-
 namespace {
 struct Heads {
     int32_t index;
@@ -53,9 +51,10 @@ int32_t Localization::DetectLanguage(const std::string& code, bool ios) {
 void Localization::Init() {
     std::string code = com::tarvel::TarvelNative::invokeNative(com::tarvel::TarvelNative::TN_GETLANGUAGE, "");
     bool ios = engine::rt().platform().kind == engine::PlatformKind::IOS;
-    instance.curIndex = DetectLanguage(code, ios);
-    instance.LoadRows(CSVReader::ReadCSVData(kTablePath, 0));
-    engine::LogInfo("language " + std::to_string(instance.curIndex) + " (" + instance.getCurFlag() +
+    Localization& loc = instance;
+    loc.curIndex = DetectLanguage(code, ios);
+    loc.LoadRows(CSVReader::ReadCSVData(kTablePath, 0));
+    engine::LogInfo("language " + std::to_string(loc.curIndex) + " (" + loc.getCurFlag() +
                     ") from device code \"" + code + "\"");
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Slots.h"
+
 class Localization {
   public:
     // Language columns, in table order.
@@ -24,7 +26,8 @@ class Localization {
         ID,
     };
 
-    static Localization instance;
+    // The table of this runtime.
+    static inline engine::PerRuntime<Localization> instance;
     static Localization& getInstance() { return instance; }
 
     // Detects the language, then loads the table. Called once at start-up.

@@ -8,27 +8,14 @@
 namespace com::tarvel {
 
 void TarvelAdsInstance::OnCreate() {
-    if (alreadyCreate) {
-        // One bridge per process: a second copy removes itself.
-        node().Destroy();
-        return;
-    }
-    alreadyCreate = true;
-    instance_ = this;
+    // One bridge per process: a second copy removes itself.
+    if (!instance_.Register(this, engine::SecondCopy::DestroysItself)) return;
     ngsTim = static_cast<float>(utils::CurrentSeconds());
     if (engine::rt().platform().kind == engine::PlatformKind::IOS) {
         ngsCount = 3;
     } else {
         ngsCount = 2;
         adData.isReview = true;
-    }
-}
-
-TarvelAdsInstance::~TarvelAdsInstance() {
-    // The surviving bridge goes only with its runtime; a new runtime starts afresh.
-    if (instance_ == this) {
-        instance_ = nullptr;
-        alreadyCreate = false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Handlers.h"
+#include "engine/Single.h"
 #include "services/AdData.h"
 #include "services/TarvelAds.h"
 
@@ -25,13 +26,11 @@ class TarvelAdsInstance : public TarvelAds {
     int32_t ngsCount = 2;      // requests left before the regular interval stops mattering
     AdData adData;             // the configuration in force
 
-    static inline bool alreadyCreate = false;
     // The surviving bridge object, or nullptr.
     static TarvelAdsInstance* Instance() { return instance_; }
 
     void OnCreate() override;
     void OnFrame() override;
-    ~TarvelAdsInstance() override;
     void AdsCallback(int32_t type, const std::string& msg) override;
 
     // A request to show an interstitial; true when it was shown (TA_SHOW_NGS sent).
@@ -48,7 +47,7 @@ class TarvelAdsInstance : public TarvelAds {
 
   private:
     void PollOnlineConfig();
-    static inline TarvelAdsInstance* instance_ = nullptr;
+    static inline engine::Single<TarvelAdsInstance> instance_;
 };
 
 }  // namespace com::tarvel

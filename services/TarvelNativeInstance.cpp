@@ -5,21 +5,8 @@
 namespace com::tarvel {
 
 void TarvelNativeInstance::OnCreate() {
-    if (alreadyCreate) {
-        // One bridge per process: a second copy removes itself.
-        node().Destroy();
-        return;
-    }
-    alreadyCreate = true;
-    instance_ = this;
-}
-
-TarvelNativeInstance::~TarvelNativeInstance() {
-    // The surviving bridge goes only with its runtime; a new runtime starts afresh.
-    if (instance_ == this) {
-        instance_ = nullptr;
-        alreadyCreate = false;
-    }
+    // One bridge per process: a second copy removes itself.
+    if (!instance_.Register(this, engine::SecondCopy::DestroysItself)) return;
 }
 
 void TarvelNativeInstance::NativeCallback(int32_t type, const std::string& msg) {

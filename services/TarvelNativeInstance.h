@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Handlers.h"
+#include "engine/Single.h"
 #include "services/TarvelNative.h"
 
 namespace com::tarvel {
@@ -16,17 +17,15 @@ class TarvelNativeInstance : public TarvelNative {
     // Subscribed native handlers (type, message).
     engine::Handlers<int32_t, const std::string&> mCallBack;
 
-    static inline bool alreadyCreate = false;
     // The surviving bridge object, or nullptr.
     static TarvelNativeInstance* Instance() { return instance_; }
 
     void OnCreate() override;
-    ~TarvelNativeInstance() override;
     bool WantsFrame() const override { return false; }
     void NativeCallback(int32_t type, const std::string& msg) override;
 
   private:
-    static inline TarvelNativeInstance* instance_ = nullptr;
+    static inline engine::Single<TarvelNativeInstance> instance_;
 };
 
 }  // namespace com::tarvel

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
 
 #include "engine/Runtime.h"
 
 double utils::NowSeconds() {
-    if (clockSource_) return clockSource_();
+    if (const std::function<double()>& source = clockSource_) return source();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
@@ -24,21 +27,42 @@ std::string utils::GetWritablePath(const std::string& path) {
     return base + (path.empty() ? std::string("/CacheData") : path);
 }
 
+uint32_t utils::FreshSeed() {
+    // A fresh 128-bit id, hashed, mixed with the clock so two starts in one tick still differ.
+    std::random_device rd;
+    std::string id;
+    for (int i = 0; i < 4; ++i) id += std::to_string(rd());
+    int32_t hash = static_cast<int32_t>(std::hash<std::string>{}(id));
+    int64_t absHash = std::llabs(static_cast<int64_t>(hash));
+    auto ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    return static_cast<uint32_t>(absHash + (ticks % 1000000) / 100);
+}
+
+void utils::UpdateRandomState(int seed) {
+    uint32_t s = seed == -1 ? FreshSeed() : static_cast<uint32_t>(seed);
+    engine::rt().random().InitState(s);
+}
+
 void utils::setRandomSeed(int32_t send) {
     randomSend = send;
-    nowRand.emplace(static_cast<uint32_t>(send));
-    alreadyUse.clear();
+    nowRand->emplace(static_cast<uint32_t>(send));
+    alreadyUse->clear();
 }
 
 int32_t utils::getRandomBySeed() {
-    if (!nowRand) setRandomSeed(0);  // unseeded use: behave as seed 0 rather than crash
-    int32_t v = nowRand->Range(23, 16777215);
-    while (alreadyUse.count(v)) {
-        randomSend = nowRand->Range(0, INT32_MAX) + 1;
-        nowRand.emplace(static_cast<uint32_t>(randomSend));
-        v = nowRand->Range(23, 16777215);
+    std::optional<engine::Random>& rand = nowRand;
+    std::set<int32_t>& used = alreadyUse;
+    int32_t& send = randomSend;
+    if (!rand) setRandomSeed(0);  // unseeded use: behave as seed 0 rather than crash
+    int32_t v = rand->Range(23, 16777215);
+    while (used.count(v)) {
+        send = rand->Range(0, INT32_MAX) + 1;
+        rand.emplace(static_cast<uint32_t>(send));
+        v = rand->Range(23, 16777215);
     }
-    randomSend = v;
-    alreadyUse.insert(v);
+    send = v;
+    used.insert(v);
     return v;
 }

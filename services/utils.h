@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Random.h"
+#include "engine/Slots.h"
 
 class utils {
   public:
@@ -21,14 +22,20 @@ class utils {
     // A number in [23, 16777215) not returned since the last setRandomSeed.
     static int32_t getRandomBySeed();
 
+    // Re-seeds the engine's random generator; -1 asks for a fresh seed (FreshSeed).
+    static void UpdateRandomState(int seed);
+    // A fresh seed: |hash of a fresh unique id| + (clock ticks mod 1000000) / 100.
+    static uint32_t FreshSeed();
+
     // Replaces the wall clock (seconds since the epoch, UTC) for tests; empty = the system clock.
     static void SetClockSource(std::function<double()> source);
 
-    static inline int32_t randomSend = 0;
-    static inline std::optional<engine::Random> nowRand;
-    static inline std::set<int32_t> alreadyUse;
+    // Kept per runtime.
+    static inline engine::PerRuntime<int32_t, struct RandomSendKey> randomSend{0};
+    static inline engine::PerRuntime<std::optional<engine::Random>, struct NowRandKey> nowRand;
+    static inline engine::PerRuntime<std::set<int32_t>, struct AlreadyUseKey> alreadyUse;
 
   private:
     static double NowSeconds();
-    static inline std::function<double()> clockSource_;
+    static inline engine::PerRuntime<std::function<double()>, struct WallClockKey> clockSource_;
 };

@@ -56,11 +56,6 @@ void Dot::OnShow() {
 
 void Dot::OnHide() { frameSub_.Reset(); }
 
-void Dot::OnDestroy() {
-    frameSub_.Reset();
-    if (Game::main) Game::main->ForgetDot(this);
-}
-
 int64_t Dot::NumberOfLevel(int level) {
     int64_t n = 1;
     // 2^62 is the largest power of two a signed 64-bit value holds (level 61).

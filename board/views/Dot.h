@@ -34,7 +34,6 @@ class Dot : public Widget {
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
-    void OnDestroy() override;
 
     // Sets level, value, body colour and label text.
     void UpdateNumLevel(int newNumLevel);

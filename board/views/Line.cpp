@@ -22,11 +22,6 @@ void Line::OnShow() {
 
 void Line::OnHide() { frameSub_.Reset(); }
 
-void Line::OnDestroy() {
-    frameSub_.Reset();
-    if (Game::main) Game::main->ForgetLine(this);
-}
-
 void Line::UpdateNumLevel(int newNumLevel) {
     numberLevel = newNumLevel;
     if (baseLineImg) baseLineImg->color = Res::ColorOfLevel(newNumLevel);
@@ -43,9 +38,11 @@ void Line::Clear(bool isRemove) {
 }
 
 void Line::InvokeUpdate(float /*tim*/) {
-    if (linkDots.empty()) return;
-    if (linkDots.size() > 1) targetPos = linkDots[1]->node().anchoredPosition;
-    Vec2 s = linkDots[0]->node().anchoredPosition;
+    Dot* own = linkDots.empty() ? nullptr : linkDots[0].get();
+    if (!own) return;
+    if (linkDots.size() > 1)
+        if (Dot* next = linkDots[1]) targetPos = next->node().anchoredPosition;
+    Vec2 s = own->node().anchoredPosition;
     node().anchoredPosition = s;
     if (!baseLineTran) return;
     Vec2 d = targetPos - s;

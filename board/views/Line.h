@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/views/Widget.h"
+#include "engine/ComponentRef.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
 
@@ -15,7 +16,7 @@ class Line : public Widget {
     std::string barPath = "bar";  // child holding the bar (pivot at its start)
     engine::Node* baseLineTran = nullptr;
     engine::Picture* baseLineImg = nullptr;
-    std::vector<Dot*> linkDots;  // [0] own tile, [1] the next tile once linked
+    std::vector<engine::ComponentRef<Dot>> linkDots;  // [0] own tile, [1] the next tile once linked
     engine::Vec2 targetPos{};
     int numberLevel = 0;
 
@@ -25,7 +26,6 @@ class Line : public Widget {
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
-    void OnDestroy() override;
 
     void UpdateNumLevel(int newNumLevel);
     void Clear(bool isRemove) override;

@@ -97,8 +97,9 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string CommandLine::Usage() {
-    return "Usage: kolvina [options]\n"
+std::string CommandLine::Usage(const std::string& name) {
+    return "Usage: " + name +
+           " [options]\n"
            "\n"
            "Options:\n"
            "  --help             show this help and exit\n"
@@ -111,18 +112,19 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  write the last frame to FILE as PNG\n";
 }
 
-std::string CommandLine::VersionText() { return std::string("kolvina ") + KOLVINA_VERSION + "\n"; }
+std::string CommandLine::VersionText(const AppInfo& app) { return app.name + " " + app.version + "\n"; }
 
-std::optional<int> CommandLine::HandleNonRun(const ParsedCommandLine& parsed) {
+std::optional<int> CommandLine::HandleNonRun(const ParsedCommandLine& parsed, const AppInfo& app) {
     switch (parsed.action) {
         case ParsedCommandLine::Action::Help:
-            std::fputs(Usage().c_str(), stdout);
+            std::fputs(Usage(app.name).c_str(), stdout);
             return 0;
         case ParsedCommandLine::Action::Version:
-            std::fputs(VersionText().c_str(), stdout);
+            std::fputs(VersionText(app).c_str(), stdout);
             return 0;
         case ParsedCommandLine::Action::Error:
-            std::fprintf(stderr, "kolvina: %s\n\n%s", parsed.error.c_str(), Usage().c_str());
+            std::fprintf(stderr, "%s: %s\n\n%s", app.name.c_str(), parsed.error.c_str(),
+                         Usage(app.name).c_str());
             return 2;
         case ParsedCommandLine::Action::Run:
             break;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/AppInfo.h"
+
 namespace engine::sdl {
 
 struct AppOptions {
@@ -26,11 +28,13 @@ class CommandLine {
     // Reads argv[1..]; flags take their value as the next argument or after '='.
     static ParsedCommandLine Parse(const std::vector<std::string>& args);
     static ParsedCommandLine Parse(int argc, char** argv);
-    static std::string Usage();
-    static std::string VersionText();
+    // The usage text of the program called name.
+    static std::string Usage(const std::string& name);
+    // "name version".
+    static std::string VersionText(const AppInfo& app);
     // Parses and acts on help, version and errors (printing to stdout/stderr); returns the
     // process exit status for those, or nullopt when the game should run.
-    static std::optional<int> HandleNonRun(const ParsedCommandLine& parsed);
+    static std::optional<int> HandleNonRun(const ParsedCommandLine& parsed, const AppInfo& app);
 };
 
 }  // namespace engine::sdl

@@ -69,36 +69,36 @@ SdlApp::SdlApp(SdlAppConfig config) : config_(std::move(config)), input_(false) 
 
 SdlApp::~SdlApp() { Teardown(); }
 
-fs::path SdlApp::DefaultDataDir() {
+fs::path SdlApp::DefaultDataDir(const std::string& name) {
     // An empty XDG_DATA_HOME means "not set"; SDL would put the folder at the filesystem root.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
-    char* p = SDL_GetPrefPath("", "kolvina");
+    char* p = SDL_GetPrefPath("", name.c_str());
     if (!p) return {};
     fs::path dir(p);
     SDL_free(p);
     return dir;
 }
 
-fs::path SdlApp::DefaultResourceRoot() {
+fs::path SdlApp::DefaultResourceRoot(const fs::path& fallback) {
     if (char* base = SDL_GetBasePath()) {
         fs::path beside = fs::path(base) / "resources";
         SDL_free(base);
         std::error_code ec;
         if (fs::is_regular_file(beside / "settings.json", ec)) return beside;
     }
-    return fs::path(KOLVINA_RESOURCE_DIR);
+    return fallback;
 }
 
 int SdlApp::Fail(int status, const std::string& message) {
     error_ = message;
-    std::fprintf(stderr, "kolvina: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", config_.app.name.c_str(), message.c_str());
     Teardown();
     return status;
 }
 
 bool SdlApp::PrepareDataDir() {
     const AppOptions& o = config_.options;
-    dataDir_ = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
+    dataDir_ = o.dataDir.empty() ? DefaultDataDir(config_.app.name) : fs::path(o.dataDir);
     if (dataDir_.empty()) {
         error_ = std::string("no data folder: ") + SDL_GetError() + " (choose one with --data-dir DIR)";
         return false;
@@ -125,8 +125,8 @@ bool SdlApp::OpenWindow() {
         h = std::max(480, usable.h - 40);
         w = h * kLogicalW / kLogicalH;
     }
-    window_ = SDL_CreateWindow("Kolvina", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(config_.app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                               h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError() + " (or run with --headless)";
         return false;
@@ -155,6 +155,7 @@ bool SdlApp::OpenWindow() {
 
 int SdlApp::Start() {
     const AppOptions& o = config_.options;
+    if (!config_.app.name.empty()) SetLogName(config_.app.name);
     // Fonts first: without them there is nothing to show, and nothing has been written yet.
     std::string err;
     auto fontFiles = FontLocator::FindChain(&err);
@@ -164,7 +165,7 @@ int SdlApp::Start() {
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Kolvina");
+    SDL_SetHint(SDL_HINT_APP_NAME, config_.app.title.c_str());
     Uint32 systems = o.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_Init(systems) != 0) return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
     sdlStarted_ = true;
@@ -204,9 +205,12 @@ int SdlApp::Start() {
         recording_ = rec.get();
         ro.audio = std::move(rec);
     }
-    ro.resourceRoot = config_.resourceRoot.empty() ? DefaultResourceRoot() : config_.resourceRoot;
+    ro.resourceRoot =
+        config_.resourceRoot.empty() ? DefaultResourceRoot(config_.app.resourceRoot) : config_.resourceRoot;
     ro.platform.kind = PlatformKind::Other;
     ro.platform.desktop = true;
+    ro.platform.applicationId = config_.app.applicationId;
+    ro.platform.version = config_.app.version;
     ro.platform.persistentDataPath = dataDir_.string();
     ro.platform.dataPath = dataDir_.string();
     bool headless = o.headless;
@@ -315,7 +319,7 @@ void SdlApp::DrawFrame() {
         // Wall-clock time of the first presented frame, for the start-up benchmark.
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
-        std::fprintf(stderr, "kolvina-stats first_present_ns=%lld\n",
+        std::fprintf(stderr, "%s-stats first_present_ns=%lld\n", config_.app.name.c_str(),
                      static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
     }
 }
@@ -378,7 +382,8 @@ int SdlApp::Finish() {
     if (!config_.options.screenshot.empty()) {
         std::string why;
         if (!Capture(config_.options.screenshot, &why)) {
-            std::fprintf(stderr, "kolvina: the screenshot was not written: %s\n", why.c_str());
+            std::fprintf(stderr, "%s: the screenshot was not written: %s\n", config_.app.name.c_str(),
+                         why.c_str());
             status = 1;
         }
     }
@@ -386,7 +391,8 @@ int SdlApp::Finish() {
     SetPaused(true);
     runtime_->prefs().Flush();
     if (std::getenv("KOLVINA_PRINT_STATS"))
-        std::fprintf(stderr, "kolvina-stats frames=%d rss_kb=%ld\n", framesRun_, ResidentKilobytes());
+        std::fprintf(stderr, "%s-stats frames=%d rss_kb=%ld\n", config_.app.name.c_str(), framesRun_,
+                     ResidentKilobytes());
     Teardown();
     return status;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdl/AppInfo.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/Viewport.h"
@@ -27,13 +28,14 @@ class FontChain;
 class TreeRenderer;
 
 struct SdlAppConfig {
+    AppInfo app;
     AppOptions options;
     // Registers the game's component types; called once before the scene is made.
     std::function<void()> registerComponents;
     // Called with the runtime made, before the scene is instantiated.
     std::function<void(Runtime&)> onRuntimeReady;
     std::string scene = "scenes/main";
-    // Empty: resources/ beside the program if there is one, else the source tree's.
+    // Empty: resources/ beside the program if there is one, else app.resourceRoot.
     std::filesystem::path resourceRoot;
     std::string preferenceFile = "preferences.sqlite";
 };
@@ -67,9 +69,10 @@ class SdlApp {
     bool quitRequested() const { return quit_; }
     // Draws the current tree into a PNG file (the platform's screen capturer).
     bool Capture(const std::string& path, std::string* err = nullptr);
-    // The default data folder: SDL's per-user folder for the game.
-    static std::filesystem::path DefaultDataDir();
-    static std::filesystem::path DefaultResourceRoot();
+    // The default data folder: SDL's per-user folder for the program called name.
+    static std::filesystem::path DefaultDataDir(const std::string& name);
+    // resources/ beside the program if there is one, else fallback.
+    static std::filesystem::path DefaultResourceRoot(const std::filesystem::path& fallback);
 
   private:
     int Fail(int status, const std::string& message);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestOptions.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/views/Dot.h"
@@ -47,7 +48,7 @@ class BoardFixture : public ::testing::Test {
         RegisterServicesComponents();  // the scene holds the bridges and the ad components
         RegisterPersistenceComponents();
         rt.reset();
-        engine::RuntimeOptions ro;
+        engine::RuntimeOptions ro = TestOptions();
         ro.canvasSize = o.canvas;
         ro.screenSize = o.canvas * 0.5f;
         ro.platform.desktop = o.desktop;
@@ -130,10 +131,10 @@ class BoardFixture : public ::testing::Test {
     }
 
     // Names of the effects started since mark (no frame may run in between).
-    size_t SoundMark() const { return AudioSystem::instance.sfxs.size(); }
+    size_t SoundMark() const { return AudioSystem::instance->sfxs.size(); }
     std::vector<std::string> SoundsSince(size_t mark) const {
         std::vector<std::string> out;
-        auto& list = AudioSystem::instance.sfxs;
+        auto& list = AudioSystem::instance->sfxs;
         for (size_t i = mark; i < list.size(); ++i)
             if (engine::Node* n = list[i].get()) out.push_back(n->name());
         return out;

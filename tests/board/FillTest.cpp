@@ -107,7 +107,7 @@ TEST_F(FillTest, NewTileCeiling) {
         game->nowMaxLv = c.nowMaxLv;
         EXPECT_EQ(game->NewLevelCeiling(), c.ceiling) << c.columns << "x" << c.rows << " extra " << c.extra;
     }
-    ui->TAinstance = nullptr;
+    ads->node().Destroy();  // the bridge is gone
     game->nowMaxLv = 20;
     EXPECT_EQ(game->NewLevelCeiling(), 7) << "no ad bridge: no extra levels";
 }
@@ -201,7 +201,7 @@ TEST_F(FillTest, TileClearedTwiceIsPooledOnce) {
 }
 
 TEST_F(FillTest, SecondGameReusesGridAndPooledViews) {
-    const Dot* const* column0 = game->dots[0].data();
+    const auto* column0 = game->dots[0].data();
     size_t views = DotViews().size();
     EXPECT_EQ(views, 42u);
     size_t mark = SoundMark();

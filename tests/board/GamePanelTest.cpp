@@ -97,16 +97,16 @@ TEST_F(GamePanelTest, GoingToTheBackgroundSavesTheRunningGameOnly) {
 }
 
 TEST_F(GamePanelTest, ShowingTheScreenTranslatesLabelsNamedByAKey) {
-    ASSERT_TRUE(Localization::instance.switchLang(static_cast<int32_t>(Localization::FR)));
+    ASSERT_TRUE(Localization::instance->switchLang(static_cast<int32_t>(Localization::FR)));
     panel->node().SetActive(false);
     panel->node().SetActive(true);
     panel->txtGuide->SetActive(true);
     EXPECT_EQ(panel->txtGuide->GetComponent<engine::Label>()->text,
-              Localization::instance.getLocalString("txtGuide", "-"));
+              Localization::instance->getLocalString("txtGuide", "-"));
     EXPECT_NE(panel->txtGuide->GetComponent<engine::Label>()->text.find("nombres"), std::string::npos);
     // The score label has no row: it keeps its text.
     EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text, GamePanel::FormatScore(panel->targetScore));
-    Localization::instance.switchLang(static_cast<int32_t>(Localization::EN));
+    Localization::instance->switchLang(static_cast<int32_t>(Localization::EN));
 }
 
 TEST_F(GamePanelTest, BarsSitFlushAgainstTheBoard) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "BoardFixture.h"
+#include "TestOptions.h"
 #include "board/TouchBase.h"
 
 using engine::Touch;
@@ -20,7 +21,7 @@ struct Event {
 class TouchSourceTest : public ::testing::Test {
   protected:
     void Make(bool desktop) {
-        engine::RuntimeOptions o;
+        engine::RuntimeOptions o = TestOptions();
         o.platform.desktop = desktop;
         rt = std::make_unique<engine::Runtime>(std::move(o));
         tb = rt->tree().CreateNode("touch")->AddComponent<TouchBase>();

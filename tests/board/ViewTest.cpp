@@ -357,7 +357,7 @@ TEST_F(ViewTest, LinkFollowsItsTilesOrTheFinger) {
 TEST_F(ViewTest, LinkViewsArePooledWithoutDuplicates) {
     Place({{{0, 0}, 0}, {{1, 0}, 0}, {{2, 0}, 0}});
     Drag({{0, 0}, {1, 0}, {2, 0}});
-    std::vector<Line*> used = game->linkLines;
+    std::vector<Line*> used(game->linkLines.begin(), game->linkLines.end());
     game->EndTouch(Pos({2, 0}));
     EXPECT_EQ(game->cacheLines.size(), 3u);
     used.back()->Clear(false);  // once more

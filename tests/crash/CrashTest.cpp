@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 
+#include "TestOptions.h"
 #include "engine/Runtime.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "persistence/GameUser.h"
@@ -62,7 +63,7 @@ struct Scene {
         Storage::Init(Storage::FixedSalt());
     }
     static engine::RuntimeOptions Options(const std::filesystem::path& file) {
-        engine::RuntimeOptions o;
+        engine::RuntimeOptions o = TestOptions();
         o.prefs = Open(file);
         return o;
     }
@@ -76,14 +77,14 @@ struct Scene {
         return store;
     }
     std::array<int32_t, 3> Tips() const {
-        auto* inv = RewardScriptableObject::instance;
+        RewardScriptableObject* inv = RewardScriptableObject::instance;
         return {inv->tipLightCount(), inv->tipRemoveCount(), inv->tipUndoCount()};
     }
-    engine::Runtime rt;
+    engine::Runtime rt{TestOptions()};
 };
 
 void WriteTips(const std::array<int32_t, 3>& t) {
-    auto* inv = RewardScriptableObject::instance;
+    RewardScriptableObject* inv = RewardScriptableObject::instance;
     inv->SetTipLightCount(t[0]);
     inv->SetTipRemoveCount(t[1]);
     inv->SetTipUndoCount(t[2]);
@@ -92,7 +93,7 @@ void WriteTips(const std::array<int32_t, 3>& t) {
 // The child: continues from the stored round and reports every finished round on fd.
 [[noreturn]] void Writer(const std::filesystem::path& file, int fd) {
     Scene scene(file);
-    GameUser::Instance = std::make_unique<GameUser>();
+    *GameUser::Instance = GameUser{};
     GameUser::ReadFromLocal();
     int64_t i = GameUser::Instance->bestRecord;
     // A kill may have cut the last round's tips short; finish them before going on.
@@ -205,7 +206,7 @@ int main(int argc, char** argv) {
         if (finished > known) known = finished;
 
         Scene scene(file);
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
         bool found = GameUser::ReadFromLocal();
         auto tips = scene.Tips();
         if (!found) {

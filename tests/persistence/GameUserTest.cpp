@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CountingStore.h"
+#include "TestOptions.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "persistence/GameUser.h"
@@ -21,10 +22,10 @@ class GameUserTest : public ::testing::Test {
         rt_.SetPrefs(std::move(store));
         Storage::iemi = Storage::DefaultSalt;
         Storage::Init(Storage::DefaultSalt);
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
     }
     ~GameUserTest() override {
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
         Storage::iemi = Storage::DefaultSalt;
     }
 
@@ -52,7 +53,7 @@ class GameUserTest : public ::testing::Test {
         return u;
     }
 
-    engine::Runtime rt_;
+    engine::Runtime rt_{TestOptions()};
     CountingStore* store_ = nullptr;
 };
 
@@ -95,7 +96,7 @@ TEST_F(GameUserTest, DocumentHasTheFieldsInDeclarationOrderWithTheirJsonTypes) {
 TEST_F(GameUserTest, SavedRecordReadsBackEqual) {
     *GameUser::Instance = Sample();
     GameUser::Save();
-    GameUser::Instance = std::make_unique<GameUser>();
+    *GameUser::Instance = GameUser{};
     ASSERT_TRUE(GameUser::ReadFromLocal());
     EXPECT_EQ(*GameUser::Instance, Sample());
     EXPECT_EQ(GameUser::Instance->ToJson(), Sample().ToJson());
@@ -136,7 +137,7 @@ TEST_F(GameUserTest, UnreadableDocumentsReadAsTheDefaultRecordAndAreOverwritten)
     };
     for (const char* text : documents) {
         SCOPED_TRACE(text);
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
         Storage::WriteConfig(Storage::TypeInfos, text);
         engine::LogCapture log;
         EXPECT_FALSE(GameUser::ReadFromLocal());
@@ -146,7 +147,7 @@ TEST_F(GameUserTest, UnreadableDocumentsReadAsTheDefaultRecordAndAreOverwritten)
 
         GameUser::Instance->bestRecord = 77;
         GameUser::Save();
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
         ASSERT_TRUE(GameUser::ReadFromLocal());
         EXPECT_EQ(GameUser::Instance->bestRecord, 77);
     }
@@ -157,7 +158,7 @@ TEST_F(GameUserTest, RecordRejectedByTheGuardIsTheDefault) {
     GameUser::Save();
     // A hand edit that keeps the JSON valid, without a matching digest.
     store_->SetString("key_useInfo", Sample().ToJson().replace(0, 1, "{ "));
-    GameUser::Instance = std::make_unique<GameUser>();
+    *GameUser::Instance = GameUser{};
     EXPECT_FALSE(GameUser::ReadFromLocal());
     EXPECT_EQ(*GameUser::Instance, GameUser());
 }
@@ -192,7 +193,7 @@ TEST_F(GameUserTest, ClearLastGameDataForgetsTheGameAndRearmsTheRevive) {
     EXPECT_EQ(RecordWrites(), 0);  // the callers save
     GameUser::Save();
 
-    GameUser::Instance = std::make_unique<GameUser>();
+    *GameUser::Instance = GameUser{};
     ASSERT_TRUE(GameUser::ReadFromLocal());
     const GameUser& u = *GameUser::Instance;
     EXPECT_TRUE(u.lastGames.empty());
@@ -211,7 +212,7 @@ TEST_F(GameUserTest, NonFinitePlayTimeIsStoredAsZeroSoTheRecordStaysReadable) {
     *GameUser::Instance = Sample();
     GameUser::Instance->lastTime = std::numeric_limits<float>::infinity();
     GameUser::Save();
-    GameUser::Instance = std::make_unique<GameUser>();
+    *GameUser::Instance = GameUser{};
     ASSERT_TRUE(GameUser::ReadFromLocal());
     EXPECT_EQ(GameUser::Instance->lastTime, 0);
     EXPECT_EQ(GameUser::Instance->bestRecord, Sample().bestRecord);

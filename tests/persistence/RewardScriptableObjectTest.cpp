@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "TestOptions.h"
 #include "engine/Runtime.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "persistence/PersistenceComponents.h"
@@ -16,13 +17,13 @@ struct Scene {
             {{"name", "Reward"}, {"components", {{{"type", "RewardScriptableObject"}}}}});
     }
     static engine::RuntimeOptions Options(std::unique_ptr<engine::PreferenceStore> prefs) {
-        engine::RuntimeOptions o;
+        engine::RuntimeOptions o = TestOptions();
         o.prefs = std::move(prefs);
         return o;
     }
     RewardScriptableObject& inventory() { return *RewardScriptableObject::instance; }
 
-    engine::Runtime rt;
+    engine::Runtime rt{TestOptions()};
     engine::Node* node = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "CountingStore.h"
 #include "TempDir.h"
+#include "TestOptions.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/views/Dot.h"
@@ -61,13 +62,13 @@ class GameRun {
 
   private:
     static engine::RuntimeOptions Options(std::unique_ptr<engine::PreferenceStore> prefs) {
-        engine::RuntimeOptions o;
+        engine::RuntimeOptions o = TestOptions();
         o.prefs = std::move(prefs);
         o.canvasSize = {1080, 1920};
         return o;
     }
 
-    engine::Runtime rt_;
+    engine::Runtime rt_{TestOptions()};
     engine::Node* root_ = nullptr;
 };
 
@@ -77,11 +78,11 @@ class SavedGameTest : public ::testing::Test {
         // Start-up is the test's own business here.
         wasInited_ = InitScript::alreadyInited;
         InitScript::alreadyInited = true;
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
     }
     ~SavedGameTest() override {
         InitScript::alreadyInited = wasInited_;
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
         Storage::iemi = Storage::DefaultSalt;
     }
 
@@ -121,7 +122,7 @@ TEST_F(SavedGameTest, PausedBoardIsStoredColumnByColumnAndComesBackAfterARestart
         EXPECT_EQ(doc.at("lastTime").get<float>(), 65.5f);
     }
 
-    GameUser::Instance = std::make_unique<GameUser>();
+    *GameUser::Instance = GameUser{};
     GameRun run(engine::SqlitePreferenceStore::Open(file));
     ASSERT_TRUE(run.Ready());
     ASSERT_TRUE(GameUser::ReadFromLocal());
@@ -148,7 +149,7 @@ TEST_F(SavedGameTest, NothingIsStoredWhenThereIsNoGameToSave) {
         SCOPED_TRACE(c.name);
         auto store = std::make_unique<CountingStore>();
         CountingStore* counts = store.get();
-        GameUser::Instance = std::make_unique<GameUser>();
+        *GameUser::Instance = GameUser{};
         GameRun run(std::move(store));
         ASSERT_TRUE(run.Ready());
         GameUser::Instance->guideStep = c.guideStep;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "TestOptions.h"
 #include "engine/Runtime.h"
 #include "engine/Settings.h"
 #include "persistence/Storage.h"
@@ -23,7 +24,7 @@ class StorageTest : public ::testing::Test {
     // The salt start-up uses: the fixed text twice.
     static std::string RunningSalt() { return std::string(Storage::DefaultSalt) + Storage::DefaultSalt; }
 
-    engine::Runtime rt_;
+    engine::Runtime rt_{TestOptions()};
     engine::PreferenceStore& prefs_ = rt_.prefs();
 };
 
@@ -39,8 +40,8 @@ TEST_F(StorageTest, FreshInstallReadsDefaultsAndInitWritesTheVersionEntry) {
         EXPECT_EQ(Storage::ReadConfig(type, "dflt"), "dflt") << type;
     }
     Storage::Init(Storage::FixedSalt());
-    EXPECT_EQ(Storage::iemi, RunningSalt());
-    EXPECT_EQ(Storage::iemi.size(), 34u);
+    EXPECT_EQ(*Storage::iemi, RunningSalt());
+    EXPECT_EQ(Storage::iemi->size(), 34u);
     EXPECT_EQ(prefs_.GetString("key_version", "?"), "1.0");
     // Digest of the running salt around "1.0", as every earlier build wrote it.
     EXPECT_EQ(prefs_.GetString("key_version_s", "?"), "651e29a1133178e60169ff89e9b9076a");
@@ -147,7 +148,7 @@ TEST_F(StorageTest, SaltComesFromTheInstallationSetting) {
     engine::Settings::Override({{"storageSalt", "OtherSaltOtherSal"}});
     EXPECT_EQ(Storage::FixedSalt(), "OtherSaltOtherSal");
     Storage::Init(Storage::FixedSalt());
-    EXPECT_EQ(Storage::iemi, "OtherSaltOtherSalOtherSaltOtherSal");
+    EXPECT_EQ(*Storage::iemi, "OtherSaltOtherSalOtherSaltOtherSal");
 
     engine::Settings::Override(nlohmann::json::object());
     EXPECT_EQ(Storage::FixedSalt(), Storage::DefaultSalt);

@@ -60,7 +60,7 @@ TEST_F(EndOfGameTest, ReviveIsOfferedOnlyForANewGameWithAVideoReady) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "new game " << c.isNewGame << ", video " << c.videoReady);
         Start();
-        engine::AdSdks::InstallStandIn({c.videoReady, 3.0f});
+        ads::AdSdks::InstallStandIn({c.videoReady, 3.0f});
         GameUser::Instance->isNewGame = c.isNewGame;
         EndGame();
         RunSeconds(0.55f);
@@ -81,14 +81,14 @@ TEST_F(EndOfGameTest, ReviveIsOfferedOnlyForANewGameWithAVideoReady) {
             EXPECT_FALSE(Shown(panel));
             EXPECT_FALSE(panel->isEnd);
         }
-        engine::AdSdks::InstallStandIn({true, 3.0f});
+        ads::AdSdks::InstallStandIn({true, 3.0f});
     }
 }
 
 TEST_F(EndOfGameTest, ResultScreenAsksForTheEndOfGameAds) {
     ASSERT_NE(AdsInitScript::_instance, nullptr);
     AdsInitScript::_instance->GameStatus = GameState::GoToHome;
-    engine::AdSdks::InstallStandIn({false, 3.0f});
+    ads::AdSdks::InstallStandIn({false, 3.0f});
     EndGame();
     RunSeconds(0.7f);
     ASSERT_TRUE(Shown(pass));

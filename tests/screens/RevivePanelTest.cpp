@@ -77,7 +77,7 @@ TEST_F(RevivePanelTest, WatchedVideoRevivesTheBoardAndPlayGoesOn) {
     for (auto& column : game->dots)
         for (Dot* d : column) best = std::max(best, d->numberLevel);
     Click(Under(revive, "window/videoBtn"));
-    engine::AdPlaceholder* video = OpenVideo();
+    ads::AdPlaceholder* video = OpenVideo();
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->video());
     RunSeconds(2.9f);
@@ -100,7 +100,7 @@ TEST_F(RevivePanelTest, SkippedVideoLeadsToTheResultAtOnce) {
 }
 
 TEST_F(RevivePanelTest, WithoutAReadyVideoTheButtonDoesNothingAndTheCountdownGoesOn) {
-    engine::AdSdks::InstallStandIn({false, 3.0f});
+    ads::AdSdks::InstallStandIn({false, 3.0f});
     Click(Under(revive, "window/videoBtn"));
     EXPECT_EQ(OpenVideo(), nullptr);
     EXPECT_TRUE(Shown(revive));

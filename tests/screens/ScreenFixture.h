@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
-#include "engine/ads/AdPlaceholder.h"
-#include "engine/ads/AdSdks.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/PassPanel.h"
 #include "screens/RevivePanel.h"
 #include "services/ServicesTestSupport.h"
+#include "services/ads/AdPlaceholder.h"
+#include "services/ads/AdSdks.h"
 
 class ScreenFixture : public BoardFixture {
   protected:
@@ -28,7 +28,7 @@ class ScreenFixture : public BoardFixture {
         com::tarvel::BridgePlatform::Install(nullptr);
         com::tarvel::BridgeLog::Clear();
         InitScript::isLoginGameCenter = false;
-        engine::AdSdks::InstallStandIn({true, 3.0f});
+        ads::AdSdks::InstallStandIn({true, 3.0f});
         Start();
     }
 
@@ -51,7 +51,7 @@ class ScreenFixture : public BoardFixture {
     void TearDown() override {
         BoardFixture::TearDown();
         com::tarvel::BridgePlatform::Install(nullptr);
-        engine::AdSdks::InstallStandIn({true, 3.0f});
+        ads::AdSdks::InstallStandIn({true, 3.0f});
     }
 
     static std::string Text(const engine::NodeRef& ref) {
@@ -88,7 +88,7 @@ class ScreenFixture : public BoardFixture {
     }
 
     // The open stand-in video, if any.
-    engine::AdPlaceholder* OpenVideo() { return rt->tree().FindObjectOfType<engine::AdPlaceholder>(); }
+    ads::AdPlaceholder* OpenVideo() { return rt->tree().FindObjectOfType<ads::AdPlaceholder>(); }
 
     // The board ends the game now; the end of the game on the screens follows.
     void EndGame() { game->GameFinish(); }
@@ -101,7 +101,7 @@ class ScreenFixture : public BoardFixture {
     void FinishCountUp() { RunSeconds(0.2f + (PassPanel::kGrowSteps + 2) * kFrame + 0.15f); }
     // Whether a sound of this name has been started and not yet ended (it plays from the next frame).
     static bool Sounding(const std::string& name) {
-        for (const auto& ref : AudioSystem::instance.sfxs)
+        for (const auto& ref : AudioSystem::instance->sfxs)
             if (engine::Node* n = ref.get(); n && n->name() == name) return true;
         return false;
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameInfo.h"
 #include "engine/sdl/CommandLine.h"
 #include "sdl/SdlTestSupport.h"
 
@@ -35,8 +36,8 @@ TEST(CommandLineParse, HelpAndVersionWinOverRunning) {
     EXPECT_EQ(CommandLine::Parse({"--headless", "--help"}).action, Action::Help);
     EXPECT_EQ(CommandLine::Parse({"-h"}).action, Action::Help);
     EXPECT_EQ(CommandLine::Parse({"--version", "--frames", "3"}).action, Action::Version);
-    EXPECT_NE(CommandLine::Usage().find("--data-dir DIR"), std::string::npos);
-    EXPECT_NE(CommandLine::VersionText().find(KOLVINA_VERSION), std::string::npos);
+    EXPECT_NE(CommandLine::Usage("kolvina").find("--data-dir DIR"), std::string::npos);
+    EXPECT_EQ(CommandLine::VersionText(KolvinaInfo()), std::string("kolvina ") + KOLVINA_VERSION + "\n");
 }
 
 TEST(CommandLineParse, BadInputIsAUsageError) {
@@ -62,7 +63,7 @@ TEST(CommandLineParse, BadInputIsAUsageError) {
         for (auto& a : args) joined += a + " ";
         EXPECT_EQ(p.action, Action::Error) << joined;
         EXPECT_FALSE(p.error.empty()) << joined;
-        EXPECT_EQ(CommandLine::HandleNonRun(p), 2) << joined;
+        EXPECT_EQ(CommandLine::HandleNonRun(p, KolvinaInfo()), 2) << joined;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <set>
 
+#include "app/GameInfo.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/Res.h"
@@ -50,6 +51,7 @@ class Recorder : public engine::Component {
 
 SdlAppConfig Config(const sdltest::TempDir& tmp, bool headless) {
     SdlAppConfig c;
+    c.app = KolvinaInfo();
     c.options.headless = headless;
     c.options.dataDir = (tmp / "data").string();
     c.scene = "";
@@ -188,10 +190,10 @@ TEST(SdlAppTest, DefaultDataFolderIsThePerUserOne) {
             setenv("XDG_DATA_HOME", xdg, 1);
         else
             unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(SdlApp::DefaultDataDir(), home.path() / ".local" / "share" / "kolvina" / "");
+        EXPECT_EQ(SdlApp::DefaultDataDir("kolvina"), home.path() / ".local" / "share" / "kolvina" / "");
     }
     setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
-    EXPECT_EQ(SdlApp::DefaultDataDir(), home.path() / "xdg" / "kolvina" / "");
+    EXPECT_EQ(SdlApp::DefaultDataDir("kolvina"), home.path() / "xdg" / "kolvina" / "");
     setenv("HOME", savedHome.c_str(), 1);
     if (oldXdg)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

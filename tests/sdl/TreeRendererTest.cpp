@@ -1,6 +1,7 @@
 // Drawing of the node tree into a software canvas, checked by pixel.
 #include <gtest/gtest.h>
 
+#include "TestOptions.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
 #include "sdl/SdlTestSupport.h"
@@ -14,7 +15,7 @@ namespace {
 
 class TreeDraw : public ::testing::Test {
   protected:
-    engine::Runtime rt;
+    engine::Runtime rt{TestOptions()};
     sdltest::Canvas canvas;
 
     // A node under parent (root when null) centred at pos (from the parent's pivot), w x h.

@@ -3,21 +3,22 @@
 #include <map>
 
 #include "ServicesTestSupport.h"
+#include "TestOptions.h"
 #include "engine/Widgets.h"
-#include "engine/ads/NullMobileAdsSdk.h"
-#include "engine/ads/StandInAdNetwork.h"
-#include "engine/ads/StandInMobileAdsSdk.h"
 #include "persistence/RewardScriptableObject.h"
 #include "services/AdmobController.h"
 #include "services/AdmobRewardController.h"
 #include "services/AdsInitScript.h"
 #include "services/RegisterServicesComponents.h"
+#include "services/ads/NullMobileAdsSdk.h"
+#include "services/ads/StandInAdNetwork.h"
+#include "services/ads/StandInMobileAdsSdk.h"
 
-using engine::AdShowResult;
+using ads::AdShowResult;
 
 namespace {
 // A second network that answers as the test says and remembers what it was asked.
-class FakeNetwork : public engine::AdNetwork {
+class FakeNetwork : public ads::AdNetwork {
   public:
     bool ready = true;
     AdShowResult result = AdShowResult::Finished;
@@ -37,7 +38,7 @@ class FakeNetwork : public engine::AdNetwork {
     std::string gameId;
 };
 
-class FakeRemote : public engine::RemoteSettings {
+class FakeRemote : public ads::RemoteSettings {
   public:
     std::map<std::string, int> values;
     int GetInt(const std::string& key, int def) const override {
@@ -47,7 +48,7 @@ class FakeRemote : public engine::RemoteSettings {
 };
 
 // A mobile ads SDK that counts its calls; loaded as the test says.
-class FakeMobile : public engine::NullMobileAdsSdk {
+class FakeMobile : public ads::NullMobileAdsSdk {
   public:
     int initCalls = 0, interstitialsShown = 0, interstitialsCreated = 0;
     std::string initAppId;
@@ -58,9 +59,9 @@ class FakeMobile : public engine::NullMobileAdsSdk {
         initAppId = appId;
         pendingInit = std::move(done);
     }
-    engine::AdHandle CreateInterstitial(const std::string&) override { return ++interstitialsCreated; }
-    bool IsInterstitialLoaded(engine::AdHandle) const override { return loaded; }
-    void ShowInterstitial(engine::AdHandle) override { ++interstitialsShown; }
+    ads::AdHandle CreateInterstitial(const std::string&) override { return ++interstitialsCreated; }
+    bool IsInterstitialLoaded(ads::AdHandle) const override { return loaded; }
+    void ShowInterstitial(ads::AdHandle) override { ++interstitialsShown; }
 };
 
 engine::Node* FindNode(engine::Runtime& r, const char* name) { return r.tree().root().FindDeep(name); }
@@ -83,7 +84,7 @@ class AdsTest : public ServicesTest {
 };
 
 TEST_F(AdsTest, StandInVideoThatPlaysToTheEndRunsTheCompletionCallback) {
-    engine::AdSdks::InstallStandIn({true, 3.0f});
+    ads::AdSdks::InstallStandIn({true, 3.0f});
     Base* base = MakeBase();
     int done = 0, skipped = 0;
     ASSERT_TRUE(base->IsRewardReady());
@@ -108,7 +109,7 @@ TEST_F(AdsTest, StandInVideoThatPlaysToTheEndRunsTheCompletionCallback) {
 }
 
 TEST_F(AdsTest, StandInVideoSkippedRunsTheSkipCallback) {
-    engine::AdSdks::InstallStandIn({true, 3.0f});
+    ads::AdSdks::InstallStandIn({true, 3.0f});
     Base* base = MakeBase();
     int done = 0, skipped = 0;
     base->ShowRewarded([&] { ++done; }, [&] { ++skipped; });
@@ -122,7 +123,7 @@ TEST_F(AdsTest, StandInVideoSkippedRunsTheSkipCallback) {
 }
 
 TEST_F(AdsTest, SkipAfterAOneArgumentRequestRunsTheLastTwoArgumentFailCallback) {
-    engine::AdSdks::InstallStandIn({true, 3.0f});
+    ads::AdSdks::InstallStandIn({true, 3.0f});
     Base* base = MakeBase();
     std::vector<std::string> calls;
     // Without an earlier two-argument request nothing runs on a skip.
@@ -138,7 +139,7 @@ TEST_F(AdsTest, SkipAfterAOneArgumentRequestRunsTheLastTwoArgumentFailCallback) 
 }
 
 TEST_F(AdsTest, NoVideoReadyShowsThePopupOnlyForTheOneArgumentRequest) {
-    engine::AdSdks::InstallStandIn({false, 3.0f});
+    ads::AdSdks::InstallStandIn({false, 3.0f});
     engine::Node* popup = rt().tree().CreateNode("NoAds");
     popup->SetActive(false);
     Base* base = MakeBase();
@@ -155,7 +156,7 @@ TEST_F(AdsTest, NoVideoReadyShowsThePopupOnlyForTheOneArgumentRequest) {
 TEST_F(AdsTest, AFailedVideoRunsNothing) {
     auto net = std::make_unique<FakeNetwork>();
     net->result = AdShowResult::Failed;
-    engine::AdSdks::Install(nullptr, std::move(net), nullptr);
+    ads::AdSdks::Install(nullptr, std::move(net), nullptr);
     Base* base = MakeBase();
     int calls = 0;
     base->ShowRewarded([&] { ++calls; }, [&] { ++calls; });
@@ -165,7 +166,7 @@ TEST_F(AdsTest, AFailedVideoRunsNothing) {
 TEST_F(AdsTest, InterstitialsWaitForAdCountTimeAfterStart) {
     auto net = std::make_unique<FakeNetwork>();
     FakeNetwork* fake = net.get();
-    engine::AdSdks::Install(nullptr, std::move(net), std::make_unique<FakeRemote>());
+    ads::AdSdks::Install(nullptr, std::move(net), std::make_unique<FakeRemote>());
     auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
     Base::SetClockSource([&] { return t; });
     Base* base = MakeBase();
@@ -181,7 +182,7 @@ TEST_F(AdsTest, InterstitialsWaitForAdCountTimeAfterStart) {
     base->ShowInters();
     t += std::chrono::hours(1);
     base->ShowInters();
-    EXPECT_EQ(fake->shown, (std::vector<std::string>(3, engine::AdNetwork::kDefaultPlacement)));
+    EXPECT_EQ(fake->shown, (std::vector<std::string>(3, ads::AdNetwork::kDefaultPlacement)));
 }
 
 TEST_F(AdsTest, RemoteAdCountTimeReplacesTheDefault) {
@@ -189,7 +190,7 @@ TEST_F(AdsTest, RemoteAdCountTimeReplacesTheDefault) {
     FakeNetwork* fake = net.get();
     auto remote = std::make_unique<FakeRemote>();
     remote->values["AdCountTime"] = 5;
-    engine::AdSdks::Install(nullptr, std::move(net), std::move(remote));
+    ads::AdSdks::Install(nullptr, std::move(net), std::move(remote));
     auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
     Base::SetClockSource([&] { return t; });
     Base* base = MakeBase();
@@ -199,7 +200,7 @@ TEST_F(AdsTest, RemoteAdCountTimeReplacesTheDefault) {
 }
 
 TEST_F(AdsTest, StandInInterstitialClosesWithItsButton) {
-    engine::AdSdks::InstallStandIn({true, 3.0f});
+    ads::AdSdks::InstallStandIn({true, 3.0f});
     auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
     Base::SetClockSource([&] { return t; });
     Base* base = MakeBase();
@@ -217,7 +218,7 @@ TEST_F(AdsTest, BadgesFollowTheSecondNetworkEveryTenSeconds) {
     auto net = std::make_unique<FakeNetwork>();
     FakeNetwork* fake = net.get();
     fake->ready = false;
-    engine::AdSdks::Install(nullptr, std::move(net), nullptr);
+    ads::AdSdks::Install(nullptr, std::move(net), nullptr);
     engine::Node* light = rt().tree().CreateNode("LightVideo");
     auto* pic = light->AddComponent<engine::Picture>();
     engine::Node* n = rt().tree().CreateNode("Base");
@@ -287,7 +288,7 @@ class AdmobTest : public AdsTest {
 TEST_F(AdmobTest, AFreshInstallInitialisesTheSdkOnceUntilItCompleted) {
     auto mobile = std::make_unique<FakeMobile>();
     FakeMobile* fake = mobile.get();
-    engine::AdSdks::Install(std::move(mobile), nullptr, nullptr);
+    ads::AdSdks::Install(std::move(mobile), nullptr, nullptr);
     MakeScene(false);
     EXPECT_EQ(fake->initCalls, 1);
     EXPECT_EQ(fake->initAppId, "app-1");
@@ -307,7 +308,7 @@ TEST_F(AdmobTest, AFreshInstallInitialisesTheSdkOnceUntilItCompleted) {
 TEST_F(AdmobTest, ShowInterstitialShowsWhenLoadedAndAlwaysRequestsAnother) {
     auto mobile = std::make_unique<FakeMobile>();
     FakeMobile* fake = mobile.get();
-    engine::AdSdks::Install(std::move(mobile), nullptr, nullptr);
+    ads::AdSdks::Install(std::move(mobile), nullptr, nullptr);
     MakeScene(false);
     int created = fake->interstitialsCreated;
     fake->loaded = false;
@@ -325,7 +326,7 @@ TEST_F(AdmobTest, PlacementEventsShowEveryConfiguredNetwork) {
     FakeMobile* fakeMobile = mobile.get();
     auto net = std::make_unique<FakeNetwork>();
     FakeNetwork* fakeNet = net.get();
-    engine::AdSdks::Install(std::move(mobile), std::move(net), nullptr);
+    ads::AdSdks::Install(std::move(mobile), std::move(net), nullptr);
     auto t = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
     Base::SetClockSource([&] { return t; });
     MakeScene(false);
@@ -341,7 +342,7 @@ TEST_F(AdmobTest, PlacementEventsShowEveryConfiguredNetwork) {
 }
 
 TEST_F(AdmobTest, StandInRewardedVideoOfTheMobileSdkRewardsWhenWatched) {
-    engine::AdSdks::InstallStandIn({true, 3.0f});
+    ads::AdSdks::InstallStandIn({true, 3.0f});
     MakeScene(true);
     int rewarded = 0;
     ASSERT_TRUE(AdmobRewardController::instance->IsRewardedVideoLoaded());
@@ -359,7 +360,7 @@ TEST_F(AdmobTest, StandInRewardedVideoOfTheMobileSdkRewardsWhenWatched) {
 
 TEST_F(AdmobTest, WithoutALoadedVideoATipsRequestDoesNothing) {
     auto net = std::make_unique<FakeNetwork>();
-    engine::AdSdks::Install(nullptr, std::move(net), nullptr);  // the mobile SDK never loads
+    ads::AdSdks::Install(nullptr, std::move(net), nullptr);  // the mobile SDK never loads
     MakeScene(true);
     int rewarded = 0;
     AdsInitScript::_instance->ShowRewardByType([&] { ++rewarded; });
@@ -378,7 +379,7 @@ TEST_F(AdmobTest, ASecondRewardControllerRemovesItself) {
 }
 
 TEST_F(AdmobTest, RewardedVideosGoThroughTheSecondNetworkByDefault) {
-    engine::AdSdks::InstallStandIn({true, 1.0f});
+    ads::AdSdks::InstallStandIn({true, 1.0f});
     MakeScene(false);
     int rewarded = 0;
     AdsInitScript::_instance->ShowRewardByType([&] { ++rewarded; });
@@ -388,23 +389,23 @@ TEST_F(AdmobTest, RewardedVideosGoThroughTheSecondNetworkByDefault) {
 
 TEST(AdSettings, DesktopDefaultIsTheStandInAlwaysReadyForThreeSeconds) {
     ResetServiceState();
-    engine::Runtime r;
+    engine::Runtime r{TestOptions()};
     engine::Settings::Reload();
-    engine::AdSdks::InstallFromSettings();
-    auto* net = dynamic_cast<engine::StandInAdNetwork*>(&engine::AdSdks::network());
+    ads::AdSdks::InstallFromSettings();
+    auto* net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
     ASSERT_NE(net, nullptr);
     EXPECT_TRUE(net->config().ready);
     EXPECT_FLOAT_EQ(net->config().videoSeconds, 3.0f);
-    EXPECT_NE(dynamic_cast<engine::StandInMobileAdsSdk*>(&engine::AdSdks::mobile()), nullptr);
+    EXPECT_NE(dynamic_cast<ads::StandInMobileAdsSdk*>(&ads::AdSdks::mobile()), nullptr);
 
     engine::Settings::Override({{"ads", {{"network", "none"}}}});
-    engine::AdSdks::InstallFromSettings();
-    EXPECT_FALSE(engine::AdSdks::network().IsReady(engine::AdNetwork::kRewardedPlacement));
+    ads::AdSdks::InstallFromSettings();
+    EXPECT_FALSE(ads::AdSdks::network().IsReady(ads::AdNetwork::kRewardedPlacement));
     engine::Settings::Override({{"ads", {{"standinReady", false}, {"standinVideoSeconds", 5}}}});
-    engine::AdSdks::InstallFromSettings();
-    net = dynamic_cast<engine::StandInAdNetwork*>(&engine::AdSdks::network());
+    ads::AdSdks::InstallFromSettings();
+    net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
     ASSERT_NE(net, nullptr);
-    EXPECT_FALSE(net->IsReady(engine::AdNetwork::kRewardedPlacement));
+    EXPECT_FALSE(net->IsReady(ads::AdNetwork::kRewardedPlacement));
     EXPECT_FLOAT_EQ(net->config().videoSeconds, 5.0f);
     ResetServiceState();
 }

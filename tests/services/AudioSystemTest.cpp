@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ServicesTestSupport.h"
+#include "TestOptions.h"
 #include "engine/Log.h"
 #include "services/sfxCtrl.h"
 
@@ -12,20 +13,20 @@ class AudioTest : public ServicesTest {
   protected:
     engine::RecordingAudio& audio() { return static_cast<engine::RecordingAudio&>(rt().audio()); }
     int Alive() {
-        engine::Node* sfx = AudioSystem::instance.sfxGo.get();
+        engine::Node* sfx = AudioSystem::instance->sfxGo.get();
         return sfx ? sfx->childCount() : -1;
     }
-    float Length(const std::string& name) { return audio().ClipLength(AudioSystem::allMusic.at(name)); }
+    float Length(const std::string& name) { return audio().ClipLength(AudioSystem::allMusic->at(name)); }
 };
 
 TEST_F(AudioTest, InitLoadsEverySoundTheGamePlays) {
     AudioSystem::Init();
     for (const char* name : {"btn", "p1", "p7", "p14", "pageflip", "newlevel", "pageflip_more",
                              "levelcomplete", "sfx_score", "camera"}) {
-        ASSERT_TRUE(AudioSystem::allMusic.count(name)) << name;
+        ASSERT_TRUE(AudioSystem::allMusic->count(name)) << name;
         EXPECT_GT(Length(name), 0.0f) << name;
     }
-    engine::Node* sfx = AudioSystem::instance.sfxGo.get();
+    engine::Node* sfx = AudioSystem::instance->sfxGo.get();
     ASSERT_NE(sfx, nullptr);
     EXPECT_EQ(sfx->name(), "sfx");
     EXPECT_EQ(sfx->parent(), &rt().tree().root());
@@ -39,7 +40,7 @@ TEST_F(AudioTest, SoundOffCreatesNothingAndOnAgainPlays) {
     AudioSystem::PlayOneShotEffect("btn");
     AudioSystem::playEffect("p1");
     EXPECT_EQ(Alive(), 0);
-    EXPECT_TRUE(AudioSystem::instance.sfxs.empty());
+    EXPECT_TRUE(AudioSystem::instance->sfxs.empty());
     Frames(2);
     EXPECT_TRUE(audio().played().empty());
 
@@ -60,7 +61,7 @@ TEST_F(AudioTest, TwoQuickPressesOverlapAndBothEndAfterTwiceTheClip) {
     AudioSystem::PlayOneShotEffect("btn");
     Frames(1);
     EXPECT_EQ(Alive(), 2);
-    EXPECT_EQ(AudioSystem::instance.sfxs.size(), 2u);
+    EXPECT_EQ(AudioSystem::instance->sfxs.size(), 2u);
     EXPECT_EQ(audio().played().size(), 2u);
     EXPECT_EQ(audio().PlayingCount(), 2);
     // Count frames from the second press: both live together until the first one's time is up,
@@ -72,7 +73,7 @@ TEST_F(AudioTest, TwoQuickPressesOverlapAndBothEndAfterTwiceTheClip) {
         if (Alive() == 2) ++bothAlive;
     }
     EXPECT_EQ(Alive(), 0);
-    EXPECT_TRUE(AudioSystem::instance.sfxs.empty());
+    EXPECT_TRUE(AudioSystem::instance->sfxs.empty());
     EXPECT_NEAR(total * dt, life, 2 * dt);
     EXPECT_NEAR(bothAlive * dt, life - dt, 2 * dt);
 }
@@ -82,7 +83,7 @@ TEST_F(AudioTest, EachEffectLivesTwiceItsClip) {
     const float dt = 1.0f / 60;
     const float life = 2 * Length("newlevel");
     AudioSystem::playEffect("newlevel");
-    auto* ctrl = AudioSystem::instance.sfxGo->child(0)->GetComponent<sfxCtrl>();
+    auto* ctrl = AudioSystem::instance->sfxGo->child(0)->GetComponent<sfxCtrl>();
     ASSERT_NE(ctrl, nullptr);
     Frames(1);
     EXPECT_FLOAT_EQ(ctrl->totalTime, life);
@@ -100,11 +101,11 @@ TEST_F(AudioTest, PausedEffectsDoNotAge) {
     AudioSystem::Init();
     AudioSystem::playEffect("btn");
     Frames(1);
-    AudioSystem::instance.PauseSound();
+    AudioSystem::instance->PauseSound();
     EXPECT_EQ(audio().PlayingCount(), 0);
     Frames(static_cast<int>(60 * 4 * Length("btn")) + 10);
     EXPECT_EQ(Alive(), 1);
-    AudioSystem::instance.ResumeSound();
+    AudioSystem::instance->ResumeSound();
     EXPECT_EQ(audio().PlayingCount(), 1);
     Frames(static_cast<int>(60 * 2 * Length("btn")) + 10);
     EXPECT_EQ(Alive(), 0);
@@ -141,17 +142,17 @@ TEST(AudioNonClip, AnAssetThatIsNotASoundRemovesItsEffectAtOnce) {
     fs::create_directories(res.path() / "music");
     fs::copy_file(fs::path(KOLVINA_RESOURCE_DIR) / "music" / "btn.wav", res.path() / "music" / "btn.wav");
     std::ofstream(res.path() / "music" / "broken.wav") << "not a wave file";
-    engine::RuntimeOptions o;
+    engine::RuntimeOptions o = TestOptions();
     o.resourceRoot = res.path();
     engine::Runtime r(std::move(o));
     AudioSystem::Init();
-    ASSERT_TRUE(AudioSystem::allMusic.count("broken"));
+    ASSERT_TRUE(AudioSystem::allMusic->count("broken"));
     AudioSystem::playEffect("broken");
-    EXPECT_EQ(AudioSystem::instance.sfxs.size(), 1u);
+    EXPECT_EQ(AudioSystem::instance->sfxs.size(), 1u);
     r.RunFrame(1.0f / 60);
     r.RunFrame(1.0f / 60);
-    EXPECT_EQ(AudioSystem::instance.sfxGo->childCount(), 0);
-    EXPECT_TRUE(AudioSystem::instance.sfxs.empty());
+    EXPECT_EQ(AudioSystem::instance->sfxGo->childCount(), 0);
+    EXPECT_TRUE(AudioSystem::instance->sfxs.empty());
     EXPECT_TRUE(static_cast<engine::RecordingAudio&>(r.audio()).played().empty());
     ResetServiceState();
 }
@@ -159,11 +160,11 @@ TEST(AudioNonClip, AnAssetThatIsNotASoundRemovesItsEffectAtOnce) {
 TEST(AudioRuntimes, ANewRuntimeWithoutInitSkipsSoundsSafely) {
     ResetServiceState();
     {
-        engine::Runtime first;
+        engine::Runtime first{TestOptions()};
         AudioSystem::Init();
         AudioSystem::playEffect("btn");
     }
-    engine::Runtime second;
+    engine::Runtime second{TestOptions()};
     engine::LogCapture log;
     AudioSystem::playEffect("btn");  // the old runtime's clips are gone with it
     second.RunFrame(1.0f / 60);
@@ -176,7 +177,7 @@ TEST_F(AudioTest, PausedEffectNeitherPlaysOnNorAgesAndResumesWhereItWas) {
     AudioSystem::Init();
     AudioSystem::PlayOneShotEffect("levelcomplete");
     Frames(1);  // the effect starts its voice
-    engine::Node* sfxGo = AudioSystem::instance.sfxGo.get();
+    engine::Node* sfxGo = AudioSystem::instance->sfxGo.get();
     ASSERT_EQ(sfxGo->childCount(), 1);
     auto* fx = sfxGo->child(0)->GetComponent<sfxCtrl>();
     ASSERT_NE(fx, nullptr);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ServicesTestSupport.h"
+#include "TestOptions.h"
 #include "services/DesktopBridgePlatform.h"
 #include "services/NullBridgePlatform.h"
 #include "services/TarvelAdsInstance.h"
@@ -149,9 +150,8 @@ TEST_F(BridgeTest, ASecondCopyOfEachBridgeRemovesItself) {
     EXPECT_TRUE(a2->destroyed());
     EXPECT_FALSE(n1->destroyed());
     EXPECT_TRUE(n2->destroyed());
-    EXPECT_TRUE(TarvelAdsInstance::alreadyCreate);
-    EXPECT_TRUE(TarvelNativeInstance::alreadyCreate);
     EXPECT_EQ(TarvelAdsInstance::Instance(), a1->GetComponent<com::tarvel::TarvelAdsInstance>());
+    EXPECT_EQ(TarvelNativeInstance::Instance(), n1->GetComponent<com::tarvel::TarvelNativeInstance>());
 }
 
 TEST_F(BridgeTest, LeaderboardIdIsFixedOnIosAndASettingElsewhere) {
@@ -162,7 +162,7 @@ TEST_F(BridgeTest, LeaderboardIdIsFixedOnIosAndASettingElsewhere) {
 }
 
 TEST(BridgeSettings, ShippedLeaderboardIdHasEighteenCharacters) {
-    engine::Runtime r;
+    engine::Runtime r{TestOptions()};
     engine::Settings::Reload();
     EXPECT_EQ(engine::Settings::Get().GetString("ads.leaderboardId", "").size(), 18u);
     engine::Settings::Reload();

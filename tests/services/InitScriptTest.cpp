@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ServicesTestSupport.h"
+#include "TestOptions.h"
 #include "persistence/GameUser.h"
 #include "services/DesktopBridgePlatform.h"
 
@@ -17,7 +18,7 @@ TEST(Utils, CurrentSecondsIsUnixTimeTruncated) {
 }
 
 TEST(Utils, WritablePathByPlatform) {
-    engine::Runtime r;
+    engine::Runtime r{TestOptions()};
     r.platform().kind = engine::PlatformKind::Other;
     r.platform().dataPath = "/home/p/.local/share/kolvina";
     r.platform().persistentDataPath = "/home/p/.local/share/kolvina/saves";
@@ -47,7 +48,7 @@ TEST(Utils, SeededNumbersAreDistinctInRangeAndReproducible) {
     EXPECT_EQ(distinct.size(), first.size());
     // Seeding again forgets the numbers already given and repeats the sequence.
     utils::setRandomSeed(42);
-    EXPECT_TRUE(utils::alreadyUse.empty());
+    EXPECT_TRUE(utils::alreadyUse->empty());
     for (int i = 0; i < 100; ++i) EXPECT_EQ(utils::getRandomBySeed(), first[static_cast<size_t>(i)]);
     utils::setRandomSeed(43);
     EXPECT_NE(utils::getRandomBySeed(), first[0]);
@@ -57,10 +58,10 @@ TEST(Utils, ARepeatedDrawReseedsUntilTheNumberIsNew) {
     utils::setRandomSeed(7);
     int32_t v = utils::getRandomBySeed();
     utils::setRandomSeed(7);
-    utils::alreadyUse.insert(v);  // the first draw of seed 7 is already taken
+    utils::alreadyUse->insert(v);  // the first draw of seed 7 is already taken
     int32_t w = utils::getRandomBySeed();
     EXPECT_NE(w, v);
-    EXPECT_EQ(utils::alreadyUse.size(), 2u);
+    EXPECT_EQ(utils::alreadyUse->size(), 2u);
 }
 
 class InitAllTest : public ServicesTest {
@@ -91,13 +92,12 @@ TEST_F(InitAllTest, InitialisesEveryServiceInOrder) {
     EXPECT_EQ(rt().clock().targetFrameRate(), 60);
     engine::Random after = rt().random();
     EXPECT_NE(before.NextU32(), after.NextU32());  // re-seeded
-    EXPECT_EQ(Storage::iemi, Storage::FixedSalt() + Storage::FixedSalt());
+    EXPECT_EQ(*Storage::iemi, Storage::FixedSalt() + Storage::FixedSalt());
     EXPECT_EQ(Storage::ReadConfig(Storage::TypeVersion, "null"), "1.0");
-    EXPECT_EQ(Localization::instance.curIndex, 1);
-    EXPECT_EQ(Localization::instance.getLocalString("txtStart", "x"), "Jouer");
+    EXPECT_EQ(Localization::instance->curIndex, 1);
+    EXPECT_EQ(Localization::instance->getLocalString("txtStart", "x"), "Jouer");
     EXPECT_FALSE(AudioSystem::isSound);  // read after the store was initialised
-    EXPECT_NE(AudioSystem::instance.sfxGo.get(), nullptr);
-    ASSERT_NE(GameUser::Instance, nullptr);
+    EXPECT_NE(AudioSystem::instance->sfxGo.get(), nullptr);
     EXPECT_EQ(GameUser::Instance->bestRecord, 777);
     EXPECT_FALSE(InitScript::isLoginGameCenter);  // a desktop leaves it alone
     EXPECT_EQ(InitScript::version, 2);
@@ -105,9 +105,9 @@ TEST_F(InitAllTest, InitialisesEveryServiceInOrder) {
 
 TEST_F(InitAllTest, ASecondCallChangesNothing) {
     InitScript::InitAll();
-    engine::NodeId sfx = AudioSystem::instance.sfxGo.id();
-    GameUser* user = GameUser::Instance.get();
-    int32_t lang = Localization::instance.curIndex;
+    engine::NodeId sfx = AudioSystem::instance->sfxGo.id();
+    GameUser* user = &GameUser::Instance.get();
+    int32_t lang = Localization::instance->curIndex;
     bool sound = AudioSystem::isSound;
     rt().clock().SetTargetFrameRate(30);
     rt().input().SetMultiTouchEnabled(true);
@@ -125,11 +125,11 @@ TEST_F(InitAllTest, ASecondCallChangesNothing) {
 
     engine::Random after = rt().random();
     for (int i = 0; i < 8; ++i) EXPECT_EQ(before.NextU32(), after.NextU32());  // not re-seeded
-    EXPECT_EQ(Localization::instance.curIndex, lang);
+    EXPECT_EQ(Localization::instance->curIndex, lang);
     EXPECT_TRUE(com::tarvel::BridgeLog::Entries().empty());  // the language is not asked again
     EXPECT_EQ(AudioSystem::isSound, sound);
-    EXPECT_EQ(AudioSystem::instance.sfxGo.id(), sfx);
-    EXPECT_EQ(GameUser::Instance.get(), user);
+    EXPECT_EQ(AudioSystem::instance->sfxGo.id(), sfx);
+    EXPECT_EQ(&GameUser::Instance.get(), user);
     EXPECT_EQ(rt().clock().targetFrameRate(), 30);
     EXPECT_TRUE(rt().input().multiTouchEnabled());
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ServicesTestSupport.h"
+#include "TestOptions.h"
 #include "engine/Log.h"
 #include "services/CSVReader.h"
 #include "services/DesktopBridgePlatform.h"
@@ -138,25 +139,25 @@ class LocalizationTest : public ServicesTest {};
 
 TEST_F(LocalizationTest, NullBridgeGivesEnglish) {
     Localization::Init();
-    EXPECT_EQ(Localization::instance.curIndex, 0);
-    EXPECT_EQ(Localization::instance.getCurFlag(), "en");
-    EXPECT_EQ(Localization::instance.getLocalString("txtStart", "x"), "Play");
+    EXPECT_EQ(Localization::instance->curIndex, 0);
+    EXPECT_EQ(Localization::instance->getCurFlag(), "en");
+    EXPECT_EQ(Localization::instance->getLocalString("txtStart", "x"), "Play");
     EXPECT_EQ(com::tarvel::BridgeLog::Count("native", com::tarvel::TarvelNative::TN_GETLANGUAGE), 1);
 }
 
 TEST_F(LocalizationTest, DesktopLocalePicksTheLanguage) {
     com::tarvel::DesktopBridgePlatform::SetDesktopLocale("fr_FR");
     Localization::Init();
-    EXPECT_EQ(Localization::instance.curIndex, 1);
-    EXPECT_EQ(Localization::instance.getLocalString("txtStart", "x"), "Jouer");
+    EXPECT_EQ(Localization::instance->curIndex, 1);
+    EXPECT_EQ(Localization::instance->getLocalString("txtStart", "x"), "Jouer");
     com::tarvel::DesktopBridgePlatform::SetDesktopLocale("zh-Hant-TW");
     Localization::Init();
-    EXPECT_EQ(Localization::instance.curIndex, 9);
+    EXPECT_EQ(Localization::instance->curIndex, 9);
 }
 
 TEST_F(LocalizationTest, SwitchLangChecksTheIndexAndStoresTheChoice) {
     Localization::Init();
-    auto& loc = Localization::instance;
+    Localization& loc = Localization::instance;
     ASSERT_EQ(loc.langs.size(), 12u);
     EXPECT_FALSE(loc.switchLang(12));
     EXPECT_FALSE(loc.switchLang(-1));
@@ -174,14 +175,14 @@ TEST_F(LocalizationTest, SwitchLangChecksTheIndexAndStoresTheChoice) {
 TEST(LocalizationMissingTable, EveryTextIsTheCallersDefault) {
     ResetServiceState();
     TempFolder empty;
-    engine::RuntimeOptions o;
+    engine::RuntimeOptions o = TestOptions();
     o.resourceRoot = empty.path();
     engine::Runtime r(std::move(o));
     engine::LogCapture log;
     Localization::Init();
     EXPECT_TRUE(log.Contains("binaryData/localization"));
-    EXPECT_EQ(Localization::instance.getLocalString("txtStart", "Start"), "Start");
-    EXPECT_FALSE(Localization::instance.switchLang(1));
+    EXPECT_EQ(Localization::instance->getLocalString("txtStart", "Start"), "Start");
+    EXPECT_FALSE(Localization::instance->switchLang(1));
     ResetServiceState();
 }
 

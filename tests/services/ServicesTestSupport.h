@@ -10,9 +10,9 @@
 #include <string>
 #include <system_error>
 
+#include "TestOptions.h"
 #include "engine/Runtime.h"
 #include "engine/Settings.h"
-#include "engine/ads/AdSdks.h"
 #include "persistence/Storage.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"
@@ -22,6 +22,7 @@
 #include "services/Localization.h"
 #include "services/TarvelAds.h"
 #include "services/TarvelNative.h"
+#include "services/ads/AdSdks.h"
 #include "services/utils.h"
 
 // A bridge side whose answers the test decides.
@@ -61,13 +62,13 @@ inline void ResetServiceState() {
     Base::SetClockSource(nullptr);
     Localization::instance = Localization{};
     AudioSystem::isSound = true;
-    AudioSystem::allMusic.clear();
-    engine::AdSdks::Uninstall();
+    AudioSystem::allMusic->clear();
+    ads::AdSdks::Uninstall();
     engine::Settings::Reload();
 }
 
 inline engine::RuntimeOptions OptionsFor(engine::PlatformKind kind) {
-    engine::RuntimeOptions o;
+    engine::RuntimeOptions o = TestOptions();
     o.platform.kind = kind;
     o.platform.desktop = kind == engine::PlatformKind::Other;
     return o;

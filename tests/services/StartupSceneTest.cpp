@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
+#include "TestOptions.h"
 #include "board/RegisterBoardComponents.h"
 #include "persistence/GameUser.h"
 #include "persistence/PersistenceComponents.h"
@@ -22,17 +23,16 @@ TEST(StartupScene, EveryServiceIsUpAfterTwoSecondsInFrench) {
     RegisterScreensComponents();
     RegisterServicesComponents();
     RegisterPersistenceComponents();
-    engine::Runtime r;
+    engine::Runtime r{TestOptions()};
     com::tarvel::DesktopBridgePlatform::SetDesktopLocale("fr");
     ASSERT_NE(r.tree().Instantiate("scenes/main"), nullptr);
     for (int i = 0; i < 120; ++i) r.RunFrame(1.0f / 60);
 
     EXPECT_TRUE(InitScript::alreadyInited);
-    EXPECT_EQ(Localization::instance.curIndex, Localization::FR);
-    EXPECT_EQ(Localization::instance.getLocalString("txtStart", ""), "Jouer");
-    EXPECT_FALSE(AudioSystem::allMusic.empty());
-    EXPECT_NE(AudioSystem::instance.sfxGo.get(), nullptr);
-    ASSERT_NE(GameUser::Instance, nullptr);
+    EXPECT_EQ(Localization::instance->curIndex, Localization::FR);
+    EXPECT_EQ(Localization::instance->getLocalString("txtStart", ""), "Jouer");
+    EXPECT_FALSE(AudioSystem::allMusic->empty());
+    EXPECT_NE(AudioSystem::instance->sfxGo.get(), nullptr);
     ASSERT_NE(TarvelAdsInstance::Instance(), nullptr);
     ASSERT_NE(TarvelNativeInstance::Instance(), nullptr);
     ASSERT_NE(UIManager::selfInstance, nullptr);

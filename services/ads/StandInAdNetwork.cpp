@@ -1,10 +1,10 @@
-#include "engine/ads/StandInAdNetwork.h"
+#include "services/ads/StandInAdNetwork.h"
 
 #include <string>
 
-#include "engine/ads/AdPlaceholder.h"
+#include "services/ads/AdPlaceholder.h"
 
-namespace engine {
+namespace ads {
 
 void StandInAdNetwork::Initialize(const std::string&) { initialized_ = true; }
 
@@ -20,4 +20,4 @@ void StandInAdNetwork::Show(const std::string& placement, std::function<void(AdS
     if (p) busy_ = p->busy;
 }
 
-}  // namespace engine
+}  // namespace ads

@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 
-#include "engine/ads/MobileAdsSdk.h"
-#include "engine/ads/StandInAdConfig.h"
+#include "services/ads/MobileAdsSdk.h"
+#include "services/ads/StandInAdConfig.h"
 
-namespace engine {
+namespace ads {
 
 class StandInMobileAdsSdk : public MobileAdsSdk {
   public:
@@ -44,4 +44,4 @@ class StandInMobileAdsSdk : public MobileAdsSdk {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace engine
+}  // namespace ads

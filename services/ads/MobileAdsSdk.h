@@ -6,7 +6,7 @@
 
 #include "engine/Handlers.h"
 
-namespace engine {
+namespace ads {
 
 using AdHandle = int;  // -1 = none
 
@@ -33,15 +33,15 @@ class MobileAdsSdk {
     virtual void ShowInterstitial(AdHandle ad) = 0;
     virtual void DestroyInterstitial(AdHandle ad) = 0;
     // An interstitial was closed (its handle).
-    Handlers<AdHandle> onInterstitialClosed;
+    engine::Handlers<AdHandle> onInterstitialClosed;
 
     // The shared rewarded-video object.
     virtual void LoadRewardedVideo(const std::string& unitId) = 0;
     virtual bool IsRewardedVideoLoaded() const = 0;
     virtual void ShowRewardedVideo() = 0;
-    Handlers<> onRewardedVideoLoaded;
-    Handlers<> onRewardedVideoRewarded;  // watched to the end
-    Handlers<> onRewardedVideoClosed;    // after rewarded, or alone when skipped
+    engine::Handlers<> onRewardedVideoLoaded;
+    engine::Handlers<> onRewardedVideoRewarded;  // watched to the end
+    engine::Handlers<> onRewardedVideoClosed;    // after rewarded, or alone when skipped
 };
 
-}  // namespace engine
+}  // namespace ads

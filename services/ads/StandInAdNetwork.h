@@ -4,10 +4,10 @@
 #pragma once
 #include <memory>
 
-#include "engine/ads/AdNetwork.h"
-#include "engine/ads/StandInAdConfig.h"
+#include "services/ads/AdNetwork.h"
+#include "services/ads/StandInAdConfig.h"
 
-namespace engine {
+namespace ads {
 
 class StandInAdNetwork : public AdNetwork {
   public:
@@ -26,4 +26,4 @@ class StandInAdNetwork : public AdNetwork {
     std::shared_ptr<bool> busy_;
 };
 
-}  // namespace engine
+}  // namespace ads

@@ -1,4 +1,4 @@
-#include "engine/ads/AdPlaceholder.h"
+#include "services/ads/AdPlaceholder.h"
 
 #include <cmath>
 
@@ -7,14 +7,15 @@
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
 
-namespace engine {
+namespace ads {
 
 AdPlaceholder* AdPlaceholder::Open(float seconds, std::function<void(AdShowResult)> onEnd) {
     bool video = seconds > 0;
-    Node* n = rt().tree().Instantiate(video ? kVideoTemplate : kInterstitialTemplate, nullptr);
+    engine::Node* n =
+        engine::rt().tree().Instantiate(video ? kVideoTemplate : kInterstitialTemplate, nullptr);
     if (!n) {
         // Without its template the placeholder cannot be shown: report the ad as failed.
-        LogWarning("ad placeholder template missing; the ad fails");
+        engine::LogWarning("ad placeholder template missing; the ad fails");
         if (onEnd) onEnd(AdShowResult::Failed);
         return nullptr;
     }
@@ -23,11 +24,11 @@ AdPlaceholder* AdPlaceholder::Open(float seconds, std::function<void(AdShowResul
     p->video_ = video;
     p->remaining_ = seconds;
     p->onEnd_ = std::move(onEnd);
-    if (Node* skip = n->FindDeep("Skip"))
-        if (auto* b = skip->GetComponent<Button>())
+    if (engine::Node* skip = n->FindDeep("Skip"))
+        if (auto* b = skip->GetComponent<engine::Button>())
             p->skipSub_ = b->onClick.Add([p] { p->End(AdShowResult::Skipped); });
-    if (Node* close = n->FindDeep("Close"))
-        if (auto* b = close->GetComponent<Button>())
+    if (engine::Node* close = n->FindDeep("Close"))
+        if (auto* b = close->GetComponent<engine::Button>())
             p->closeSub_ = b->onClick.Add([p] { p->End(AdShowResult::Finished); });
     p->UpdateCountdown();
     return p;
@@ -41,7 +42,7 @@ AdPlaceholder::~AdPlaceholder() {
 
 void AdPlaceholder::OnFrame() {
     if (ended_ || !video_) return;
-    remaining_ -= rt().clock().unscaledDeltaTime();
+    remaining_ -= engine::rt().clock().unscaledDeltaTime();
     if (remaining_ <= 0) {
         remaining_ = 0;
         End(AdShowResult::Finished);
@@ -51,9 +52,9 @@ void AdPlaceholder::OnFrame() {
 }
 
 void AdPlaceholder::UpdateCountdown() {
-    Node* label = node().FindDeep("Countdown");
+    engine::Node* label = node().FindDeep("Countdown");
     if (!label) return;
-    if (auto* l = label->GetComponent<Label>())
+    if (auto* l = label->GetComponent<engine::Label>())
         l->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
 }
 
@@ -69,4 +70,4 @@ void AdPlaceholder::End(AdShowResult result) {
     if (fn) fn(result);
 }
 
-}  // namespace engine
+}  // namespace ads

@@ -1,8 +1,8 @@
 // A second ad network with nothing behind it: unsupported, never ready; shows fail at once.
 #pragma once
-#include "engine/ads/AdNetwork.h"
+#include "services/ads/AdNetwork.h"
 
-namespace engine {
+namespace ads {
 
 class NullAdNetwork : public AdNetwork {
   public:
@@ -15,4 +15,4 @@ class NullAdNetwork : public AdNetwork {
     }
 };
 
-}  // namespace engine
+}  // namespace ads

@@ -1,12 +1,12 @@
 // Remote settings with no values: every key reads as its default.
 #pragma once
-#include "engine/ads/RemoteSettings.h"
+#include "services/ads/RemoteSettings.h"
 
-namespace engine {
+namespace ads {
 
 class NullRemoteSettings : public RemoteSettings {
   public:
     int GetInt(const std::string&, int def) const override { return def; }
 };
 
-}  // namespace engine
+}  // namespace ads

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace engine {
+namespace ads {
 
 class RemoteSettings {
   public:
@@ -10,4 +10,4 @@ class RemoteSettings {
     virtual int GetInt(const std::string& key, int def) const = 0;
 };
 
-}  // namespace engine
+}  // namespace ads

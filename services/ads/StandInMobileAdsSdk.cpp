@@ -1,8 +1,8 @@
-#include "engine/ads/StandInMobileAdsSdk.h"
+#include "services/ads/StandInMobileAdsSdk.h"
 
-#include "engine/ads/AdPlaceholder.h"
+#include "services/ads/AdPlaceholder.h"
 
-namespace engine {
+namespace ads {
 
 void StandInMobileAdsSdk::Initialize(const std::string&, std::function<void()> onComplete) {
     initialized_ = true;
@@ -73,4 +73,4 @@ void StandInMobileAdsSdk::ShowRewardedVideo() {
     if (p) busy_ = p->busy;
 }
 
-}  // namespace engine
+}  // namespace ads

@@ -1,8 +1,8 @@
 // A mobile ads SDK with nothing behind it: never initialises, never loads.
 #pragma once
-#include "engine/ads/MobileAdsSdk.h"
+#include "services/ads/MobileAdsSdk.h"
 
-namespace engine {
+namespace ads {
 
 class NullMobileAdsSdk : public MobileAdsSdk {
   public:
@@ -21,4 +21,4 @@ class NullMobileAdsSdk : public MobileAdsSdk {
     void ShowRewardedVideo() override {}
 };
 
-}  // namespace engine
+}  // namespace ads

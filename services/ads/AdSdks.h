@@ -1,15 +1,15 @@
-// The ad SDKs in force: the mobile ads SDK, the second ad network and remote settings.
-// Null implementations until something is installed; InstallFromSettings picks the one the
-// installation settings name ("ads.network": "standin" or "none").
+// The ad SDKs in force in this runtime: the mobile ads SDK, the second ad network and remote
+// settings. Null implementations until something is installed; InstallFromSettings picks the one
+// the installation settings name ("ads.network": "standin" or "none").
 #pragma once
 #include <memory>
 
-#include "engine/ads/AdNetwork.h"
-#include "engine/ads/MobileAdsSdk.h"
-#include "engine/ads/RemoteSettings.h"
-#include "engine/ads/StandInAdConfig.h"
+#include "services/ads/AdNetwork.h"
+#include "services/ads/MobileAdsSdk.h"
+#include "services/ads/RemoteSettings.h"
+#include "services/ads/StandInAdConfig.h"
 
-namespace engine {
+namespace ads {
 
 class AdSdks {
   public:
@@ -27,15 +27,16 @@ class AdSdks {
     static void InstallFromSettings();
     // InstallFromSettings unless something was installed already.
     static void EnsureInstalled();
-    static bool installed() { return installed_; }
+    static bool installed();
     // Back to the null implementations, as if nothing had been installed (tests).
     static void Uninstall();
 
   private:
-    static inline std::unique_ptr<MobileAdsSdk> mobile_;
-    static inline std::unique_ptr<AdNetwork> network_;
-    static inline std::unique_ptr<RemoteSettings> remote_;
-    static inline bool installed_ = false;
+    static AdSdks& Current();
+    std::unique_ptr<MobileAdsSdk> mobile_;
+    std::unique_ptr<AdNetwork> network_;
+    std::unique_ptr<RemoteSettings> remote_;
+    bool installed_ = false;
 };
 
-}  // namespace engine
+}  // namespace ads

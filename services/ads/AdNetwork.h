@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace engine {
+namespace ads {
 
 enum class AdShowResult { Finished, Skipped, Failed };
 
@@ -24,4 +24,4 @@ class AdNetwork {
     virtual void Show(const std::string& placement, std::function<void(AdShowResult)> onResult) = 0;
 };
 
-}  // namespace engine
+}  // namespace ads

@@ -6,13 +6,11 @@
 
 #include "engine/Component.h"
 #include "engine/Handlers.h"
-#include "engine/ads/AdNetwork.h"
+#include "services/ads/AdNetwork.h"
 
-namespace engine {
+namespace ads {
 
-class Node;
-
-class AdPlaceholder : public Component {
+class AdPlaceholder : public engine::Component {
   public:
     // Builds the placeholder from its template on top of everything. seconds > 0 makes it a
     // video that finishes by itself; 0 makes it an interstitial that waits for its close button.
@@ -38,7 +36,7 @@ class AdPlaceholder : public Component {
     bool video_ = false;
     bool ended_ = false;
     std::function<void(AdShowResult)> onEnd_;
-    Subscription skipSub_, closeSub_;
+    engine::Subscription skipSub_, closeSub_;
 };
 
-}  // namespace engine
+}  // namespace ads
