@@ -34,7 +34,6 @@ void BM_BoardFrame(benchmark::State& state) {
     RegisterScreensComponents();
     engine::Runtime rt{TestOptions()};
     InitScript::InitAll();
-    AudioSystem::Init();
     GameUser::Instance->guideStep = 4;
     GameUser::Instance->lastGames.clear();
     rt.random().InitState(5);

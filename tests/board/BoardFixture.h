@@ -55,8 +55,7 @@ class BoardFixture : public ::testing::Test {
         // Games that end write their share picture under the data folder: keep it out of the cwd.
         ro.platform.dataPath = (std::filesystem::temp_directory_path() / "kolvina-board-tests").string();
         rt = std::make_unique<engine::Runtime>(std::move(ro));
-        InitScript::InitAll();  // once per process; the sounds are loaded for every runtime below
-        AudioSystem::Init();
+        InitScript::InitAll();  // as the screen root's creation would; it then does nothing more
         AudioSystem::isSound = true;
         *GameUser::Instance = GameUser{};
         GameUser::Instance->guideStep = o.guideStep;

@@ -20,13 +20,7 @@ class GameUserTest : public ::testing::Test {
         auto store = std::make_unique<CountingStore>();
         store_ = store.get();
         rt_.SetPrefs(std::move(store));
-        Storage::iemi = Storage::DefaultSalt;
         Storage::Init(Storage::DefaultSalt);
-        *GameUser::Instance = GameUser{};
-    }
-    ~GameUserTest() override {
-        *GameUser::Instance = GameUser{};
-        Storage::iemi = Storage::DefaultSalt;
     }
 
     // The stored document, parsed by the test itself.

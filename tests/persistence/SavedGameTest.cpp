@@ -28,6 +28,7 @@ class GameRun {
     explicit GameRun(std::unique_ptr<engine::PreferenceStore> prefs) : rt_(Options(std::move(prefs))) {
         RegisterBoardComponents();
         RegisterScreensComponents();
+        InitScript::alreadyInited = true;  // start-up is the test's own business here
         Storage::Init(Storage::FixedSalt());
         root_ = rt_.tree().InstantiateJson(nlohmann::json::parse(R"({
           "name": "UIRoot", "rect": {"size": [1080, 1920]},
@@ -74,23 +75,11 @@ class GameRun {
 
 class SavedGameTest : public ::testing::Test {
   protected:
-    SavedGameTest() {
-        // Start-up is the test's own business here.
-        wasInited_ = InitScript::alreadyInited;
-        InitScript::alreadyInited = true;
-        *GameUser::Instance = GameUser{};
-    }
-    ~SavedGameTest() override {
-        InitScript::alreadyInited = wasInited_;
-        *GameUser::Instance = GameUser{};
-        Storage::iemi = Storage::DefaultSalt;
-    }
 
     static nlohmann::json Stored(engine::PreferenceStore& prefs) {
         return nlohmann::json::parse(prefs.GetString("key_useInfo", "null"));
     }
 
-    bool wasInited_ = false;
 };
 
 TEST_F(SavedGameTest, PausedBoardIsStoredColumnByColumnAndComesBackAfterARestart) {

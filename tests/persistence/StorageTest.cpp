@@ -13,14 +13,6 @@ namespace {
 
 class StorageTest : public ::testing::Test {
   protected:
-    StorageTest() {
-        engine::Settings::Reload();
-        Storage::iemi = Storage::DefaultSalt;
-    }
-    ~StorageTest() override {
-        engine::Settings::Reload();
-        Storage::iemi = Storage::DefaultSalt;
-    }
     // The salt start-up uses: the fixed text twice.
     static std::string RunningSalt() { return std::string(Storage::DefaultSalt) + Storage::DefaultSalt; }
 

@@ -24,13 +24,7 @@ class ScreenFixture : public BoardFixture {
     RevivePanel* revive = nullptr;
     PassPanel* pass = nullptr;
 
-    void SetUp() override {
-        com::tarvel::BridgePlatform::Install(nullptr);
-        com::tarvel::BridgeLog::Clear();
-        InitScript::isLoginGameCenter = false;
-        ads::AdSdks::InstallStandIn({true, 3.0f});
-        Start();
-    }
+    void SetUp() override { Start(); }
 
     // A fresh runtime and scene with the fixture's data folder and capturer.
     void Start(BootOptions o = {}) {
@@ -46,12 +40,6 @@ class ScreenFixture : public BoardFixture {
         ASSERT_NE(revive, nullptr);
         ASSERT_NE(pass, nullptr);
         ASSERT_NE(ui->kbl, nullptr);
-    }
-
-    void TearDown() override {
-        BoardFixture::TearDown();
-        com::tarvel::BridgePlatform::Install(nullptr);
-        ads::AdSdks::InstallStandIn({true, 3.0f});
     }
 
     static std::string Text(const engine::NodeRef& ref) {

@@ -388,9 +388,7 @@ TEST_F(AdmobTest, RewardedVideosGoThroughTheSecondNetworkByDefault) {
 }
 
 TEST(AdSettings, DesktopDefaultIsTheStandInAlwaysReadyForThreeSeconds) {
-    ResetServiceState();
     engine::Runtime r{TestOptions()};
-    engine::Settings::Reload();
     ads::AdSdks::InstallFromSettings();
     auto* net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
     ASSERT_NE(net, nullptr);
@@ -407,5 +405,4 @@ TEST(AdSettings, DesktopDefaultIsTheStandInAlwaysReadyForThreeSeconds) {
     ASSERT_NE(net, nullptr);
     EXPECT_FALSE(net->IsReady(ads::AdNetwork::kRewardedPlacement));
     EXPECT_FLOAT_EQ(net->config().videoSeconds, 5.0f);
-    ResetServiceState();
 }

@@ -137,7 +137,6 @@ TEST_F(AudioTest, StoredSwitchDecidesTheStart) {
 }
 
 TEST(AudioNonClip, AnAssetThatIsNotASoundRemovesItsEffectAtOnce) {
-    ResetServiceState();
     TempFolder res;
     fs::create_directories(res.path() / "music");
     fs::copy_file(fs::path(KOLVINA_RESOURCE_DIR) / "music" / "btn.wav", res.path() / "music" / "btn.wav");
@@ -154,11 +153,9 @@ TEST(AudioNonClip, AnAssetThatIsNotASoundRemovesItsEffectAtOnce) {
     EXPECT_EQ(AudioSystem::instance->sfxGo->childCount(), 0);
     EXPECT_TRUE(AudioSystem::instance->sfxs.empty());
     EXPECT_TRUE(static_cast<engine::RecordingAudio&>(r.audio()).played().empty());
-    ResetServiceState();
 }
 
 TEST(AudioRuntimes, ANewRuntimeWithoutInitSkipsSoundsSafely) {
-    ResetServiceState();
     {
         engine::Runtime first{TestOptions()};
         AudioSystem::Init();
@@ -170,7 +167,6 @@ TEST(AudioRuntimes, ANewRuntimeWithoutInitSkipsSoundsSafely) {
     second.RunFrame(1.0f / 60);
     EXPECT_TRUE(static_cast<engine::RecordingAudio&>(second.audio()).played().empty());
     EXPECT_TRUE(log.Contains("btn"));
-    ResetServiceState();
 }
 
 TEST_F(AudioTest, PausedEffectNeitherPlaysOnNorAgesAndResumesWhereItWas) {

@@ -163,9 +163,7 @@ TEST_F(BridgeTest, LeaderboardIdIsFixedOnIosAndASettingElsewhere) {
 
 TEST(BridgeSettings, ShippedLeaderboardIdHasEighteenCharacters) {
     engine::Runtime r{TestOptions()};
-    engine::Settings::Reload();
     EXPECT_EQ(engine::Settings::Get().GetString("ads.leaderboardId", "").size(), 18u);
-    engine::Settings::Reload();
 }
 
 // The desktop side reports the user's locale in the form the non-iOS rule expects.

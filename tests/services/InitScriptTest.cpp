@@ -69,7 +69,7 @@ class InitAllTest : public ServicesTest {
     explicit InitAllTest(engine::PlatformKind kind = engine::PlatformKind::Other) : ServicesTest(kind) {
         // Start like a fresh process: nothing stored yet.
         rt().prefs().DeleteAll();
-        Storage::iemi = Storage::DefaultSalt;
+        Storage::iemi = Storage::DefaultSalt;  // the salt of a runtime before start-up
     }
 };
 

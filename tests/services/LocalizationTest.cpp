@@ -173,7 +173,6 @@ TEST_F(LocalizationTest, SwitchLangChecksTheIndexAndStoresTheChoice) {
 }
 
 TEST(LocalizationMissingTable, EveryTextIsTheCallersDefault) {
-    ResetServiceState();
     TempFolder empty;
     engine::RuntimeOptions o = TestOptions();
     o.resourceRoot = empty.path();
@@ -183,7 +182,6 @@ TEST(LocalizationMissingTable, EveryTextIsTheCallersDefault) {
     EXPECT_TRUE(log.Contains("binaryData/localization"));
     EXPECT_EQ(Localization::instance->getLocalString("txtStart", "Start"), "Start");
     EXPECT_FALSE(Localization::instance->switchLang(1));
-    ResetServiceState();
 }
 
 // The shipped table: complete rows, unique keys, and a row for every key the game uses.

@@ -1,5 +1,5 @@
-// Shared pieces of the services tests: a runtime per test with the process-wide service state
-// put back to its start-up values, a scripted bridge side and a temporary folder.
+// Shared pieces of the services tests: a runtime per test (which starts every service value
+// afresh), a scripted bridge side and a temporary folder.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -51,22 +51,6 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-// Puts every process-wide value of the services back to how a fresh process starts.
-inline void ResetServiceState() {
-    InitScript::alreadyInited = false;
-    InitScript::isLoginGameCenter = false;
-    com::tarvel::BridgePlatform::Install(nullptr);
-    com::tarvel::BridgeLog::Clear();
-    com::tarvel::BridgeLog::SetFile("");
-    utils::SetClockSource(nullptr);
-    Base::SetClockSource(nullptr);
-    Localization::instance = Localization{};
-    AudioSystem::isSound = true;
-    AudioSystem::allMusic->clear();
-    ads::AdSdks::Uninstall();
-    engine::Settings::Reload();
-}
-
 inline engine::RuntimeOptions OptionsFor(engine::PlatformKind kind) {
     engine::RuntimeOptions o = TestOptions();
     o.platform.kind = kind;
@@ -78,13 +62,8 @@ inline engine::RuntimeOptions OptionsFor(engine::PlatformKind kind) {
 class ServicesTest : public ::testing::Test {
   protected:
     explicit ServicesTest(engine::PlatformKind kind = engine::PlatformKind::Android) {
-        ResetServiceState();
         rt_ = std::make_unique<engine::Runtime>(OptionsFor(kind));
         Storage::Init(Storage::FixedSalt());
-    }
-    ~ServicesTest() override {
-        rt_.reset();
-        ResetServiceState();
     }
     engine::Runtime& rt() { return *rt_; }
     void Frames(int n, float dt = 1.0f / 60) {

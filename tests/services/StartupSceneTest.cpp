@@ -18,7 +18,6 @@
 // What a desktop start does: the locale set, the main scene (which holds the services), and two
 // seconds of frames.
 TEST(StartupScene, EveryServiceIsUpAfterTwoSecondsInFrench) {
-    ResetServiceState();
     RegisterBoardComponents();
     RegisterScreensComponents();
     RegisterServicesComponents();
@@ -45,5 +44,4 @@ TEST(StartupScene, EveryServiceIsUpAfterTwoSecondsInFrench) {
     ASSERT_NE(AdmobRewardController::instance, nullptr);
     EXPECT_TRUE(AdmobRewardController::instance->IsRewardedVideoLoaded());
     EXPECT_EQ(r.prefs().GetInt("AdmobInit", 0), 1);
-    ResetServiceState();
 }
