@@ -53,42 +53,7 @@ void Game::PlayEffect(const std::string& name) { AudioSystem::playEffect(name); 
 
 // ---- geometry -------------------------------------------------------------------------------
 
-void Game::ComputeGeometry(Vec2 screen) {
-    cellSizeY = static_cast<int>(std::floor((screen.y - 360 - 2 * offset.y) / cellHeight));
-    if (cellSizeY > 6) cellSizeY = 6;
-    cellWidth = cellHeight * 0.5f * 1.732f;
-    cellSizeX = static_cast<int>(std::floor((screen.x * 0.96f - 2 * offset.x) / cellWidth));
-    float w = cellWidth * static_cast<float>(cellSizeX) + 2 * offset.x;
-    float h = cellHeight * (static_cast<float>(cellSizeY) + 0.5f) + 2 * offset.y;
-    node().SetSize({w, h});
-    zeroOddPos = {offset.x + cellWidth * 0.5f - w * 0.5f, offset.y + cellHeight * 0.5f - h * 0.5f};
-    zeroEvenPos = {offset.x + cellWidth * 0.5f - w * 0.5f, offset.y + cellHeight - h * 0.5f};
-}
-
-Vec2 Game::CellPosition(int x, int y) const {
-    Vec2 z = x % 2 == 0 ? zeroOddPos : zeroEvenPos;
-    return z + Vec2{cellWidth * static_cast<float>(x), cellHeight * static_cast<float>(y)};
-}
-
-bool Game::CellUnder(Vec2 p, int& x, int& y) const {
-    if (cellWidth <= 0 || cellHeight <= 0) return false;
-    // Nearest integer, halves to even; far-off points are simply off the board.
-    float fx = std::nearbyint((p.x - zeroOddPos.x) / cellWidth);
-    if (!(std::fabs(fx) < 1e6f)) return false;
-    x = static_cast<int>(fx);
-    Vec2 z = x % 2 == 0 ? zeroOddPos : zeroEvenPos;
-    float fy = std::nearbyint((p.y - z.y) / cellHeight);
-    if (!(std::fabs(fy) < 1e6f)) return false;
-    y = static_cast<int>(fy);
-    return OnBoard(x, y);
-}
-
-bool Game::Neighbour(int x, int y, int k, int& nx, int& ny) const {
-    int dx = CheckArrow[k][0], dy = CheckArrow[k][1];
-    nx = x + dx;
-    ny = y + dy + ((x % 2 != 0 && dx != 0) ? 1 : 0);
-    return OnBoard(nx, ny);
-}
+void Game::ComputeGeometry(Vec2 screen) { node().SetSize(FitGeometry(screen)); }
 
 // ---- model and filling ----------------------------------------------------------------------
 
@@ -240,17 +205,6 @@ std::string Game::ChainSound(int n) {
     return name;
 }
 
-int Game::MergeLevel(int64_t sum) {
-    // Doublings of 1 until the value exceeds sum, minus 2; unsigned so 2^63 is reachable.
-    uint64_t v = 1;
-    int n = 0;
-    while (v <= static_cast<uint64_t>(sum) && n < 64) {
-        v <<= 1;
-        ++n;
-    }
-    return n - 2;
-}
-
 void Game::StartTouch(Vec2 pos) {
     touchTime = static_cast<float>(engine::rt().clock().unscaledTime());
     onTouchStarted();
@@ -266,7 +220,8 @@ void Game::StartTouch(Vec2 pos) {
     if (!l) return;
     l->targetPos = pos;
     linkLines.push_back(l);
-    nowLinkLv = maxLinkLv = d->numberLevel;
+    nowLinkLv = d->numberLevel;
+    maxLinkLv = MaxLinkLevel(nowLinkLv, 1);
     PlayEffect(ChainSound(0));
 }
 
@@ -284,14 +239,14 @@ void Game::HoldTouch(Vec2 pos) {
             Line* last = linkLines.back();
             if (last->linkDots.size() > 1) last->linkDots.erase(last->linkDots.begin() + 1);
             nowLinkLv = last->numberLevel;
-            maxLinkLv = linkLines.size() >= 2 ? nowLinkLv + 1 : nowLinkLv;
+            maxLinkLv = MaxLinkLevel(nowLinkLv, static_cast<int>(linkLines.size()));
             PlayEffect(ChainSound(static_cast<int>(linkLines.size())));
             break;
         }
         Line* last = linkLines.back();
         Dot* lastDot = last->linkDots.front();
         if (!lastDot) return;
-        if (t != lastDot && (t->numberLevel == nowLinkLv || t->numberLevel == maxLinkLv)) {
+        if (t != lastDot && CanLink(t->numberLevel, nowLinkLv, maxLinkLv)) {
             int lx = static_cast<int>(lastDot->mPos.x), ly = static_cast<int>(lastDot->mPos.y);
             for (int k = 0; k < 6; ++k) {
                 int nx, ny;
@@ -300,7 +255,7 @@ void Game::HoldTouch(Vec2 pos) {
                 last->linkDots.push_back(t);
                 if (Line* l = NewLine(t)) linkLines.push_back(l);
                 nowLinkLv = t->numberLevel;
-                maxLinkLv = t->numberLevel + 1;
+                maxLinkLv = MaxLinkLevel(nowLinkLv, 2);  // the chain holds two tiles at least now
                 PlayEffect(ChainSound(static_cast<int>(linkLines.size())));
                 break;
             }
@@ -411,18 +366,11 @@ void Game::ClearLine(bool isRemove, int maxNum) {
 // ---- end of game and revive -----------------------------------------------------------------
 
 void Game::CheckEnd() {
-    for (int x = 0; x < cellSizeX; ++x) {
-        for (int y = 0; y < cellSizeY; ++y) {
-            Dot* d = dots[x][y];
-            if (!d) continue;
-            for (int k = 0; k < 6; ++k) {
-                int nx, ny;
-                if (!Neighbour(x, y, k, nx, ny)) continue;
-                Dot* o = dots[nx][ny];
-                if (o && o->numberLevel == d->numberLevel) return;
-            }
-        }
-    }
+    if (HasMove([this](int x, int y) {
+            const Dot* d = dots[x][y];
+            return d ? d->numberLevel : -1;
+        }))
+        return;
     // No move left: a wave of pulses back and forth across the rows, then the end.
     int n = 0;
     for (int y = 0; y < cellSizeY; ++y) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/HexBoard.h"
 #include "board/PLAYSTATUS.h"
 #include "board/SimpleDot.h"
 #include "board/TIPSTATUS.h"
@@ -24,7 +25,7 @@ class Dot;
 class Line;
 class TouchBase;
 
-class Game : public engine::Component {
+class Game : public engine::Component, public HexBoard {
   public:
     static inline engine::Single<Game> main;
 
@@ -39,18 +40,11 @@ class Game : public engine::Component {
     OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time
     engine::NodeRef dotsParent;
     engine::NodeRef linesParent;
-    engine::Vec2 offset{};
-    int cellSizeX = 0;
-    int cellSizeY = 0;
     PLAYSTATUS status = PLAYSTATUS::NONE;
     engine::ComponentRef<TouchBase> touchBase;
     engine::Vec2 screenSize{};  // the top-level screen rectangle the board fits; zero: the canvas
     float holdTouchTim = 0;
     float touchTime = 0;
-    float cellWidth = 0;
-    float cellHeight = 0;
-    engine::Vec2 zeroOddPos{};   // row 0 of the even columns
-    engine::Vec2 zeroEvenPos{};  // row 0 of the odd columns
     int nowMaxLv = 0;
     int nowLinkLv = -1;
     int maxLinkLv = -1;
@@ -67,12 +61,6 @@ class Game : public engine::Component {
     std::optional<std::vector<SimpleDot>> undoDotList;
     std::optional<SimpleDot> undoDotTarget;
     int64_t undoScore = 0;
-    // Neighbour offsets (dx, dy); odd columns shift dy by +1 when dx is not 0.
-    static constexpr int CheckArrow[6][2] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
-
-    // Highest level a 64-bit tile number can show (2^62).
-    static constexpr int kMaxLevel = 61;
-
     Game();
 
     void Load(const nlohmann::json& data) override;
@@ -111,23 +99,14 @@ class Game : public engine::Component {
     void GuideFill();
     void GuideDotClear();
 
-    // Geometry for a top-level screen rectangle of this size.
+    // Geometry for a top-level screen rectangle of this size; the board's node takes its size.
     void ComputeGeometry(engine::Vec2 screenSize);
-    // Cell position of (x, y) in the board rectangle (origin at its centre).
-    engine::Vec2 CellPosition(int x, int y) const;
-    // Cell under a board point; false when it is off the board.
-    bool CellUnder(engine::Vec2 p, int& x, int& y) const;
-    // Neighbour of (x, y) in row k of CheckArrow; false when it is off the board.
-    bool Neighbour(int x, int y, int k, int& nx, int& ny) const;
-    bool OnBoard(int x, int y) const { return x >= 0 && x < cellSizeX && y >= 0 && y < cellSizeY; }
     Dot* DotAt(int x, int y) const {
         return OnBoard(x, y) && x < int(dots.size()) ? dots[x][y].get() : nullptr;
     }
     // Levels of the board column by column; an empty cell counts as level 0.
     std::vector<int32_t> CellLevels() const;
 
-    // Level of a chain summing to sum: the largest L with 2^(L+1) <= sum.
-    static int MergeLevel(int64_t sum);
     // Name of the chain sound for a chain of n tiles.
     static std::string ChainSound(int n);
     // Highest level (exclusive) of a new tile.

@@ -1,28 +1,42 @@
-// Board geometry, the neighbour rule and the cell under a point.
-#include <set>
+// Board geometry, the neighbour rule, the cell under a point, the link rule and the move check:
+// the board's rules alone, without a scene.
+#include <gtest/gtest.h>
 
-#include "BoardFixture.h"
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "board/HexBoard.h"
 
 using engine::Vec2;
+using Cell = std::pair<int, int>;
 
 namespace {
 
-class GeometryTest : public BoardFixture {
+// The main scene's board (10-unit margins, 150-unit cells) on a 1080 x 1920 screen.
+class GeometryTest : public ::testing::Test {
   protected:
-    void SetUp() override { Boot(); }
+    GeometryTest() {
+        board.offset = {10, 10};
+        board.cellHeight = 150;
+        size = board.FitGeometry({1080, 1920});
+    }
+    Vec2 Pos(Cell c) const { return board.CellPosition(c.first, c.second); }
+
+    HexBoard board;
+    Vec2 size;
 };
 
 TEST_F(GeometryTest, FullHdScreenGivesSevenBySixBoard) {
-    EXPECT_EQ(game->cellSizeX, 7);
-    EXPECT_EQ(game->cellSizeY, 6);
-    EXPECT_FLOAT_EQ(game->cellWidth, 129.9f);
-    Vec2 size = game->node().Size();
+    EXPECT_EQ(board.cellSizeX, 7);
+    EXPECT_EQ(board.cellSizeY, 6);
+    EXPECT_FLOAT_EQ(board.cellWidth, 129.9f);
     EXPECT_NEAR(size.x, 929.3f, 1e-3);
     EXPECT_NEAR(size.y, 995.0f, 1e-3);
-    EXPECT_NEAR(game->zeroOddPos.x, -389.7f, 1e-3);
-    EXPECT_NEAR(game->zeroOddPos.y, -412.5f, 1e-3);
-    EXPECT_NEAR(game->zeroEvenPos.x, -389.7f, 1e-3);
-    EXPECT_NEAR(game->zeroEvenPos.y, -337.5f, 1e-3);
+    EXPECT_NEAR(board.zeroOddPos.x, -389.7f, 1e-3);
+    EXPECT_NEAR(board.zeroOddPos.y, -412.5f, 1e-3);
+    EXPECT_NEAR(board.zeroEvenPos.x, -389.7f, 1e-3);
+    EXPECT_NEAR(board.zeroEvenPos.y, -337.5f, 1e-3);
 }
 
 TEST_F(GeometryTest, CellPositionsFollowTheColumnParity) {
@@ -58,14 +72,13 @@ TEST_F(GeometryTest, ScreenSizesAndSettings) {
         {{1080, 1920}, {10, 10}, 100, 11, 6},  // no cap on the column count
     };
     for (const auto& c : cases) {
-        game->offset = c.offset;
-        game->cellHeight = c.cellHeight;
-        game->ComputeGeometry(c.screen);
-        EXPECT_EQ(game->cellSizeX, c.columns) << c.screen.x << "x" << c.screen.y;
-        EXPECT_EQ(game->cellSizeY, c.rows) << c.screen.x << "x" << c.screen.y;
-        Vec2 size = game->node().Size();
-        EXPECT_NEAR(size.x, game->cellWidth * c.columns + 2 * c.offset.x, 1e-3);
-        EXPECT_NEAR(size.y, c.cellHeight * (c.rows + 0.5f) + 2 * c.offset.y, 1e-3);
+        board.offset = c.offset;
+        board.cellHeight = c.cellHeight;
+        Vec2 fitted = board.FitGeometry(c.screen);
+        EXPECT_EQ(board.cellSizeX, c.columns) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(board.cellSizeY, c.rows) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(fitted.x, board.cellWidth * c.columns + 2 * c.offset.x, 1e-3);
+        EXPECT_NEAR(fitted.y, c.cellHeight * (c.rows + 0.5f) + 2 * c.offset.y, 1e-3);
     }
 }
 
@@ -81,7 +94,7 @@ TEST_F(GeometryTest, NeighboursOfEvenAndOddColumnsInTableOrder) {
     for (const auto& c : cases) {
         for (int k = 0; k < 6; ++k) {
             int nx, ny;
-            ASSERT_TRUE(game->Neighbour(c.cell.first, c.cell.second, k, nx, ny));
+            ASSERT_TRUE(board.Neighbour(c.cell.first, c.cell.second, k, nx, ny));
             EXPECT_EQ(Cell(nx, ny), c.expected[k]) << "row " << k;
         }
     }
@@ -91,7 +104,7 @@ TEST_F(GeometryTest, NeighbourPairs) {
     auto neighbours = [&](Cell a, Cell b) {
         for (int k = 0; k < 6; ++k) {
             int nx, ny;
-            if (game->Neighbour(a.first, a.second, k, nx, ny) && Cell(nx, ny) == b) return true;
+            if (board.Neighbour(a.first, a.second, k, nx, ny) && Cell(nx, ny) == b) return true;
         }
         return false;
     };
@@ -114,35 +127,72 @@ TEST_F(GeometryTest, NeighboursOffTheBoardDoNotExist) {
     std::set<Cell> seen;
     for (int k = 0; k < 6; ++k) {
         int nx, ny;
-        if (game->Neighbour(0, 0, k, nx, ny)) seen.insert({nx, ny});
+        if (board.Neighbour(0, 0, k, nx, ny)) seen.insert({nx, ny});
     }
     EXPECT_EQ(seen, (std::set<Cell>{{0, 1}, {1, 0}}));
     seen.clear();
     for (int k = 0; k < 6; ++k) {
         int nx, ny;
-        if (game->Neighbour(6, 5, k, nx, ny)) seen.insert({nx, ny});
+        if (board.Neighbour(6, 5, k, nx, ny)) seen.insert({nx, ny});
     }
     EXPECT_EQ(seen, (std::set<Cell>{{6, 4}, {5, 4}, {5, 5}}));
 }
 
 TEST_F(GeometryTest, CellUnderEveryCellCentreAndNearItsEdge) {
-    for (int x = 0; x < game->cellSizeX; ++x)
-        for (int y = 0; y < game->cellSizeY; ++y) {
+    for (int x = 0; x < board.cellSizeX; ++x)
+        for (int y = 0; y < board.cellSizeY; ++y) {
             int cx = -1, cy = -1;
             Vec2 p = Pos({x, y});
-            ASSERT_TRUE(game->CellUnder(p, cx, cy));
+            ASSERT_TRUE(board.CellUnder(p, cx, cy));
             EXPECT_EQ(Cell(cx, cy), Cell(x, y));
-            ASSERT_TRUE(game->CellUnder(p + Vec2{game->cellWidth * 0.49f, game->cellHeight * 0.49f}, cx, cy));
+            ASSERT_TRUE(board.CellUnder(p + Vec2{board.cellWidth * 0.49f, board.cellHeight * 0.49f}, cx, cy));
             EXPECT_EQ(Cell(cx, cy), Cell(x, y));
         }
 }
 
 TEST_F(GeometryTest, PointsOffTheBoard) {
     int x, y;
-    EXPECT_FALSE(game->CellUnder(Pos({0, 0}) - Vec2{game->cellWidth, 0}, x, y));
-    EXPECT_FALSE(game->CellUnder(Pos({0, 0}) - Vec2{0, game->cellHeight}, x, y));
-    EXPECT_FALSE(game->CellUnder(Pos({6, 5}) + Vec2{0, game->cellHeight}, x, y));
-    EXPECT_FALSE(game->CellUnder({1e12f, 0}, x, y));
+    EXPECT_FALSE(board.CellUnder(Pos({0, 0}) - Vec2{board.cellWidth, 0}, x, y));
+    EXPECT_FALSE(board.CellUnder(Pos({0, 0}) - Vec2{0, board.cellHeight}, x, y));
+    EXPECT_FALSE(board.CellUnder(Pos({6, 5}) + Vec2{0, board.cellHeight}, x, y));
+    EXPECT_FALSE(board.CellUnder({1e12f, 0}, x, y));
+}
+
+TEST(LinkRule, SameLevelOrTheOneAllowedAbove) {
+    struct Case {
+        int level, last, tiles;
+        bool links;
+    };
+    const Case cases[] = {
+        {3, 3, 1, true},  {4, 3, 1, false},  // one tile: only its own level
+        {3, 3, 2, true},  {4, 3, 2, true},   // two or more: the same or one up
+        {5, 3, 3, false}, {2, 3, 3, false},  // never two up, never down
+    };
+    for (const auto& c : cases) {
+        int max = HexBoard::MaxLinkLevel(c.last, c.tiles);
+        EXPECT_EQ(HexBoard::CanLink(c.level, c.last, max), c.links)
+            << "level " << c.level << " after " << c.last << " in a chain of " << c.tiles;
+    }
+}
+
+TEST(MoveCheck, AMoveIsTwoNeighboursOfOneLevel) {
+    HexBoard board;
+    board.cellSizeX = 3;
+    board.cellSizeY = 2;
+    // Distinct levels everywhere but the cells named; -1 is an empty cell.
+    auto with = [](std::vector<std::pair<Cell, int>> cells) {
+        return [cells](int x, int y) {
+            for (auto& [c, level] : cells)
+                if (c == Cell(x, y)) return level;
+            return 10 + x * 2 + y;
+        };
+    };
+    EXPECT_FALSE(board.HasMove(with({})));
+    EXPECT_TRUE(board.HasMove(with({{{0, 0}, 1}, {{0, 1}, 1}})));     // one above the other
+    EXPECT_TRUE(board.HasMove(with({{{1, 1}, 1}, {{2, 1}, 1}})));     // odd column to the right, same row
+    EXPECT_TRUE(board.HasMove(with({{{0, 1}, 1}, {{1, 0}, 1}})));     // even column, down-right
+    EXPECT_FALSE(board.HasMove(with({{{0, 0}, 1}, {{1, 1}, 1}})));    // not neighbours
+    EXPECT_FALSE(board.HasMove(with({{{0, 0}, -1}, {{0, 1}, -1}})));  // empty cells never match
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// The board's rules that need no view: the geometry of the cell grid, the cell under a point, the
+// six neighbours, the link rule, the merge level and the move check. The board controller is
+// one; tests use it alone, without a scene.
+#pragma once
+#include <cstdint>
+
+#include "engine/Math.h"
+
+class HexBoard {
+  public:
+    // Neighbour offsets (dx, dy); odd columns shift dy by +1 when dx is not 0.
+    static constexpr int CheckArrow[6][2] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
+    // Highest level a 64-bit tile number can show (2^62).
+    static constexpr int kMaxLevel = 61;
+
+    engine::Vec2 offset{};  // margin around the cells
+    float cellHeight = 0;   // set by the scene; the width follows from it
+    int cellSizeX = 0;
+    int cellSizeY = 0;
+    float cellWidth = 0;
+    engine::Vec2 zeroOddPos{};   // row 0 of the even columns
+    engine::Vec2 zeroEvenPos{};  // row 0 of the odd columns
+
+    // Fits the grid to a top-level screen rectangle of this size; gives the board's size.
+    engine::Vec2 FitGeometry(engine::Vec2 screenSize);
+    // Cell position of (x, y) in the board rectangle (origin at its centre).
+    engine::Vec2 CellPosition(int x, int y) const;
+    // Cell under a board point; false when it is off the board.
+    bool CellUnder(engine::Vec2 p, int& x, int& y) const;
+    // Neighbour of (x, y) in row k of CheckArrow; false when it is off the board.
+    bool Neighbour(int x, int y, int k, int& nx, int& ny) const;
+    bool OnBoard(int x, int y) const { return x >= 0 && x < cellSizeX && y >= 0 && y < cellSizeY; }
+
+    // Whether two neighbouring cells hold the same level; levelAt(x, y) is a cell's level, or -1
+    // when it is empty.
+    template <typename LevelAt>
+    bool HasMove(LevelAt&& levelAt) const {
+        for (int x = 0; x < cellSizeX; ++x)
+            for (int y = 0; y < cellSizeY; ++y) {
+                int level = levelAt(x, y);
+                if (level < 0) continue;
+                for (int k = 0; k < 6; ++k) {
+                    int nx, ny;
+                    if (Neighbour(x, y, k, nx, ny) && levelAt(nx, ny) == level) return true;
+                }
+            }
+        return false;
+    }
+
+    // The link rule: a tile joins the chain when its level is the last tile's (nowLinkLv) or the
+    // one the chain allows above it (maxLinkLv).
+    static bool CanLink(int level, int nowLinkLv, int maxLinkLv) {
+        return level == nowLinkLv || level == maxLinkLv;
+    }
+    // The level allowed above a chain of tiles ending at lastLevel: one up once it holds two.
+    static int MaxLinkLevel(int lastLevel, int tiles) { return tiles >= 2 ? lastLevel + 1 : lastLevel; }
+    // Level of a chain summing to sum: the largest L with 2^(L+1) <= sum.
+    static int MergeLevel(int64_t sum);
+};
