@@ -74,11 +74,8 @@ void Game::GameInit() {
                     std::vector<engine::ComponentRef<Dot>>(static_cast<size_t>(std::max(cellSizeY, 0))));
         linkLines.reserve(static_cast<size_t>(std::max(cellSizeX * cellSizeY, 0)));
     }
-    tipStatus = TIPSTATUS::NONE;
     ClearTipStatus();
-    undoDotList.reset();
-    undoDotTarget.reset();
-    undoScore = 0;
+    ClearUndo();
     isGuide = GameUser::Instance->guideStep < 4;
     if (isGuide) {
         GuideFill();
@@ -389,9 +386,7 @@ void Game::GameFinish() {
 }
 
 void Game::Revive() {
-    undoDotList.reset();
-    undoDotTarget.reset();
-    undoScore = 0;
+    ClearUndo();
     std::vector<Dot*> all;
     all.reserve(static_cast<size_t>(cellSizeX * cellSizeY));
     for (auto& column : dots)
@@ -420,7 +415,6 @@ void Game::Revive() {
 void Game::OnTouched(int /*index*/, TouchBaseType touchType, Vec3 touchPos) {
     if (holdTouchTim > 0 || status != PLAYSTATUS::RUN) return;
     Vec2 p = engine::rt().ScreenToLocal(node(), {touchPos.x, touchPos.y});
-    if (status != PLAYSTATUS::RUN) return;
     switch (touchType) {
         case TouchBaseType::TouchMove:
             HoldTouch(p);

@@ -102,7 +102,6 @@ void Node::SetLocalPosition(Vec3 p) {
     // With point anchors at the parent's pivot this is the anchored position.
     Vec2 base = LocalPosition() - anchoredPosition;
     anchoredPosition = Vec2{p.x, p.y} - base;
-    localZ = p.z;
 }
 
 Vec2 Node::LocalPosition() const {

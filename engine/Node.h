@@ -64,7 +64,6 @@ class Node {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
-    float localZ = 0;  // kept for callers that set a 3D local position; not drawn
     Vec3 localScale{1, 1, 1};
     Vec3 localEuler{};  // degrees; z is the rotation about the axis facing the viewer
     float alpha = 1;    // group opacity, multiplied down the tree
@@ -73,7 +72,7 @@ class Node {
     Vec2 Size() const;
     // Sets sizeDelta so that Size() becomes s with the current anchors.
     void SetSize(Vec2 s);
-    // Sets the local 3D position (x, y relative to the anchors, z kept aside).
+    // Sets the local 3D position (x, y relative to the anchors; z is not drawn and is dropped).
     void SetLocalPosition(Vec3 p);
     // Local position of the pivot in the parent's space (origin at the parent's pivot).
     Vec2 LocalPosition() const;

@@ -7,10 +7,10 @@
 #include "engine/Handlers.h"
 #include "engine/Math.h"
 
-// The board's per-frame listener: called with the frame time in seconds.
-using OnInvokeUpdate = std::function<void(float timDelta)>;
-// List of per-frame listeners, called in registration order.
+// List of per-frame listeners, called in registration order with the frame time in seconds.
 using OnInvokeUpdateList = engine::Handlers<float>;
+// The board's per-frame listener.
+using OnInvokeUpdate = OnInvokeUpdateList::Fn;
 
 class Widget : public engine::Component {
   public:
