@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/Node.h"
+#include "engine/Tree.h"
 
 namespace engine {
 
@@ -12,16 +13,18 @@ class ComponentRef {
   public:
     ComponentRef() = default;
     ComponentRef(std::nullptr_t) {}                                   // NOLINT: like a pointer
-    ComponentRef(T* c) : node_(c ? &c->node() : nullptr), ptr_(c) {}  // NOLINT: like a pointer
+    ComponentRef(T* c)  // NOLINT: like a pointer
+        : tree_(c ? &c->tree() : nullptr), id_(c ? c->node().id() : NodeId{}), ptr_(c) {}
 
-    T* get() const { return node_.get() ? ptr_ : nullptr; }
+    T* get() const { return tree_ && tree_->Get(id_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     operator T*() const { return get(); }  // NOLINT: reads like the pointer it replaces
-    NodeId id() const { return node_.id(); }
+    NodeId id() const { return id_; }
 
   private:
-    NodeRef node_;
+    Tree* tree_ = nullptr;
+    NodeId id_{};
     T* ptr_ = nullptr;
 };
 

@@ -70,13 +70,6 @@ Node* Tree::CreateNode(std::string name, Node* parent) {
     return NewNode(std::move(name), parent ? parent : root_);
 }
 
-Node* Tree::Get(NodeId id) const {
-    if (!id || id.index >= slots_.size()) return nullptr;
-    Node* n = slots_[id.index].get();
-    if (!n || n->id_ != id || n->destroyed_) return nullptr;
-    return n;
-}
-
 void Tree::OnAttached(Component* c) {
     if (building_) return;  // InstantiateJson runs the handlers once the tree is complete
     c->created_ = true;

@@ -39,7 +39,11 @@ class Tree {
     Node* Instantiate(const std::string& templateName, Node* parent = nullptr);
     Node* InstantiateJson(const nlohmann::json& data, Node* parent = nullptr);
     // The node with this id, or nullptr once destroyed.
-    Node* Get(NodeId id) const;
+    Node* Get(NodeId id) const {
+        if (!id || id.index >= slots_.size()) return nullptr;
+        Node* n = slots_[id.index].get();
+        return n && n->id() == id && !n->destroyed() ? n : nullptr;
+    }
     // First component of this type anywhere in the tree (depth first from the root).
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) {
