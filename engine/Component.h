@@ -1,5 +1,5 @@
 // Base of everything attached to a node. Lifecycle handlers are called by the tree:
-// OnCreate (once) -> OnShow -> OnStart (once, before the first frame) -> OnFrame ...
+// OnCreate (once) -> OnShow -> OnBeforeFirstFrame (once, before the first frame) -> OnFrame ...
 // -> OnHide -> OnDestroy. OnApplicationPause(true/false) when the app goes away and back.
 #pragma once
 #include <functional>
@@ -31,7 +31,7 @@ class Component {
     // Lifecycle, all optional.
     virtual void OnCreate() {}
     virtual void OnShow() {}
-    virtual void OnStart() {}
+    virtual void OnBeforeFirstFrame() {}
     virtual void OnFrame() {}
     virtual void OnHide() {}
     virtual void OnDestroy() {}

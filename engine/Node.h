@@ -129,6 +129,7 @@ class Node {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
+    bool keepOnSceneChange_ = false;
 };
 
 // A checked handle to a node: resolves to nullptr once the node is destroyed.

@@ -26,6 +26,15 @@ struct Platform {
     }
     std::vector<std::string> openedUrls;  // every URL asked for, for tests and logs
 
+    // Ends the program as closing its window does (application pause, store flushed, exit 0); the
+    // backend installs the quitter.
+    std::function<void()> quitter;
+    bool quitRequested = false;  // Quit was asked for, for tests and logs
+    void Quit() {
+        quitRequested = true;
+        if (quitter) quitter();
+    }
+
     // Captures the frame being presented to a PNG file; the backend installs the capturer.
     // Returns false when there is no picture to capture (the file is then not written).
     std::function<bool(const std::string&)> screenCapturer;

@@ -203,7 +203,7 @@ void Tree::BeginFrame(float unscaledSeconds) {
             continue;
         }
         c->started_ = true;
-        c->OnStart();
+        c->OnBeforeFirstFrame();
     }
     HandlePointer();
     for (Component* c : frameSnapshot_) {
@@ -218,6 +218,7 @@ void Tree::BeginFrame(float unscaledSeconds) {
 
 void Tree::EndFrame() {
     RunRoutines(true);
+    SwitchScenes();
     FreeDestroyed();
     rt_.input().EndFrame();
 }

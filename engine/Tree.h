@@ -1,6 +1,6 @@
 // The scene tree: owns every node, runs the lifecycle handlers, the frame, waiting routines,
 // delayed calls and button clicks. One frame:
-//   BeginFrame(dt): clock, OnStart of newly shown components, pointer and buttons, OnFrame of
+//   BeginFrame(dt): clock, OnBeforeFirstFrame of newly shown components, pointer and buttons, OnFrame of
 //   every shown component (on a snapshot taken when the frame began), tweens, delayed calls,
 //   routines waiting seconds or the next frame.
 //   ... the backend draws ...
@@ -19,6 +19,15 @@ namespace engine {
 
 class Runtime;
 class Button;
+
+// A scene load by name: the template is read when the load starts; the switch happens at the end
+// of the first frame in which activation is allowed.
+struct SceneLoad {
+    std::string name;
+    bool allowSceneActivation = true;
+    bool isDone = false;  // the new scene has replaced the old one
+    bool failed = false;  // no such scene: the old one stays
+};
 
 using ComponentFactory = std::function<std::unique_ptr<Component>()>;
 
@@ -65,6 +74,13 @@ class Tree {
     void EndFrame();
     // Both halves, with an optional draw in between.
     void RunFrame(float unscaledSeconds, const std::function<void()>& draw = {});
+
+    // Scenes: the root's children, but for nodes kept across scene changes. LoadScene switches at
+    // the end of this frame; LoadSceneAsync when its activation is allowed.
+    std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    // Keeps a top-level node (and what is beneath it) when the scene changes.
+    static void DontDestroyOnLoad(Node& n) { n.keepOnSceneChange_ = true; }
 
     // Raises OnApplicationPause on every shown component.
     void SetApplicationPaused(bool paused);
@@ -122,6 +138,7 @@ class Tree {
     void RunInvokes();
     void HandlePointer();
     void FreeDestroyed();
+    void SwitchScenes();
     const Node* HitTestNode(const Node& n, Vec2 p, const Affine& parentWorld) const;
 
     Runtime& rt_;
@@ -142,6 +159,7 @@ class Tree {
     std::vector<InvokeEntry> invokesDue_;
     std::vector<Node*> pendingFree_;
     NodeId pressedButton_{};
+    std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     bool paused_ = false;
 };
 

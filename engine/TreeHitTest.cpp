@@ -61,11 +61,14 @@ void Tree::HandlePointer() {
     if (down) {
         Button* b = ButtonOf(HitTest(p));
         pressedButton_ = b ? b->node().id() : NodeId{};
+        if (b && b->interactable && b->IsShown()) b->onPointerDown();
     }
     if (up) {
         Node* pressed = Get(pressedButton_);
         pressedButton_ = {};
         if (!pressed) return;
+        if (Button* was = pressed->GetComponent<Button>(); was && was->IsShown()) was->onPointerUp();
+        if (!Get(pressed->id())) return;  // a handler destroyed it
         Button* b = ButtonOf(HitTest(p));
         if (b && &b->node() == pressed && b->interactable && b->IsShown()) b->Click();
     }

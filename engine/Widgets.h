@@ -43,6 +43,8 @@ class Button : public Component {
   public:
     bool interactable = true;
     Handlers<> onClick;
+    Handlers<> onPointerDown;  // the pointer went down on the button
+    Handlers<> onPointerUp;    // the pointer that went down on it came up, wherever it is
     bool WantsFrame() const override { return false; }
     bool IsPointerTarget() const override { return true; }
     void Load(const nlohmann::json& data) override;

@@ -11,9 +11,11 @@
 #include "engine/Widgets.h"
 #include "persistence/GameUser.h"
 #include "screens/PassPanel.h"
+#include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
 #include "screens/UIManager.h"
 #include "services/AdsInitScript.h"
+#include "services/AudioSystem.h"
 #include "services/Base.h"
 #include "services/TarvelAdsInstance.h"
 #include "services/utils.h"
@@ -28,6 +30,19 @@ void GamePanel::Load(const nlohmann::json& data) {
     labNowPath_ = data.value("labNow", labNowPath_);
     labCostTimPath_ = data.value("labCostTim", labCostTimPath_);
     txtGuidePath_ = data.value("txtGuide", txtGuidePath_);
+    pauseBtnPath_ = data.value("pauseBtn", pauseBtnPath_);
+    tipBtnPath_ = data.value("tipsBtn", tipBtnPath_);
+    tipImgPath_ = data.value("tipImg", tipImgPath_);
+    tipStatus0Path_ = data.value("tipStatus0", tipStatus0Path_);
+    tipStatus1Path_ = data.value("tipStatus1", tipStatus1Path_);
+    labTipCountPath_ = data.value("labTipCount", labTipCountPath_);
+    lightGoPath_ = data.value("lightGo", lightGoPath_);
+    removeGoPath_ = data.value("removeGo", removeGoPath_);
+    undoGoPath_ = data.value("undoGo", undoGoPath_);
+    cancelGoPath_ = data.value("cancelGo", cancelGoPath_);
+    undoImgPath_ = data.value("undoImg", undoImgPath_);
+    undoEnable = data.value("undoEnable", undoEnable);
+    undoDisable = data.value("undoDisable", undoDisable);
 }
 
 void GamePanel::OnCreate() {
@@ -40,6 +55,18 @@ void GamePanel::OnCreate() {
     labNow = node().Find(labNowPath_);
     labCostTim = node().Find(labCostTimPath_);
     txtGuide = node().Find(txtGuidePath_);
+    pauseBtn = node().Find(pauseBtnPath_);
+    tipImg = node().Find(tipImgPath_);
+    tipStatus0 = node().Find(tipStatus0Path_);
+    tipStatus1 = node().Find(tipStatus1Path_);
+    labTipCount = node().Find(labTipCountPath_);
+    lightGo = node().Find(lightGoPath_);
+    removeGo = node().Find(removeGoPath_);
+    undoGo = node().Find(undoGoPath_);
+    cancelGo = node().Find(cancelGoPath_);
+    undoImg = node().Find(undoImgPath_);
+    BindButton(pauseBtnPath_, [this] { OnPause(); });
+    BindButton(tipBtnPath_, [this] { OnTips(); });
     ConnectBoard();
     // What the record keeps of the running game when it is saved.
     GameUser::snapshotSource =
@@ -73,6 +100,7 @@ void GamePanel::SetLabel(const engine::NodeRef& ref, const std::string& text) {
 
 void GamePanel::OnShow() {
     if (engine::Node* n = txtGuide.get()) n->SetActive(true);
+    if (engine::Node* n = cancelGo.get()) n->SetActive(false);
     BasePanel::OnShow();
     if (engine::Node* n = gameGo.get()) n->SetActive(true);
     ConnectBoard();
@@ -83,11 +111,72 @@ void GamePanel::OnShow() {
         if (engine::Node* t = topRect.get()) t->anchoredPosition.y = h / 2 + t->Size().y / 2;
         if (engine::Node* b = bottomRect.get()) b->anchoredPosition.y = -h / 2 - b->Size().y / 2;
     }
+    UpdateTipStatus1();
+    AddBackKey([this] { OnBackKeyEvent(); });
 }
 
 void GamePanel::OnHide() {
     BasePanel::OnHide();
     if (engine::Node* n = gameGo.get()) n->SetActive(false);
+    RemoveBackKey();
+}
+
+void GamePanel::OnPause() {
+    if (isEnd) return;
+    isEnd = true;
+    AudioSystem::PlayOneShotEffect("btn");
+    GameUser::Instance->SaveLastGameData();
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->pausePanel) ui->pausePanel->node().SetActive(true);
+    if (Game* game = Game::main) game->status = PLAYSTATUS::STOP;
+}
+
+void GamePanel::OnResume() {
+    isEnd = false;
+    if (Game* game = Game::main) game->status = PLAYSTATUS::RUN;
+}
+
+void GamePanel::OnRestart() {
+    isEnd = false;
+    GameUser::Instance->ClearLastGameData();
+    GameUser::Save();
+    UpdateLevel();
+}
+
+void GamePanel::OnClose() {
+    isEnd = true;
+    node().SetActive(false);
+}
+
+void GamePanel::OnTips() {
+    Game* game = Game::main;
+    if (isEnd || (game && game->isGuide)) return;
+    if (utils::CurrentSeconds() < GameUser::Instance->lastTipTimeCount) return;
+    if (AdsInitScript::_instance) AdsInitScript::_instance->ShowRewardByType([this] { UpdateTipStatus1(); });
+}
+
+void GamePanel::ShowUndoPicture() {
+    engine::Node* n = undoImg.get();
+    auto* picture = n ? n->GetComponent<engine::Picture>() : nullptr;
+    if (!picture) return;
+    Game* game = Game::main;
+    picture->sprite = game && game->undoDotList ? undoEnable : undoDisable;
+}
+
+void GamePanel::UpdateTipStatus1() {
+    if (engine::Node* n = tipImg.get()) n->SetActive(false);
+    for (engine::NodeRef* ref : {&lightGo, &removeGo, &undoGo})
+        if (engine::Node* n = ref->get()) n->SetActive(true);
+    if (engine::Node* n = cancelGo.get()) n->SetActive(false);
+    ShowUndoPicture();
+    if (Base::_instance) Base::_instance->UpdateCount();
+}
+
+void GamePanel::UpdateTipStatus2() {
+    for (engine::NodeRef* ref : {&tipImg, &lightGo, &removeGo, &undoGo})
+        if (engine::Node* n = ref->get()) n->SetActive(false);
+    if (engine::Node* n = cancelGo.get()) n->SetActive(true);
+    if (Base::_instance) Base::_instance->UpdateCount();
 }
 
 void GamePanel::UpdateLevel() {
@@ -110,6 +199,29 @@ void GamePanel::OnFrame() {
     if (Game::main && Game::main->status == PLAYSTATUS::RUN) {
         costTim += dt;
         SetLabel(labCostTim, PlayTimeText(costTim));
+        // Poll for a rewarded video until one has been seen.
+        videoCheckTime += dt;
+        if (videoCheckTime >= 5 && !isVideoCache) {
+            videoCheckTime = 0;
+            if (Base::_instance && Base::_instance->IsRewardReady()) {
+                isVideoCache = true;
+                if (engine::Node* n = tipImg.get())
+                    if (auto* p = n->GetComponent<engine::Picture>()) p->color = pinkActiveColor;
+            }
+        }
+        const int64_t now = utils::CurrentSeconds();
+        const int64_t lock = GameUser::Instance->lastTipTimeCount;
+        if (lock == 0 || lock < now) {
+            if (isVideoCache) emptyTouchTime += dt;
+            SetLabel(labTipCount, "");
+            if (engine::Node* n = tipStatus0.get()) n->SetActive(emptyTouchTime < 15);
+            if (engine::Node* n = tipStatus1.get()) n->SetActive(emptyTouchTime >= 15);
+        } else {
+            SetLabel(labTipCount, PlayTimeText(static_cast<float>(lock - now)));
+            if (engine::Node* n = tipStatus0.get()) n->SetActive(false);
+            if (engine::Node* n = tipStatus1.get()) n->SetActive(false);
+        }
+        ShowUndoPicture();
     }
     // The shown score closes a fifth of the gap each frame and lands once the step is 1 or less.
     if (nowScore != targetScore) {

@@ -20,6 +20,15 @@ class GamePanel : public BasePanel {
     engine::NodeRef labNow;      // Label: the displayed score
     engine::NodeRef labCostTim;  // Label: the play time
     engine::NodeRef txtGuide;    // Label: the guide's instruction
+    engine::NodeRef pauseBtn;
+    engine::NodeRef tipImg;       // Picture of the tips-video button
+    engine::NodeRef tipStatus0;   // tips-video hint while the board was touched recently
+    engine::NodeRef tipStatus1;   // tips-video hint after 15 s without a touch
+    engine::NodeRef labTipCount;  // Label: time left on the tips-video lock
+    engine::NodeRef lightGo, removeGo, undoGo, cancelGo;  // the tip buttons and the removal's cancel
+    engine::NodeRef undoImg;      // Picture of the undo button
+    std::string undoEnable = "icon_undo", undoDisable = "icon_undo";  // its sprites with and without a record
+    engine::Color pinkActiveColor{0.96f, 0.42f, 0.6f, 1};             // tipImg once a video is ready
 
     float costTim = 0;         // play time of the current game, seconds
     int64_t nowScore = 0;      // score as displayed, rolling toward targetScore
@@ -35,6 +44,20 @@ class GamePanel : public BasePanel {
     void OnFrame() override;
     // Going to the background (or the window closing) keeps the unfinished game.
     void OnApplicationPause(bool paused) override;
+
+    // Pause button and back key: keeps the game, stops the board and shows the pause screen over
+    // this one, which stays locked.
+    void OnPause();
+    void OnBackKeyEvent() { OnPause(); }
+    // From the pause screen: play on; a fresh game; back to the menu (this screen hides at once).
+    void OnResume();
+    void OnRestart();
+    void OnClose();
+    // The tips-video button: a rewarded video, unless locked or in the guided game.
+    void OnTips();
+    // The tip buttons as in normal play, or while a tile to remove is being chosen.
+    void UpdateTipStatus1();
+    void UpdateTipStatus2();
 
     // Restores the saved score and time and starts the board.
     void UpdateLevel();
@@ -65,6 +88,13 @@ class GamePanel : public BasePanel {
     engine::Routine GoToPassPanel();
     void CaptureSharePicture();
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
+    void ShowUndoPicture();
+    std::string pauseBtnPath_ = "topRect/pauseBtn", tipBtnPath_ = "bottomRect/tipsBtn",
+                tipImgPath_ = "bottomRect/tipsBtn/tipImg", tipStatus0Path_ = "bottomRect/tipsBtn/tipStatus0",
+                tipStatus1Path_ = "bottomRect/tipsBtn/tipStatus1", labTipCountPath_ = "bottomRect/tipsBtn/labTipCount",
+                lightGoPath_ = "bottomRect/lightGo", removeGoPath_ = "bottomRect/removeGo",
+                undoGoPath_ = "bottomRect/undoGo", cancelGoPath_ = "bottomRect/cancelGo",
+                undoImgPath_ = "bottomRect/undoGo/icon";
     engine::NodeId board_{};
     engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_;
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",

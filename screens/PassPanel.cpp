@@ -7,6 +7,8 @@
 #include "engine/Widgets.h"
 #include "persistence/GameUser.h"
 #include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"

@@ -2,9 +2,14 @@
 
 #include "engine/Tree.h"
 #include "screens/GamePanel.h"
+#include "screens/InheritClickEventTrigger.h"
 #include "screens/KeyBoardListener.h"
+#include "screens/LoadingPanel.h"
+#include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
+#include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
+#include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
 
 void RegisterScreensComponents() {
@@ -13,4 +18,9 @@ void RegisterScreensComponents() {
     engine::Tree::RegisterComponent<RevivePanel>("RevivePanel");
     engine::Tree::RegisterComponent<PassPanel>("PassPanel");
     engine::Tree::RegisterComponent<KeyBoardListener>("KeyBoardListener");
+    engine::Tree::RegisterComponent<MenuPanel>("MenuPanel");
+    engine::Tree::RegisterComponent<PausePanel>("PausePanel");
+    engine::Tree::RegisterComponent<SettingPanel>("SettingPanel");
+    engine::Tree::RegisterComponent<LoadingPanel>("LoadingPanel");
+    engine::Tree::RegisterComponent<InheritClickEventTrigger>("InheritClickEventTrigger");
 }

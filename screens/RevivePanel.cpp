@@ -6,6 +6,8 @@
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
 #include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"

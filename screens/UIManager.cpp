@@ -5,9 +5,13 @@
 
 #include "engine/Runtime.h"
 #include "screens/GamePanel.h"
+#include "engine/Widgets.h"
 #include "screens/KeyBoardListener.h"
+#include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
+#include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
+#include "screens/SettingPanel.h"
 #include "services/InitScript.h"
 #include "services/TarvelAdsInstance.h"
 #include "services/TarvelNativeInstance.h"
@@ -28,6 +32,7 @@ void UIManager::Load(const nlohmann::json& data) {
     passPanelPath_ = data.value("passPanel", passPanelPath_);
     menuPanelPath_ = data.value("menuPanel", menuPanelPath_);
     settingPanelPath_ = data.value("settingPanel", settingPanelPath_);
+    pausePanelPath_ = data.value("pausePanel", pausePanelPath_);
     ratePanelPath_ = data.value("ratePanel", ratePanelPath_);
 }
 
@@ -42,8 +47,9 @@ void UIManager::OnCreate() {
     gamePanel = PanelAt<GamePanel>(node(), gamePanelPath_);
     revivePanel = PanelAt<RevivePanel>(node(), revivePanelPath_);
     passPanel = PanelAt<PassPanel>(node(), passPanelPath_);
-    menuPanel = PanelAt<BasePanel>(node(), menuPanelPath_);
-    settingPanel = PanelAt<BasePanel>(node(), settingPanelPath_);
+    menuPanel = PanelAt<MenuPanel>(node(), menuPanelPath_);
+    pausePanel = PanelAt<PausePanel>(node(), pausePanelPath_);
+    settingPanel = PanelAt<SettingPanel>(node(), settingPanelPath_);
     if (!ratePanelPath_.empty()) ratePanel = node().Find(ratePanelPath_);
     selfInstance.Register(this);
     // Starts the ad side of the bridge; the answer is not used.
@@ -56,3 +62,31 @@ engine::Vec2 UIManager::ScreenSize() const {
 }
 
 void UIManager::UpdateRandomState(int seed) { utils::UpdateRandomState(seed); }
+
+void UIManager::OnFrame() {
+    const float dt = engine::rt().clock().deltaTime();
+    firstNgsTime = firstNgsTime - dt > 0 ? firstNgsTime - dt : 0;
+    resetRandomTim += dt;
+    if (resetRandomTim >= 5) {
+        resetRandomTim = 0;
+        UpdateRandomState(-1);
+    }
+}
+
+void UIManager::OnApplicationPause(bool paused) {
+    if (paused) return;
+    if (TAinstance && TAinstance->adData.busyAd && firstNgsTime <= 0) TAinstance->ShowNGS(false);
+    firstNgsTime = 0;
+}
+
+void UIManager::ButtonVisible(engine::Node* button, bool visible) {
+    if (!button) return;
+    if (auto* b = button->GetComponent<engine::Button>()) b->interactable = visible;
+    const engine::Color tint = visible ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
+    std::vector<engine::Picture*> pictures;
+    button->GetComponentsInChildren<engine::Picture>(pictures, true);
+    for (engine::Picture* p : pictures) p->color = tint;
+    std::vector<engine::Label*> labels;
+    button->GetComponentsInChildren<engine::Label>(labels, true);
+    for (engine::Label* l : labels) l->color = tint;
+}

@@ -12,8 +12,11 @@
 class BasePanel;
 class GamePanel;
 class KeyBoardListener;
+class MenuPanel;
 class PassPanel;
+class PausePanel;
 class RevivePanel;
+class SettingPanel;
 namespace com::tarvel {
 class TarvelAdsInstance;
 class TarvelNativeInstance;
@@ -27,27 +30,37 @@ class UIManager : public engine::Component {
     engine::ComponentRef<GamePanel> gamePanel;
     engine::ComponentRef<RevivePanel> revivePanel;
     engine::ComponentRef<PassPanel> passPanel;
-    engine::ComponentRef<BasePanel> menuPanel;     // absent until the scene has one
-    engine::ComponentRef<BasePanel> settingPanel;  // absent until the scene has one
+    engine::ComponentRef<MenuPanel> menuPanel;
+    engine::ComponentRef<PausePanel> pausePanel;
+    engine::ComponentRef<SettingPanel> settingPanel;
     engine::NodeRef ratePanel;                     // node of the rating popup; absent until the scene has one
     engine::ComponentRef<KeyBoardListener> kbl;
     engine::ComponentRef<com::tarvel::TarvelNativeInstance> TNinstance;
     engine::ComponentRef<com::tarvel::TarvelAdsInstance> TAinstance;  // may be absent: no ads then
     engine::ComponentRef<BasePanel> curMainPanel;
     engine::ComponentRef<BasePanel> prePanel;
+    float resetRandomTim = 0;  // seconds since the last re-seed
+    float firstNgsTime = 10;   // start-up grace: a return from the background shows no interstitial
 
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
-    bool WantsFrame() const override { return false; }
+    // The start-up grace time and the re-seed every 5 seconds.
+    void OnFrame() override;
+    // Back from the background: an interstitial by the schedule, once the grace time is over.
+    void OnApplicationPause(bool paused) override;
 
     // Size of the top-level screen rectangle.
     engine::Vec2 ScreenSize() const;
 
     // Re-seeds the engine's random generator; -1 asks for a fresh seed (utils::UpdateRandomState).
     static void UpdateRandomState(int seed);
+    // Turns a button's pointer input on or off, and colours every picture and label on it and
+    // beneath it white (visible) or half grey.
+    static void ButtonVisible(engine::Node* button, bool visible);
 
   private:
     // Panel nodes by path below the root; an empty path leaves the panel out.
     std::string gamePanelPath_ = "GamePanel", revivePanelPath_ = "RevivePanel", passPanelPath_ = "PassPanel",
-                menuPanelPath_, settingPanelPath_, ratePanelPath_;
+                menuPanelPath_ = "MenuPanel", pausePanelPath_ = "PausePanel", settingPanelPath_ = "SettingPanel",
+                ratePanelPath_;
 };

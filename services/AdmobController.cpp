@@ -15,7 +15,7 @@ AdsInitScript* StartupComponent(engine::Tree& tree) {
 
 void AdmobController::OnCreate() { instance.Register(this); }
 
-void AdmobController::OnStart() {
+void AdmobController::OnBeforeFirstFrame() {
     auto& r = engine::rt();
     ads::MobileAdsSdk& sdk = ads::AdSdks::mobile();
     AdsInitScript* init = StartupComponent(tree());

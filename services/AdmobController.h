@@ -19,7 +19,7 @@ class AdmobController : public engine::Component {
     bool isBannerSummaryVisible = true;
 
     void OnCreate() override;
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     bool WantsFrame() const override { return false; }
 
     void ShowInterstitial();

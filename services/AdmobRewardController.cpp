@@ -7,7 +7,7 @@
 
 void AdmobRewardController::OnCreate() { instance.Register(this, engine::SecondCopy::DestroysItself); }
 
-void AdmobRewardController::OnStart() {
+void AdmobRewardController::OnBeforeFirstFrame() {
     AdsInitScript* init = nullptr;
     if (engine::Node* n = tree().root().FindDeep("InitObject")) init = n->GetComponent<AdsInitScript>();
     if (!init) init = AdsInitScript::_instance;

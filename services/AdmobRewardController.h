@@ -21,7 +21,7 @@ class AdmobRewardController : public engine::Component {
     RewardedVideoPlacementId placementId = RewardedVideoPlacementId::RewardedVideo;
 
     void OnCreate() override;
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     bool WantsFrame() const override { return false; }
 
     void ShowRewardedVideo(std::function<void()> callback);

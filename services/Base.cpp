@@ -40,7 +40,7 @@ std::chrono::system_clock::time_point Base::Now() {
     return source ? source() : std::chrono::system_clock::now();
 }
 
-void Base::OnStart() {
+void Base::OnBeforeFirstFrame() {
     ResolvePaths();
     ads::AdNetwork& net = ads::AdSdks::network();
     if (net.IsSupported() && !net.IsInitialized())

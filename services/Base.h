@@ -34,7 +34,7 @@ class Base : public engine::Component {
     // ("removeVideo": "UIRoot/GamePanel/...", ...) and the sprites "videoEnable"/"videoDisable".
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     bool WantsFrame() const override { return false; }
 
     bool IsRewardReady() const;

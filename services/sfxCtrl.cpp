@@ -4,7 +4,7 @@
 #include "engine/Runtime.h"
 #include "services/AudioSystem.h"
 
-void sfxCtrl::OnStart() {
+void sfxCtrl::OnBeforeFirstFrame() {
     if (sfx < 0) {
         End();
         return;

@@ -12,7 +12,7 @@ class sfxCtrl : public engine::Component {
     bool isPause = false;     // paused effects neither play nor age
     engine::VoiceId AS = -1;  // the voice playing the clip
 
-    void OnStart() override;
+    void OnBeforeFirstFrame() override;
     void OnFrame() override;
     void PauseSfx();
     void ResumeSfx();

@@ -27,7 +27,10 @@ std::string utils::GetWritablePath(const std::string& path) {
     return base + (path.empty() ? std::string("/CacheData") : path);
 }
 
+void utils::SetSeedSource(std::function<uint32_t()> source) { seedSource_ = std::move(source); }
+
 uint32_t utils::FreshSeed() {
+    if (const std::function<uint32_t()>& source = seedSource_) return source();
     // A fresh 128-bit id, hashed, mixed with the clock so two starts in one tick still differ.
     std::random_device rd;
     std::string id;

@@ -26,6 +26,8 @@ class utils {
     static void UpdateRandomState(int seed);
     // A fresh seed: |hash of a fresh unique id| + (clock ticks mod 1000000) / 100.
     static uint32_t FreshSeed();
+    // Replaces where fresh seeds come from, for tests that replay whole games; empty = FreshSeed's own.
+    static void SetSeedSource(std::function<uint32_t()> source);
 
     // Replaces the wall clock (seconds since the epoch, UTC) for tests; empty = the system clock.
     static void SetClockSource(std::function<double()> source);
@@ -38,4 +40,5 @@ class utils {
   private:
     static double NowSeconds();
     static inline engine::PerRuntime<std::function<double()>, struct WallClockKey> clockSource_;
+    static inline engine::PerRuntime<std::function<uint32_t()>, struct SeedSourceKey> seedSource_;
 };

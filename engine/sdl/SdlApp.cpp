@@ -226,6 +226,7 @@ int SdlApp::Start() {
         return SDL_OpenURL(url.c_str()) == 0;
     };
     ro.platform.screenCapturer = [this](const std::string& path) { return Capture(path); };
+    ro.platform.quitter = [this] { quit_ = true; };
     input_ = SdlInput(!ro.platform.desktop);
     UpdateViewport();
     ro.screenSize = {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};

@@ -18,11 +18,13 @@
 #include "persistence/GameUser.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 #include "services/RegisterServicesComponents.h"
+#include "services/utils.h"
 
 using Cell = std::pair<int, int>;
 
@@ -61,6 +63,8 @@ class BoardFixture : public ::testing::Test {
         GameUser::Instance->guideStep = o.guideStep;
         GameUser::Instance->lastGames = o.lastGames;
         rt->random().InitState(o.seed);
+        // The screen root re-seeds every 5 s; from a fixed sequence here, so whole games replay.
+        utils::SetSeedSource([next = o.seed]() mutable { return next = next * 1664525u + 1013904223u; });
         ASSERT_NE(rt->tree().Instantiate("scenes/main"), nullptr);
         ui = UIManager::selfInstance;
         ASSERT_NE(ui, nullptr);
@@ -68,6 +72,9 @@ class BoardFixture : public ::testing::Test {
         ASSERT_NE(game, nullptr);
         panel = ui->gamePanel;
         ASSERT_NE(panel, nullptr);
+        // The window opens on the menu; these tests start on the game screen.
+        if (ui->menuPanel) ui->menuPanel->node().SetActive(false);
+        panel->node().SetActive(true);
     }
 
     void TearDown() override { rt.reset(); }

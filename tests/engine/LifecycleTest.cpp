@@ -21,7 +21,7 @@ struct Recorder : Component {
     }
     void OnCreate() override { Log("create"); }
     void OnShow() override { Log("show"); }
-    void OnStart() override { Log("start"); }
+    void OnBeforeFirstFrame() override { Log("start"); }
     void OnFrame() override {
         ++frames;
         Log("frame");

@@ -1,6 +1,7 @@
 // The result screen: the praise and the best score, the stored result, the reports to the bridges,
 // the count-up, what follows it, and the buttons.
 #include "ScreenFixture.h"
+#include "screens/SettingPanel.h"
 #include "services/TarvelAdsInstance.h"
 
 namespace {
@@ -202,10 +203,9 @@ TEST_F(PassPanelTest, AfterTheCountUpAnInterstitialOnceRatedTheRatingPopupBefore
 }
 
 TEST_F(PassPanelTest, BackFromTheSettingsShowsTheSameResultWithoutReplayingIt) {
-    engine::Node* settingsNode = rt->tree().CreateNode("SettingPanel", &ui->node());
-    settingsNode->SetActive(false);
-    auto* settings = settingsNode->AddComponent<BasePanel>();
-    ui->settingPanel = settings;
+    SettingPanel* settings = ui->settingPanel;
+    ASSERT_NE(settings, nullptr);
+    engine::Node* settingsNode = &settings->node();
     rt->prefs().SetInt("rated", 0);
     GameUser::Instance->bestRecord = 5000;
     ToResult(4321);
@@ -218,6 +218,7 @@ TEST_F(PassPanelTest, BackFromTheSettingsShowsTheSameResultWithoutReplayingIt) {
 
     const int requests = ui->TAinstance->ngsCount;
     settings->NextPanel(&pass->node());
+    Frames(1);  // the switch completes at the end of the frame
     ASSERT_TRUE(Shown(pass));
     EXPECT_FALSE(pass->isEnd) << "no count-up this time";
     EXPECT_EQ(Text(pass->labNow), "4,321");
@@ -229,14 +230,15 @@ TEST_F(PassPanelTest, BackFromTheSettingsShowsTheSameResultWithoutReplayingIt) {
     EXPECT_EQ(GameUser::Instance->bestRecord, 5000);
 }
 
-TEST_F(PassPanelTest, BackKeyLeavesNothingWhileThereIsNoMenu) {
+TEST_F(PassPanelTest, BackKeyGoesToTheMenu) {
     ToResult(10);
     FinishCountUp();
     const int clicks = Plays("btn");
     BackKey();
     Frames(2);
-    EXPECT_TRUE(Shown(pass));
-    EXPECT_EQ(Plays("btn"), clicks);
+    EXPECT_FALSE(Shown(pass));
+    EXPECT_TRUE(Shown(ui->menuPanel));
+    EXPECT_EQ(Plays("btn"), clicks + 1);
 }
 
 TEST_F(PassPanelTest, ShareSendsTheTextTheLinkAndThePicture) {

@@ -11,7 +11,10 @@
 
 #include "board/BoardFixture.h"
 #include "screens/KeyBoardListener.h"
+#include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/SettingPanel.h"
 #include "screens/RevivePanel.h"
 #include "services/ServicesTestSupport.h"
 #include "services/ads/AdPlaceholder.h"

@@ -17,6 +17,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "persistence/PersistenceComponents.h"
+#include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
 #include "sdl/SdlTestSupport.h"
 #include "services/RegisterServicesComponents.h"
@@ -321,6 +322,9 @@ TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
     };
     SdlApp app(std::move(cfg));
     ASSERT_EQ(app.Start(), 0) << app.error();
+    ASSERT_TRUE(app.Step());
+    ASSERT_NE(MenuPanel::instance, nullptr) << "the window opens on the menu";
+    MenuPanel::instance->OnStart();
     for (int i = 0; i < 120; ++i) ASSERT_TRUE(app.Step());  // dealt, grown and settled
     ASSERT_NE(Game::main, nullptr);
     std::vector<Dot*> dots;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ServicesTestSupport.h"
 #include "TestOptions.h"
@@ -265,10 +268,50 @@ std::map<std::string, std::string> KeysTheGameUses() {
         keys.emplace(k, "bridge messages");
     return keys;
 }
+
+fs::path ShippedTablePath() { return fs::path(KOLVINA_RESOURCE_DIR) / "binaryData" / "localization.txt"; }
+
+// The shipped texts of one language, by key; empty when the table or the column is missing.
+std::map<std::string, std::string> ShippedTexts(const std::string& lang) {
+    std::map<std::string, std::string> texts;
+    auto rows = CSVReader::ParseCSVText(ReadFile(ShippedTablePath()), 0);
+    if (rows.empty()) return texts;
+    auto column = std::find(rows[0].begin(), rows[0].end(), lang) - rows[0].begin();
+    if (column == 0 || column == static_cast<std::ptrdiff_t>(rows[0].size())) return texts;
+    for (size_t r = 1; r < rows.size(); ++r)
+        if (rows[r].size() > static_cast<size_t>(column)) texts.emplace(rows[r][0], rows[r][column]);
+    return texts;
+}
+
+// The words of a UTF-8 text, as code points. Spaces, ASCII punctuation, Latin-1 signs (¡ ¿ « » and
+// the no-break space), general and CJK punctuation and full-width signs separate words; `fold`
+// turns Latin and Cyrillic capitals into small letters.
+std::vector<std::u32string> Words(const std::string& text, bool fold) {
+    std::vector<std::u32string> words(1);
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = len == 1 ? b : b & (0x7F >> len);
+        for (int k = 1; k < len && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+        i += len;
+        if ((c < 0x80 && !std::isalnum(static_cast<int>(c))) || (c >= 0xA0 && c <= 0xBF) || c == 0xD7 ||
+            c == 0xF7 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F) ||
+            (c >= 0xFF00 && c <= 0xFF65)) {
+            if (!words.back().empty()) words.emplace_back();
+            continue;
+        }
+        if (fold && ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE) || (c >= 0x410 && c <= 0x42F)))
+            c += 0x20;
+        if (fold && c >= 0x400 && c <= 0x40F) c += 0x50;
+        words.back() += c;
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
 }  // namespace
 
 TEST(ShippedLocalizationTable, IsCompleteAndCoversEveryKeyInUse) {
-    fs::path table = fs::path(KOLVINA_RESOURCE_DIR) / "binaryData" / "localization.txt";
+    fs::path table = ShippedTablePath();
     ASSERT_TRUE(fs::is_regular_file(table)) << table;
     auto rows = CSVReader::ParseCSVText(ReadFile(table), 0);
     ASSERT_GT(rows.size(), 1u);
@@ -288,4 +331,89 @@ TEST(ShippedLocalizationTable, IsCompleteAndCoversEveryKeyInUse) {
     }
     for (const auto& [key, where] : KeysTheGameUses())
         EXPECT_TRUE(seen.count(key)) << "key " << key << " (used in " << where << ") has no row";
+}
+
+// French puts a no-break space (U+00A0, never a plain or a narrow one) before ! ? : and ;.
+TEST(ShippedLocalizationTable, FrenchHighPunctuationHasANoBreakSpaceBeforeIt) {
+    const auto texts = ShippedTexts("fr");
+    ASSERT_FALSE(texts.empty());
+    const std::string nbsp = "\xC2\xA0";
+    for (const auto& [key, text] : texts)
+        for (size_t at = text.find_first_of("!?:;"); at != std::string::npos;
+             at = text.find_first_of("!?:;", at + 1))
+            EXPECT_TRUE(at >= 2 && text.compare(at - 2, 2, nbsp) == 0)
+                << key << ": \"" << text << "\" needs U+00A0 before '" << text[at] << "'";
+}
+
+// Words a text must not use, matched on whole words: a word written in lower case matches in any
+// case, one with a capital only as written (German "Sie" is formal, "sie" is "them"). `endings`
+// catch verb forms (a word longer than the ending that ends with it).
+TEST(ShippedLocalizationTable, TextsAvoidTheWrongWords) {
+    struct Rule {
+        const char* lang;
+        const char* key;  // nullptr: every text of the language
+        std::vector<std::string> words;
+        std::vector<std::string> endings;
+        const char* why;
+    };
+    const Rule rules[] = {
+        // Undo takes back a move; it is not the word for going back to a screen.
+        {"fr", "txtUndo", {"retour", "précédent"}, {}, "undo, not back"},
+        {"de", "txtUndo", {"zurück"}, {}, "undo, not back"},
+        {"it", "txtUndo", {"indietro"}, {}, "undo, not back"},
+        {"es", "txtUndo", {"atrás", "volver"}, {}, "undo, not back"},
+        {"pt", "txtUndo", {"voltar"}, {}, "undo, not back"},
+        {"ru", "txtUndo", {"назад"}, {}, "undo, not back"},
+        {"id", "txtUndo", {"kembali"}, {}, "undo, not back"},
+        {"ja", "txtUndo", {"戻る"}, {}, "undo, not back"},
+        {"ko", "txtUndo", {"뒤로"}, {}, "undo, not back"},
+        {"zh-Hans", "txtUndo", {"返回"}, {}, "undo, not back"},
+        {"zh-Hant", "txtUndo", {"返回"}, {}, "undo, not back"},
+        {"it", "txtLight", {"aiuto"}, {}, "a hint is a suggerimento"},
+        // One form of address per language: the informal one, as in the player's own share text.
+        {"ru",
+         nullptr,
+         {"вы", "вас", "вам", "вами", "ваш", "ваша", "ваше", "ваши", "вашего", "вашей", "вашему", "вашим",
+          "ваших", "вашу"},
+         {"ите", "йте", "итесь", "йтесь", "ёте"},
+         "ты, not вы"},
+        {"fr", nullptr, {"vous", "votre", "vos"}, {"ez"}, "tu, not vous"},
+        {"de",
+         nullptr,
+         {"Sie", "Ihnen", "Ihr", "Ihre", "Ihrem", "Ihren", "Ihrer", "Ihres"},
+         {},
+         "du, not Sie"},
+        {"it", nullptr, {"Lei", "Suo", "Sua", "Suoi", "Sue"}, {}, "tu, not Lei"},
+        {"es", nullptr, {"usted", "ustedes"}, {}, "tú, not usted"},
+        {"pt", nullptr, {"tu", "teu", "tua", "teus", "tuas", "contigo"}, {}, "você, not tu"},
+        {"id", nullptr, {"anda"}, {}, "kamu, not Anda"},
+    };
+    for (const auto& rule : rules) {
+        const auto texts = ShippedTexts(rule.lang);
+        ASSERT_FALSE(texts.empty()) << rule.lang;
+        if (rule.key) {
+            ASSERT_TRUE(texts.count(rule.key)) << rule.lang << " " << rule.key;
+        }
+        for (const auto& [key, text] : texts) {
+            if (rule.key && key != rule.key) continue;
+            const auto exact = Words(text, false), folded = Words(text, true);
+            for (size_t i = 0; i < exact.size(); ++i) {
+                for (const std::string& bad : rule.words) {
+                    const std::u32string word = Words(bad, false).at(0);
+                    const bool anyCase = Words(bad, true).at(0) == word;
+                    EXPECT_NE(anyCase ? folded[i] : exact[i], word)
+                        << rule.lang << " " << key << ": \"" << text << "\" uses \"" << bad << "\" ("
+                        << rule.why << ")";
+                }
+                for (const std::string& end : rule.endings) {
+                    const std::u32string tail = Words(end, true).at(0);
+                    const std::u32string& w = folded[i];
+                    EXPECT_FALSE(w.size() > tail.size() &&
+                                 w.compare(w.size() - tail.size(), tail.size(), tail) == 0)
+                        << rule.lang << " " << key << ": \"" << text << "\" has a word ending in \"" << end
+                        << "\" (" << rule.why << ")";
+                }
+            }
+        }
+    }
 }

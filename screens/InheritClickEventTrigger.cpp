@@ -1,0 +1,12 @@
+#include "screens/InheritClickEventTrigger.h"
+
+#include "engine/Node.h"
+#include "engine/Widgets.h"
+
+void InheritClickEventTrigger::OnCreate() {
+    auto* button = node().GetComponent<engine::Button>();
+    if (!button) button = node().AddComponent<engine::Button>();
+    downSub_ = button->onPointerDown.Add([this] { onPointDown(); });
+    upSub_ = button->onPointerUp.Add([this] { onPointUp(); });
+    clickSub_ = button->onClick.Add([this] { onClick(); });
+}

@@ -1,0 +1,149 @@
+#include "screens/MenuPanel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "persistence/Storage.h"
+#include "screens/GamePanel.h"
+#include "screens/SettingPanel.h"
+#include "screens/UIManager.h"
+#include "services/AudioSystem.h"
+#include "services/Localization.h"
+#include "services/TarvelAdsInstance.h"
+#include "services/TarvelNativeInstance.h"
+
+using com::tarvel::TarvelAds;
+using com::tarvel::TarvelNative;
+
+void MenuPanel::Load(const nlohmann::json& data) {
+    BasePanel::Load(data);
+    spTheme1Path_ = data.value("spTheme1", spTheme1Path_);
+    commonLogoPath_ = data.value("commonLogo", commonLogoPath_);
+    soundOnPath_ = data.value("soundOn", soundOnPath_);
+    soundOffPath_ = data.value("soundOff", soundOffPath_);
+    rateGoPath_ = data.value("rateGo", rateGoPath_);
+    startBtnPath_ = data.value("startBtn", startBtnPath_);
+    settingBtnPath_ = data.value("settingBtn", settingBtnPath_);
+}
+
+void MenuPanel::OnCreate() {
+    BasePanel::OnCreate();
+    instance.Register(this);
+    spTheme1 = node().Find(spTheme1Path_);
+    commonLogo = node().Find(commonLogoPath_);
+    soundOn = node().Find(soundOnPath_);
+    soundOff = node().Find(soundOffPath_);
+    rateGo = node().Find(rateGoPath_);
+    BindButton(startBtnPath_, [this] { OnStart(); });
+    BindButton(settingBtnPath_, [this] { OnSetting(); });
+    BindButton(rateGoPath_, [this] { OnRate(); });
+    // The button shown while sound is on turns it off, and the other way round.
+    BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
+    BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
+    if (engine::Node* n = switchAnim.get())
+        if (auto* anim = n->GetComponent<engine::Animator>())
+            anim->SetEventHandler("OnAnimInAfter", [this] { OnAnimInAfter(); });
+}
+
+void MenuPanel::ShowSound() {
+    const bool on = AudioSystem::isSound;
+    if (engine::Node* n = soundOn.get()) n->SetActive(on);
+    if (engine::Node* n = soundOff.get()) n->SetActive(!on);
+}
+
+void MenuPanel::OnShow() {
+    BasePanel::OnShow();
+    alreadyShowNgs = false;
+    AddBackKey([this] { OnBackKeyEvent(); });
+    ShowSound();
+}
+
+void MenuPanel::OnHide() {
+    BasePanel::OnHide();
+    RemoveBackKey();
+}
+
+void MenuPanel::OnStart() {
+    AudioSystem::PlayOneShotEffect("btn");
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->gamePanel) NextPanel(&ui->gamePanel->node());
+}
+
+void MenuPanel::OnSetting() {
+    AudioSystem::PlayOneShotEffect("btn");
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->settingPanel) NextPanel(&ui->settingPanel->node());
+}
+
+void MenuPanel::OnRate() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    UIManager* ui = UIManager::selfInstance;
+    if (engine::Node* popup = ui ? ui->ratePanel.get() : nullptr) popup->SetActive(true);
+}
+
+void MenuPanel::OnSoundSwitch(bool isOpen) {
+    if (isEnd) return;
+    AudioSystem::SwitchSound(isOpen);
+    ShowSound();
+    AudioSystem::PlayOneShotEffect("btn");  // heard only when sound was switched on
+}
+
+void MenuPanel::OnBackKeyEvent() {
+    UIManager* ui = UIManager::selfInstance;
+    TarvelAdsInstance* ads = ui ? ui->TAinstance.get() : nullptr;
+    if (!alreadyShowNgs && ads && ads->adData.busyAd &&
+        TarvelAds::invokeAds(TarvelAds::TA_IS_NGS_CACHE, "") == "true") {
+        alreadyShowNgs = true;
+        if (ads->ShowNGS(true)) return;
+    }
+    Storage::SaveConfig();
+    engine::Platform& platform = engine::rt().platform();
+    if (platform.kind == engine::PlatformKind::Android) {
+        TarvelAds::invokeAds(TarvelAds::TA_LEAVE_GAME, "");
+    } else if (platform.kind == engine::PlatformKind::Other) {
+        // A desktop program leaves by closing its window (which saves on the way out).
+        platform.Quit();
+    }
+}
+
+void MenuPanel::OnAnimInAfter() {
+    if (!firstIn) {
+        firstIn = true;
+        if (Storage::ReadConfig(Storage::TypeRefuseNotification, "false") == "false") RequestLocalNotice();
+        return;
+    }
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->prePanel && ui->TAinstance && ui->TAinstance->adData.busyAd) ui->TAinstance->ShowNGS(false);
+}
+
+void MenuPanel::RequestLocalNotice() {
+    if (engine::rt().platform().kind != engine::PlatformKind::IOS) {
+        AddNotification();
+        return;
+    }
+    UIManager* ui = UIManager::selfInstance;
+    if (TarvelNativeInstance* native = ui ? ui->TNinstance.get() : TarvelNativeInstance::Instance())
+        permissionSub_ = native->mCallBack.Add(
+            [this](int32_t type, const std::string& msg) { OnRequestLocalNotice(type, msg); });
+    TarvelNative::invokeNative(TarvelNative::TN_REQUEST_LOCALNOTICE, "");
+}
+
+void MenuPanel::OnRequestLocalNotice(int32_t type, const std::string& msg) {
+    if (type != TarvelNative::IG_GRANTEDNOTIFICATION) return;
+    if (msg == "true") {
+        AddNotification();
+    } else {
+        Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
+    }
+    permissionSub_.Reset();
+}
+
+void MenuPanel::AddNotification() {
+    static const char* const keys[] = {"txtNotification0", "txtNotification1", "txtNotification2"};
+    const char* key = keys[engine::rt().random().Range(0, 3)];
+    const std::string text = Localization::instance->getLocalString(key, kDefaultNotice);
+    TarvelNative::invokeNative(TarvelNative::TN_ADD_LOCALNOTICE, TarvelNative::LocalNoticeMessage(text));
+    Storage::WriteConfig(Storage::TypeRefuseNotification, "false");
+}

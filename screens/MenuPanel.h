@@ -1,0 +1,56 @@
+// The title screen: start, settings, rate and the sound switch; the back key tries one
+// interstitial per showing and then saves and leaves. It also schedules the daily reminder the
+// first time its in-animation ends in a run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Handlers.h"
+#include "engine/Node.h"
+#include "engine/Single.h"
+#include "screens/BasePanel.h"
+
+class MenuPanel : public BasePanel {
+  public:
+    static inline engine::Single<MenuPanel> instance;
+
+    // Scene parts (paths below the menu's node).
+    engine::NodeRef spTheme1;    // the festive logo
+    engine::NodeRef commonLogo;  // the normal logo
+    engine::NodeRef soundOn;     // shown while sound is on
+    engine::NodeRef soundOff;    // shown while sound is off
+    engine::NodeRef rateGo;
+
+    bool firstIn = false;         // the in-animation has ended once in this run
+    bool alreadyShowNgs = false;  // the back key has tried an interstitial in this showing
+
+    // Text of the reminder when the table has none.
+    static constexpr const char* kDefaultNotice = "Let's play Kolvina!";
+
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+    void OnHide() override;
+    bool WantsFrame() const override { return false; }
+
+    void OnStart();
+    void OnSetting();
+    void OnRate();
+    void OnSoundSwitch(bool isOpen);
+    void OnBackKeyEvent();
+    // End of the in-animation.
+    void OnAnimInAfter();
+    // Asks for permission where needed, then schedules the reminder.
+    void RequestLocalNotice();
+    // Schedules the reminder 23 hours ahead and stores "false" in "refusenotification".
+    void AddNotification();
+    // The native bridge's answer to the permission request.
+    void OnRequestLocalNotice(int32_t type, const std::string& msg);
+
+  private:
+    void ShowSound();
+    engine::Subscription permissionSub_;
+    std::string spTheme1Path_ = "spTheme1", commonLogoPath_ = "commonLogo", soundOnPath_ = "soundOn",
+                soundOffPath_ = "soundOff", rateGoPath_ = "rateGo", startBtnPath_ = "startBtn",
+                settingBtnPath_ = "settingBtn";
+};

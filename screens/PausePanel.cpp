@@ -1,0 +1,106 @@
+#include "screens/PausePanel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Widgets.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/SettingPanel.h"
+#include "screens/UIManager.h"
+#include "services/AdsInitScript.h"
+#include "services/AudioSystem.h"
+#include "services/TarvelAdsInstance.h"
+
+void PausePanel::Load(const nlohmann::json& data) {
+    BasePanel::Load(data);
+    soundOnPath_ = data.value("soundOn", soundOnPath_);
+    soundOffPath_ = data.value("soundOff", soundOffPath_);
+    resumeBtnPath_ = data.value("resumeBtn", resumeBtnPath_);
+    restartBtnPath_ = data.value("restartBtn", restartBtnPath_);
+    homeBtnPath_ = data.value("homeBtn", homeBtnPath_);
+    settingBtnPath_ = data.value("settingBtn", settingBtnPath_);
+}
+
+void PausePanel::OnCreate() {
+    BasePanel::OnCreate();
+    soundOn = node().Find(soundOnPath_);
+    soundOff = node().Find(soundOffPath_);
+    BindButton(resumeBtnPath_, [this] { OnResume(); });
+    BindButton(restartBtnPath_, [this] { OnRestart(); });
+    BindButton(homeBtnPath_, [this] { OnBack(); });
+    BindButton(settingBtnPath_, [this] { OnSetting(); });
+    BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
+    BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
+    if (engine::Node* n = switchAnim.get())
+        if (auto* anim = n->GetComponent<engine::Animator>()) anim->SetEventHandler("AfterAnimIn", [this] { AfterAnimIn(); });
+}
+
+void PausePanel::ShowSound() {
+    const bool on = AudioSystem::isSound;
+    if (engine::Node* n = soundOn.get()) n->SetActive(on);
+    if (engine::Node* n = soundOff.get()) n->SetActive(!on);
+}
+
+void PausePanel::OnShow() {
+    BasePanel::OnShow();
+    ShowSound();
+    AddBackKey([this] { OnBackKeyEvent(); });
+}
+
+void PausePanel::OnHide() {
+    BasePanel::OnHide();
+    RemoveBackKey();
+}
+
+void PausePanel::AfterAnimIn() {
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->TAinstance) ui->TAinstance->ShowNGS(false);
+}
+
+void PausePanel::OnResume() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    PANEL_IN = 0;
+    NextFunction([this] {
+        node().SetActive(false);
+        UIManager* ui = UIManager::selfInstance;
+        if (ui && ui->gamePanel) ui->gamePanel->OnResume();
+    });
+}
+
+void PausePanel::OnRestart() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    PANEL_IN = 0;
+    NextFunction([this] {
+        node().SetActive(false);
+        UIManager* ui = UIManager::selfInstance;
+        if (ui && ui->gamePanel) ui->gamePanel->OnRestart();
+    });
+}
+
+void PausePanel::OnBack() {
+    if (AdsInitScript::_instance) AdsInitScript::_instance->gameStatus(GameState::GoToHome);
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    PANEL_IN = 0;
+    UIManager* ui = UIManager::selfInstance;
+    if (!ui) return;
+    if (ui->gamePanel) ui->gamePanel->OnClose();
+    if (ui->menuPanel) NextPanel(&ui->menuPanel->node());
+}
+
+void PausePanel::OnSetting() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    PANEL_IN = 2;
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->settingPanel) NextPanel(&ui->settingPanel->node());
+}
+
+void PausePanel::OnSoundSwitch(bool isOpen) {
+    if (isEnd) return;
+    AudioSystem::SwitchSound(isOpen);
+    ShowSound();
+    AudioSystem::PlayOneShotEffect("btn");
+}

@@ -1,0 +1,139 @@
+#include "screens/SettingPanel.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "persistence/GameUser.h"
+#include "persistence/Storage.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/UIManager.h"
+#include "services/AudioSystem.h"
+#include "services/InitScript.h"
+#include "services/TarvelAdsInstance.h"
+#include "services/TarvelNative.h"
+
+using com::tarvel::TarvelNative;
+
+void SettingPanel::Load(const nlohmann::json& data) {
+    BasePanel::Load(data);
+    soundOnPath_ = data.value("soundOn", soundOnPath_);
+    soundOffPath_ = data.value("soundOff", soundOffPath_);
+    notfiOnPath_ = data.value("notfiOnGo", notfiOnPath_);
+    notfiOffPath_ = data.value("notfiOffGo", notfiOffPath_);
+    rateGoPath_ = data.value("rateGo", rateGoPath_);
+    likeBtnPath_ = data.value("likeBtn", likeBtnPath_);
+    followBtnPath_ = data.value("followBtn", followBtnPath_);
+    moreGameBtnPath_ = data.value("moreGameBtn", moreGameBtnPath_);
+    rankBtnPath_ = data.value("rankBtn", rankBtnPath_);
+    closeBtnPath_ = data.value("closeBtn", closeBtnPath_);
+}
+
+void SettingPanel::OnCreate() {
+    BasePanel::OnCreate();
+    soundOn = node().Find(soundOnPath_);
+    soundOff = node().Find(soundOffPath_);
+    notfiOnGo = node().Find(notfiOnPath_);
+    notfiOffGo = node().Find(notfiOffPath_);
+    rateGo = node().Find(rateGoPath_);
+    BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
+    BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
+    BindButton(notfiOnPath_, [this] { OnNotificationSwitch(false); });
+    BindButton(notfiOffPath_, [this] { OnNotificationSwitch(true); });
+    BindButton(rateGoPath_, [this] { OnRate(); });
+    BindButton(likeBtnPath_, [this] { OnFbLike(); });
+    BindButton(followBtnPath_, [this] { OnTwitter(); });
+    BindButton(moreGameBtnPath_, [this] { OnMoreGame(); });
+    BindButton(rankBtnPath_, [this] { OnRank(); });
+    BindButton(closeBtnPath_, [this] { OnClose(); });
+    if (engine::Node* n = switchAnim.get())
+        if (auto* anim = n->GetComponent<engine::Animator>())
+            anim->SetEventHandler("OnAnimInAfter", [this] { OnAnimInAfter(); });
+}
+
+void SettingPanel::ShowSound() {
+    const bool on = AudioSystem::isSound;
+    if (engine::Node* n = soundOn.get()) n->SetActive(on);
+    if (engine::Node* n = soundOff.get()) n->SetActive(!on);
+}
+
+void SettingPanel::OnBeforeFirstFrame() {
+    ShowSound();
+    const bool android = engine::rt().platform().kind == engine::PlatformKind::Android;
+    const bool reminderOn = Storage::ReadConfig(Storage::TypeRefuseNotification, "false") == "false";
+    if (engine::Node* n = rateGo.get()) n->SetActive(!android);
+    if (engine::Node* n = notfiOnGo.get()) n->SetActive(android && reminderOn);
+    if (engine::Node* n = notfiOffGo.get()) n->SetActive(android && !reminderOn);
+}
+
+void SettingPanel::OnShow() {
+    BasePanel::OnShow();
+    ShowSound();
+    AddBackKey([this] { OnBackKeyEvent(); });
+}
+
+void SettingPanel::OnHide() {
+    BasePanel::OnHide();
+    RemoveBackKey();
+}
+
+void SettingPanel::OnClose() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    UIManager* ui = UIManager::selfInstance;
+    if (BasePanel* back = ui ? ui->prePanel.get() : nullptr) NextPanel(&back->node());
+}
+
+void SettingPanel::OnAnimInAfter() {
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->TAinstance && ui->TAinstance->adData.busyAd) ui->TAinstance->ShowNGS(false);
+}
+
+void SettingPanel::OnSoundSwitch(bool isOpen) {
+    if (isEnd) return;
+    AudioSystem::SwitchSound(isOpen);
+    ShowSound();
+    AudioSystem::PlayOneShotEffect("btn");
+}
+
+void SettingPanel::OnNotificationSwitch(bool isOpen) {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    if (engine::Node* n = notfiOnGo.get()) n->SetActive(isOpen);
+    if (engine::Node* n = notfiOffGo.get()) n->SetActive(!isOpen);
+    if (isOpen) {
+        if (MenuPanel* menu = MenuPanel::instance) menu->RequestLocalNotice();
+    } else {
+        TarvelNative::invokeNative(TarvelNative::TN_REMOVE_LOCALNOTICE, TarvelNative::NoticeKey);
+        Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
+    }
+}
+
+void SettingPanel::Command(int type) {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    TarvelNative::invokeNative(type, "");
+}
+
+void SettingPanel::OnRate() { Command(TarvelNative::TN_SHOWRATE); }
+void SettingPanel::OnFbLike() { Command(TarvelNative::TN_FBLIKE); }
+void SettingPanel::OnTwitter() { Command(TarvelNative::TN_TWITTERFOLLOW); }
+void SettingPanel::OnMoreGame() { Command(TarvelNative::TN_MOREGAME); }
+
+void SettingPanel::OnRank() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    if (!InitScript::isLoginGameCenter) {
+        TarvelNative::invokeNative(TarvelNative::TN_LOGIN_GAMECENTER, "");
+        InitScript::isLoginGameCenter = true;
+    }
+    const std::string id = TarvelNative::LeaderboardId();
+    UIManager* ui = UIManager::selfInstance;
+    const int64_t current = ui && ui->gamePanel ? ui->gamePanel->targetScore : 0;
+    const int64_t score = std::max(GameUser::Instance->bestRecord, current);
+    TarvelNative::invokeNative(TarvelNative::TN_UPLOADSCORE, TarvelNative::UploadScoreMessage(id, score));
+    const int32_t scope = ui && ui->TAinstance ? ui->TAinstance->adData.rankScope : 0;
+    TarvelNative::invokeNative(TarvelNative::TN_SHOWRANK, TarvelNative::ShowRankMessage(id, scope));
+}
