@@ -89,7 +89,7 @@ class GamePanel : public BasePanel {
     void CaptureSharePicture();
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
     void ShowUndoPicture();
-    std::string pauseBtnPath_ = "topRect/pauseBtn", tipBtnPath_ = "bottomRect/tipsBtn",
+    std::string pauseBtnPath_ = "pauseBtn", tipBtnPath_ = "bottomRect/tipsBtn",
                 tipImgPath_ = "bottomRect/tipsBtn/tipImg", tipStatus0Path_ = "bottomRect/tipsBtn/tipStatus0",
                 tipStatus1Path_ = "bottomRect/tipsBtn/tipStatus1", labTipCountPath_ = "bottomRect/tipsBtn/labTipCount",
                 lightGoPath_ = "bottomRect/lightGo", removeGoPath_ = "bottomRect/removeGo",

@@ -50,7 +50,7 @@ class MenuPanel : public BasePanel {
   private:
     void ShowSound();
     engine::Subscription permissionSub_;
-    std::string spTheme1Path_ = "spTheme1", commonLogoPath_ = "commonLogo", soundOnPath_ = "soundOn",
-                soundOffPath_ = "soundOff", rateGoPath_ = "rateGo", startBtnPath_ = "startBtn",
-                settingBtnPath_ = "settingBtn";
+    std::string spTheme1Path_ = "logo/spTheme1", commonLogoPath_ = "logo/commonLogo",
+                soundOnPath_ = "buttons/soundOn", soundOffPath_ = "buttons/soundOff", rateGoPath_ = "buttons/rateGo",
+                startBtnPath_ = "buttons/startBtn", settingBtnPath_ = "buttons/settingBtn";
 };
