@@ -12,8 +12,8 @@ template <typename T>
 class ComponentRef {
   public:
     ComponentRef() = default;
-    ComponentRef(std::nullptr_t) {}                                   // NOLINT: like a pointer
-    ComponentRef(T* c)  // NOLINT: like a pointer
+    ComponentRef(std::nullptr_t) {}  // NOLINT: like a pointer
+    ComponentRef(T* c)               // NOLINT: like a pointer
         : tree_(c ? &c->tree() : nullptr), id_(c ? c->node().id() : NodeId{}), ptr_(c) {}
 
     T* get() const { return tree_ && tree_->Get(id_) ? ptr_ : nullptr; }

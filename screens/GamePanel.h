@@ -26,7 +26,7 @@ class GamePanel : public BasePanel {
     engine::NodeRef tipStatus1;   // tips-video hint after 15 s without a touch
     engine::NodeRef labTipCount;  // Label: time left on the tips-video lock
     engine::NodeRef lightGo, removeGo, undoGo, cancelGo;  // the tip buttons and the removal's cancel
-    engine::NodeRef undoImg;      // Picture of the undo button
+    engine::NodeRef undoImg;                              // Picture of the undo button
     std::string undoEnable = "icon_undo", undoDisable = "icon_undo";  // its sprites with and without a record
     engine::Color pinkActiveColor{0.96f, 0.42f, 0.6f, 1};             // tipImg once a video is ready
 
@@ -91,10 +91,10 @@ class GamePanel : public BasePanel {
     void ShowUndoPicture();
     std::string pauseBtnPath_ = "pauseBtn", tipBtnPath_ = "bottomRect/tipsBtn",
                 tipImgPath_ = "bottomRect/tipsBtn/tipImg", tipStatus0Path_ = "bottomRect/tipsBtn/tipStatus0",
-                tipStatus1Path_ = "bottomRect/tipsBtn/tipStatus1", labTipCountPath_ = "bottomRect/tipsBtn/labTipCount",
-                lightGoPath_ = "bottomRect/lightGo", removeGoPath_ = "bottomRect/removeGo",
-                undoGoPath_ = "bottomRect/undoGo", cancelGoPath_ = "bottomRect/cancelGo",
-                undoImgPath_ = "bottomRect/undoGo/icon";
+                tipStatus1Path_ = "bottomRect/tipsBtn/tipStatus1",
+                labTipCountPath_ = "bottomRect/tipsBtn/labTipCount", lightGoPath_ = "bottomRect/lightGo",
+                removeGoPath_ = "bottomRect/removeGo", undoGoPath_ = "bottomRect/undoGo",
+                cancelGoPath_ = "bottomRect/cancelGo", undoImgPath_ = "bottomRect/undoGo/icon";
     engine::NodeId board_{};
     engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_;
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",

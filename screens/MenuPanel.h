@@ -51,6 +51,7 @@ class MenuPanel : public BasePanel {
     void ShowSound();
     engine::Subscription permissionSub_;
     std::string spTheme1Path_ = "logo/spTheme1", commonLogoPath_ = "logo/commonLogo",
-                soundOnPath_ = "buttons/soundOn", soundOffPath_ = "buttons/soundOff", rateGoPath_ = "buttons/rateGo",
-                startBtnPath_ = "buttons/startBtn", settingBtnPath_ = "buttons/settingBtn";
+                soundOnPath_ = "buttons/soundOn", soundOffPath_ = "buttons/soundOff",
+                rateGoPath_ = "buttons/rateGo", startBtnPath_ = "buttons/startBtn",
+                settingBtnPath_ = "buttons/settingBtn";
 };

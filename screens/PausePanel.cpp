@@ -32,7 +32,8 @@ void PausePanel::OnCreate() {
     BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
     BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
     if (engine::Node* n = switchAnim.get())
-        if (auto* anim = n->GetComponent<engine::Animator>()) anim->SetEventHandler("AfterAnimIn", [this] { AfterAnimIn(); });
+        if (auto* anim = n->GetComponent<engine::Animator>())
+            anim->SetEventHandler("AfterAnimIn", [this] { AfterAnimIn(); });
 }
 
 void PausePanel::ShowSound() {

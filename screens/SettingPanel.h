@@ -37,8 +37,8 @@ class SettingPanel : public BasePanel {
     // Plays "btn" and sends a native command with an empty message, unless the screen is locked.
     void Command(int type);
     std::string soundOnPath_ = "window/soundOn", soundOffPath_ = "window/soundOff",
-                notfiOnPath_ = "window/notfiOn", notfiOffPath_ = "window/notfiOff", rateGoPath_ = "window/rateBtn",
-                likeBtnPath_ = "window/likeBtn", followBtnPath_ = "window/followBtn",
-                moreGameBtnPath_ = "window/moreGameBtn", rankBtnPath_ = "window/rankBtn",
-                closeBtnPath_ = "window/closeBtn";
+                notfiOnPath_ = "window/notfiOn", notfiOffPath_ = "window/notfiOff",
+                rateGoPath_ = "window/rateBtn", likeBtnPath_ = "window/likeBtn",
+                followBtnPath_ = "window/followBtn", moreGameBtnPath_ = "window/moreGameBtn",
+                rankBtnPath_ = "window/rankBtn", closeBtnPath_ = "window/closeBtn";
 };

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Runtime.h"
-#include "screens/GamePanel.h"
 #include "engine/Widgets.h"
+#include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"

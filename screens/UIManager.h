@@ -33,7 +33,7 @@ class UIManager : public engine::Component {
     engine::ComponentRef<MenuPanel> menuPanel;
     engine::ComponentRef<PausePanel> pausePanel;
     engine::ComponentRef<SettingPanel> settingPanel;
-    engine::NodeRef ratePanel;                     // node of the rating popup; absent until the scene has one
+    engine::NodeRef ratePanel;  // node of the rating popup; absent until the scene has one
     engine::ComponentRef<KeyBoardListener> kbl;
     engine::ComponentRef<com::tarvel::TarvelNativeInstance> TNinstance;
     engine::ComponentRef<com::tarvel::TarvelAdsInstance> TAinstance;  // may be absent: no ads then
@@ -61,6 +61,6 @@ class UIManager : public engine::Component {
   private:
     // Panel nodes by path below the root; an empty path leaves the panel out.
     std::string gamePanelPath_ = "GamePanel", revivePanelPath_ = "RevivePanel", passPanelPath_ = "PassPanel",
-                menuPanelPath_ = "MenuPanel", pausePanelPath_ = "PausePanel", settingPanelPath_ = "SettingPanel",
-                ratePanelPath_;
+                menuPanelPath_ = "MenuPanel", pausePanelPath_ = "PausePanel",
+                settingPanelPath_ = "SettingPanel", ratePanelPath_;
 };

@@ -1,7 +1,9 @@
 // The menu, the pause screen and the settings on the real scene, headless with the manual clock.
 #include "ScreenFixture.h"
 #include "persistence/Storage.h"
+#include "services/TarvelAdsInstance.h"
 #include "services/TarvelNativeInstance.h"
+#include "services/utils.h"
 
 namespace {
 
@@ -43,6 +45,299 @@ TEST_F(MenuTest, StartButtonClickedWithTheMouse) {
     Click(Under(menu, "buttons/startBtn"));
     Frames(1);
     EXPECT_TRUE(Shown(panel));
+}
+
+}  // namespace
+
+namespace {
+
+// Commands sent on a bridge since the test began.
+int Sent(const char* bridge, int32_t type) { return com::tarvel::BridgeLog::Count(bridge, type); }
+
+class ScreensTest : public MenuTest {
+  protected:
+    // Interstitials allowed at any time, so each request that passes the screens shows one.
+    void AllowInterstitials() {
+        auto& ads = ui->TAinstance->adData;
+        ads.busyAd = true;
+        ads.minNgsTim = 0;
+        ads.ngsTim = 0;
+    }
+    void ToGame() {
+        menu->OnStart();
+        Frames(1);
+        ASSERT_TRUE(Shown(panel));
+    }
+    void Pause() {
+        panel->OnPause();
+        Frames(1);
+        ASSERT_TRUE(Shown(ui->pausePanel));
+    }
+};
+
+TEST_F(ScreensTest, BackKeyOverThePauseReachesBothAndOnlyThePauseActs) {
+    ToGame();
+    Pause();
+    const int clicks = Plays("btn");
+    BackKey();  // the game screen's handler runs first and is locked
+    Frames(1);
+    EXPECT_FALSE(Shown(ui->pausePanel));
+    EXPECT_TRUE(Shown(panel));
+    EXPECT_FALSE(panel->isEnd) << "resumed";
+    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(Plays("btn"), clicks + 1) << "one button sound: the pause's resume";
+}
+
+TEST_F(ScreensTest, TheRandomGeneratorIsReseededEveryFiveSeconds) {
+    std::vector<uint32_t> seeds;
+    utils::SetSeedSource([&seeds] {
+        seeds.push_back(static_cast<uint32_t>(seeds.size() + 100));
+        return seeds.back();
+    });
+    ui->resetRandomTim = 0;
+    RunSeconds(4.9f);
+    EXPECT_TRUE(seeds.empty());
+    RunSeconds(0.2f);
+    EXPECT_EQ(seeds.size(), 1u);
+    RunSeconds(5.0f);
+    EXPECT_EQ(seeds.size(), 2u);
+    engine::Random expected(seeds.back());
+    EXPECT_EQ(rt->random().NextU32(), expected.NextU32()) << "the generator runs from the new seed";
+}
+
+TEST_F(ScreensTest, ReturnFromTheBackgroundAsksForAnInterstitialOnlyAfterTheGraceTime) {
+    AllowInterstitials();
+    ui->firstNgsTime = 10;
+    RunSeconds(3);
+    const int shown = Sent("ads", TarvelAds::TA_SHOW_NGS);
+    rt->tree().SetApplicationPaused(true);
+    rt->tree().SetApplicationPaused(false);
+    EXPECT_EQ(Sent("ads", TarvelAds::TA_SHOW_NGS), shown) << "3 s after start: nothing";
+    EXPECT_EQ(ui->firstNgsTime, 0) << "but the grace time is over";
+    RunSeconds(9);
+    rt->tree().SetApplicationPaused(true);
+    rt->tree().SetApplicationPaused(false);
+    EXPECT_EQ(Sent("ads", TarvelAds::TA_SHOW_NGS), shown + 1) << "12 s after start: shown once";
+}
+
+TEST_F(ScreensTest, TheFirstMenuShowingSchedulesTheReminderOnce) {
+    EndMenuAnimation();
+    EXPECT_EQ(Sent("native", TarvelNative::TN_ADD_LOCALNOTICE), 1);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, ""), "false");
+    const auto& entries = com::tarvel::BridgeLog::Entries();
+    auto notice = std::find_if(entries.begin(), entries.end(),
+                               [](const auto& e) { return e.type == TarvelNative::TN_ADD_LOCALNOTICE; });
+    ASSERT_NE(notice, entries.end());
+    EXPECT_NE(notice->msg.find("\"key\":\"kolvina_daily\""), std::string::npos);
+    EXPECT_NE(notice->msg.find("\"delayTim\":82800"), std::string::npos);
+    // Shown again: no second reminder.
+    menu->OnSetting();
+    Frames(1);
+    ui->settingPanel->OnClose();
+    Frames(1);
+    EndMenuAnimation();
+    EXPECT_EQ(Sent("native", TarvelNative::TN_ADD_LOCALNOTICE), 1);
+}
+
+TEST_F(ScreensTest, ARefusedReminderIsNotScheduled) {
+    Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
+    menu->firstIn = false;
+    menu->OnAnimInAfter();
+    EXPECT_EQ(Sent("native", TarvelNative::TN_ADD_LOCALNOTICE), 0);
+}
+
+TEST_F(ScreensTest, OnIosARefusedPermissionIsStoredAndTheMenuUnsubscribes) {
+    rt->platform().kind = engine::PlatformKind::IOS;
+    auto* native = ui->TNinstance.get();
+    ASSERT_NE(native, nullptr);
+    const size_t before = native->mCallBack.size();
+    menu->RequestLocalNotice();
+    EXPECT_EQ(Sent("native", TarvelNative::TN_REQUEST_LOCALNOTICE), 1);
+    EXPECT_EQ(native->mCallBack.size(), before + 1);
+    native->NativeCallback(TarvelNative::IG_GAMECENTER, "true");  // another answer: ignored
+    EXPECT_EQ(native->mCallBack.size(), before + 1);
+    native->NativeCallback(TarvelNative::IG_GRANTEDNOTIFICATION, "false");
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, ""), "true");
+    EXPECT_EQ(native->mCallBack.size(), before);
+    EXPECT_EQ(Sent("native", TarvelNative::TN_ADD_LOCALNOTICE), 0);
+}
+
+TEST_F(ScreensTest, TwoBackPressesOnTheMenuShowAnInterstitialThenLeave) {
+    AllowInterstitials();
+    auto bridge = std::make_unique<ScriptedBridge>();
+    bridge->ads = [](int32_t type, const std::string&) {
+        return type == TarvelAds::TA_IS_NGS_CACHE ? std::string("true") : std::string();
+    };
+    com::tarvel::BridgePlatform::Install(std::move(bridge));
+    BackKey();
+    EXPECT_EQ(Sent("ads", TarvelAds::TA_SHOW_NGS), 1);
+    EXPECT_FALSE(rt->platform().quitRequested);
+    BackKey();
+    EXPECT_EQ(Sent("ads", TarvelAds::TA_SHOW_NGS), 1);
+    EXPECT_TRUE(rt->platform().quitRequested) << "a desktop leaves";
+    // Shown again: the first press tries an interstitial again.
+    rt->platform().quitRequested = false;
+    menu->OnSetting();
+    Frames(1);
+    ui->settingPanel->OnClose();
+    Frames(1);
+    BackKey();
+    EXPECT_EQ(Sent("ads", TarvelAds::TA_SHOW_NGS), 2);
+    EXPECT_FALSE(rt->platform().quitRequested);
+}
+
+TEST_F(ScreensTest, OnAndroidTheBackKeyOnTheMenuLeavesThroughTheBridge) {
+    rt->platform().kind = engine::PlatformKind::Android;
+    BackKey();
+    EXPECT_EQ(Sent("ads", TarvelAds::TA_LEAVE_GAME), 1);
+    EXPECT_FALSE(rt->platform().quitRequested);
+}
+
+TEST_F(ScreensTest, SoundSwitchedOffOnTheMenuPlaysNoClick) {
+    Frames(2);
+    const int clicks = Plays("btn");
+    Click(menu->soundOn.get());
+    Frames(1);
+    EXPECT_FALSE(AudioSystem::isSound);
+    EXPECT_EQ(Plays("btn"), clicks);
+    EXPECT_FALSE(menu->soundOn->activeSelf());
+    EXPECT_TRUE(menu->soundOff->activeSelf());
+    Click(menu->soundOff.get());
+    Frames(1);
+    EXPECT_TRUE(AudioSystem::isSound);
+    EXPECT_EQ(Plays("btn"), clicks + 1);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, ""), "true");
+}
+
+TEST_F(ScreensTest, SettingsCloseBackToTheScreenThatOpenedThem) {
+    SettingPanel* settings = ui->settingPanel;
+    // From the menu.
+    menu->OnSetting();
+    Frames(1);
+    ASSERT_TRUE(Shown(settings));
+    BackKey();  // the back key closes exactly like the close button
+    Frames(1);
+    EXPECT_TRUE(Shown(menu));
+    // From the pause screen: the pause comes back with its second in-animation, the game locked.
+    ToGame();
+    Pause();
+    ui->pausePanel->OnSetting();
+    Frames(1);
+    ASSERT_TRUE(Shown(settings));
+    EXPECT_TRUE(Shown(panel));
+    settings->OnClose();
+    Frames(1);
+    EXPECT_TRUE(Shown(ui->pausePanel));
+    EXPECT_EQ(ui->pausePanel->panelIn(), 2);
+    EXPECT_TRUE(panel->isEnd);
+    ui->pausePanel->OnResume();
+    Frames(1);
+    EXPECT_FALSE(panel->isEnd);
+    // From the result screen.
+    ToResult(50);
+    FinishCountUp();
+    pass->OnSetting();
+    Frames(1);
+    ASSERT_TRUE(Shown(settings));
+    settings->OnClose();
+    Frames(1);
+    EXPECT_TRUE(Shown(pass));
+}
+
+TEST_F(ScreensTest, SettingsShowTheSoundStateOfTheScreenThatSwitchedIt) {
+    menu->OnSoundSwitch(false);
+    menu->OnSetting();
+    Frames(1);
+    EXPECT_TRUE(ui->settingPanel->soundOff->activeSelf());
+    EXPECT_FALSE(ui->settingPanel->soundOn->activeSelf());
+}
+
+TEST_F(ScreensTest, TheReminderSwitchRemovesAndSchedulesAgain) {
+    rt->platform().kind = engine::PlatformKind::Android;
+    SettingPanel* settings = ui->settingPanel;
+    settings->OnNotificationSwitch(false);
+    EXPECT_EQ(Sent("native", TarvelNative::TN_REMOVE_LOCALNOTICE), 1);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, ""), "true");
+    EXPECT_TRUE(settings->notfiOffGo->activeSelf());
+    const int scheduled = Sent("native", TarvelNative::TN_ADD_LOCALNOTICE);
+    settings->OnNotificationSwitch(true);
+    EXPECT_EQ(Sent("native", TarvelNative::TN_ADD_LOCALNOTICE), scheduled + 1);
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, ""), "false");
+    EXPECT_TRUE(settings->notfiOnGo->activeSelf());
+}
+
+TEST_F(ScreensTest, TheLoginIsSentOnlyOnTheFirstLeaderboardPress) {
+    InitScript::isLoginGameCenter = false;
+    GameUser::Instance->bestRecord = 120;
+    panel->targetScore = 300;
+    ui->settingPanel->node().SetActive(true);
+    ui->settingPanel->OnRank();
+    ui->settingPanel->OnRank();
+    EXPECT_EQ(Sent("native", TarvelNative::TN_LOGIN_GAMECENTER), 1);
+    EXPECT_EQ(Sent("native", TarvelNative::TN_UPLOADSCORE), 2);
+    EXPECT_EQ(Sent("native", TarvelNative::TN_SHOWRANK), 2);
+    const auto& entries = com::tarvel::BridgeLog::Entries();
+    auto upload = std::find_if(entries.begin(), entries.end(),
+                               [](const auto& e) { return e.type == TarvelNative::TN_UPLOADSCORE; });
+    ASSERT_NE(upload, entries.end());
+    EXPECT_NE(upload->msg.find("\"score\":300"), std::string::npos) << upload->msg;
+}
+
+TEST_F(ScreensTest, RestartFromThePauseStartsAFreshBoardAndKeepsTheBest) {
+    ToGame();
+    GameUser::Instance->bestRecord = 999;
+    panel->targetScore = 640;
+    Pause();
+    EXPECT_FALSE(GameUser::Instance->lastGames.empty()) << "pausing keeps the game";
+    ui->pausePanel->OnRestart();
+    Frames(1);
+    EXPECT_FALSE(Shown(ui->pausePanel));
+    EXPECT_EQ(panel->targetScore, 0);
+    EXPECT_EQ(panel->costTim, 0);
+    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(GameUser::Instance->bestRecord, 999);
+    EXPECT_TRUE(GameUser::Instance->lastGames.empty());
+}
+
+TEST_F(ScreensTest, BackToTheMenuFromThePauseThenStartContinuesTheSavedBoard) {
+    ToGame();
+    RunSeconds(1.5f);
+    panel->targetScore = 480;
+    const std::vector<int32_t> board = game->CellLevels();
+    Pause();
+    ui->pausePanel->OnBack();
+    EXPECT_FALSE(Shown(panel)) << "the game screen hides at once";
+    Frames(1);
+    EXPECT_TRUE(Shown(menu));
+    EXPECT_FALSE(Shown(ui->pausePanel));
+    ToGame();
+    EXPECT_EQ(panel->targetScore, 480);
+    EXPECT_EQ(game->CellLevels(), board);
+}
+
+TEST_F(ScreensTest, AndroidHidesRateAndShowsTheStoredReminderState) {
+    // A fresh scene on Android with the reminder refused before.
+    rt.reset();
+    BootOptions o;
+    o.desktop = false;
+    Start(o);
+    rt->platform().kind = engine::PlatformKind::Android;
+    Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
+    SettingPanel* settings = ui->settingPanel;
+    settings->node().SetActive(true);
+    Frames(1);  // the initial look is set before the first frame
+    EXPECT_FALSE(settings->rateGo->activeSelf());
+    EXPECT_FALSE(settings->notfiOnGo->activeSelf());
+    EXPECT_TRUE(settings->notfiOffGo->activeSelf());
+}
+
+TEST_F(ScreensTest, OnTheDesktopTheRateButtonShowsAndTheReminderSwitchDoesNot) {
+    SettingPanel* settings = ui->settingPanel;
+    menu->OnSetting();
+    Frames(2);
+    EXPECT_TRUE(settings->rateGo->activeSelf());
+    EXPECT_FALSE(settings->notfiOnGo->activeSelf());
+    EXPECT_FALSE(settings->notfiOffGo->activeSelf());
 }
 
 }  // namespace
