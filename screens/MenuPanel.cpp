@@ -57,6 +57,9 @@ void MenuPanel::OnShow() {
     alreadyShowNgs = false;
     AddBackKey([this] { OnBackKeyEvent(); });
     ShowSound();
+    // Rating opens the rate popup; without one in the scene the button would do nothing.
+    UIManager* ui = UIManager::selfInstance;
+    if (engine::Node* n = rateGo.get()) n->SetActive(ui && ui->ratePanel);
 }
 
 void MenuPanel::OnHide() {

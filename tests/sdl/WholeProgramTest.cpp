@@ -1,0 +1,172 @@
+// One whole session through the window's input path (SDL events on the offscreen driver), as a
+// player would go: menu, a game with a merge, pause, settings, resume, the end of the game, the
+// result, the menu and leaving with Escape. The program exits 0 and the store keeps the record.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "SdlTestSupport.h"
+#include "app/GameInfo.h"
+#include "board/Game.h"
+#include "board/RegisterBoardComponents.h"
+#include "board/views/Dot.h"
+#include "engine/Runtime.h"
+#include "engine/SqlitePreferenceStore.h"
+#include "engine/sdl/SdlApp.h"
+#include "persistence/GameUser.h"
+#include "persistence/PersistenceComponents.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/PassPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/RegisterScreensComponents.h"
+#include "screens/RevivePanel.h"
+#include "screens/SettingPanel.h"
+#include "screens/UIManager.h"
+#include "services/RegisterServicesComponents.h"
+
+namespace {
+
+using engine::sdl::SdlApp;
+
+class Session {
+  public:
+    explicit Session(SdlApp& app) : app_(app) {}
+
+    // Window pixel at the centre of a node.
+    SDL_Point PixelOf(engine::Node* n) const {
+        const engine::Vec2 size = n->Size();
+        const engine::Vec2 centre{(0.5f - n->pivot.x) * size.x, (0.5f - n->pivot.y) * size.y};
+        engine::Vec2 p = app_.viewport().ToPixels(n->WorldTransform().Apply(centre));
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+    void Mouse(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = p.x;
+            e.motion.y = p.y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = p.x;
+            e.button.y = p.y;
+        }
+        SDL_PushEvent(&e);
+    }
+    // Presses and releases over a node, a frame each, then lets the switch complete.
+    void Click(engine::Node* n) {
+        ASSERT_NE(n, nullptr);
+        SDL_Point p = PixelOf(n);
+        Mouse(SDL_MOUSEMOTION, p);
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        ASSERT_TRUE(app_.Step());
+        Mouse(SDL_MOUSEBUTTONUP, p);
+        ASSERT_TRUE(app_.Step());
+        Steps(2);
+    }
+    void Escape() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app_.Step());
+    }
+    // Frames until pred holds, at most n.
+    bool StepUntil(const std::function<bool()>& pred, int n) {
+        for (int i = 0; i < n && !pred(); ++i)
+            if (!app_.Step()) return false;
+        return pred();
+    }
+
+  private:
+    SdlApp& app_;
+};
+
+bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
+
+TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
+    sdltest::TempDir tmp;
+    engine::sdl::SdlAppConfig cfg;
+    cfg.app = KolvinaInfo();
+    cfg.options.headless = false;  // a window on the offscreen driver, with its event queue
+    cfg.options.dataDir = (tmp / "data").string();
+    cfg.registerComponents = [] {
+        RegisterBoardComponents();
+        RegisterScreensComponents();
+        RegisterServicesComponents();
+        RegisterPersistenceComponents();
+    };
+    SdlApp app(std::move(cfg));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    Session s(app);
+    s.Steps(30);
+    UIManager* ui = UIManager::selfInstance;
+    ASSERT_NE(ui, nullptr);
+    MenuPanel* menu = ui->menuPanel;
+    GamePanel* game = ui->gamePanel;
+    ASSERT_TRUE(Shown(menu)) << "the window opens on the menu";
+
+    // Start: a first-time player gets the guided game; the first guided move by mouse drag.
+    s.Click(menu->node().Find("buttons/startBtn"));
+    ASSERT_TRUE(Shown(game));
+    Game* board = Game::main;
+    ASSERT_TRUE(s.StepUntil([&] { return board->holdTouchTim <= 0 && board->guideDot.size() >= 2; }, 120));
+    Dot* a = board->guideDot[0];
+    Dot* b = board->guideDot[1];
+    const int stepBefore = GameUser::Instance->guideStep;
+    s.Mouse(SDL_MOUSEMOTION, s.PixelOf(&a->node()));
+    s.Mouse(SDL_MOUSEBUTTONDOWN, s.PixelOf(&a->node()));
+    s.Steps(1);
+    s.Mouse(SDL_MOUSEMOTION, s.PixelOf(&b->node()));
+    s.Steps(1);
+    s.Mouse(SDL_MOUSEBUTTONUP, s.PixelOf(&b->node()));
+    s.Steps(2);
+    EXPECT_EQ(GameUser::Instance->guideStep, stepBefore + 1) << "the dragged chain merged";
+
+    // Pause, settings, back to the pause, resume.
+    s.Click(game->pauseBtn.get());
+    ASSERT_TRUE(Shown(ui->pausePanel));
+    s.Click(ui->pausePanel->node().Find("window/settingBtn"));
+    ASSERT_TRUE(Shown(ui->settingPanel));
+    s.Escape();
+    s.Steps(2);
+    ASSERT_TRUE(Shown(ui->pausePanel)) << "the settings close back to the pause";
+    s.Click(ui->pausePanel->node().Find("window/resumeBtn"));
+    ASSERT_FALSE(Shown(ui->pausePanel));
+    EXPECT_EQ(board->status, PLAYSTATUS::RUN);
+
+    // The rest of the guide is skipped, then a board without a move ends the game.
+    GameUser::Instance->guideStep = 4;
+    game->UpdateLevel();
+    ASSERT_TRUE(s.StepUntil([&] { return board->holdTouchTim <= 0; }, 240));
+    for (int x = 0; x < board->cellSizeX; ++x)
+        for (int y = 0; y < board->cellSizeY; ++y)
+            if (Dot* d = board->dots[x][y]) d->UpdateNumLevel(10 + x * 6 + y);
+    board->holdTouchTim = 0.01f;
+    ASSERT_TRUE(s.StepUntil([&] { return Shown(ui->revivePanel) || Shown(ui->passPanel); }, 300));
+    if (Shown(ui->revivePanel)) s.Click(ui->revivePanel->node().Find("window/closeBtn"));
+    ASSERT_TRUE(s.StepUntil([&] { return Shown(ui->passPanel) && !ui->passPanel->isEnd; }, 300));
+
+    // Result, back to the menu with Escape, and leave with Escape.
+    s.Escape();
+    s.Steps(2);
+    ASSERT_TRUE(Shown(menu));
+    s.Escape();
+    EXPECT_FALSE(s.StepUntil([] { return false; }, 5)) << "the menu's back key ends the program";
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(app.Finish(), 0);
+
+    auto store = engine::SqlitePreferenceStore::Open(tmp / "data" / "preferences.sqlite");
+    ASSERT_NE(store, nullptr);
+    auto record = nlohmann::json::parse(store->GetString("key_useInfo", "{}"));
+    EXPECT_EQ(record.value("guideStep", 0), 4);
+    EXPECT_GE(record.value("bestRecord", -1), 0) << "the finished game's score is the best";
+    EXPECT_TRUE(record.value("lastGames", nlohmann::json::array()).empty()) << "no unfinished game is kept";
+}
+
+}  // namespace
