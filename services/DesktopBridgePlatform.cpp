@@ -3,6 +3,7 @@
 #include <cctype>
 #include <memory>
 
+#include "engine/Log.h"
 #include "services/TarvelNative.h"
 
 namespace com::tarvel {
@@ -19,8 +20,13 @@ std::string Upper(std::string s) {
 
 std::string DesktopBridgePlatform::InvokeAds(int32_t, const std::string&) { return {}; }
 
-std::string DesktopBridgePlatform::InvokeNative(int32_t type, const std::string&) {
+std::string DesktopBridgePlatform::InvokeNative(int32_t type, const std::string& msg) {
     if (type == TarvelNative::TN_GETLANGUAGE) return locale_;
+    // A desktop has no local notifications: say what a phone would schedule.
+    if (type == TarvelNative::TN_ADD_LOCALNOTICE)
+        engine::LogInfo("daily reminder a phone would schedule: " + msg);
+    if (type == TarvelNative::TN_REMOVE_LOCALNOTICE)
+        engine::LogInfo("daily reminder a phone would remove: " + msg);
     return {};
 }
 

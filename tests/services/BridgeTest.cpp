@@ -194,3 +194,16 @@ TEST_F(BridgeTest, DesktopSideAnswersOnlyTheLanguage) {
     EXPECT_EQ(TarvelNative::invokeNative(TarvelNative::TN_GETLANGUAGE, ""), "ru");
     EXPECT_EQ(BridgeLog::Count("native", TarvelNative::TN_GETLANGUAGE), 2);
 }
+
+namespace {
+TEST(DesktopBridge, LogsTheReminderItWouldSchedule) {
+    engine::Runtime r{TestOptions()};
+    com::tarvel::DesktopBridgePlatform::SetDesktopLocale("en");
+    engine::LogCapture log;
+    const std::string notice = TarvelNative::LocalNoticeMessage("Come back!");
+    TarvelNative::invokeNative(TarvelNative::TN_ADD_LOCALNOTICE, notice);
+    TarvelNative::invokeNative(TarvelNative::TN_REMOVE_LOCALNOTICE, TarvelNative::NoticeKey);
+    EXPECT_TRUE(log.Contains("schedule: " + notice));
+    EXPECT_TRUE(log.Contains("remove: kolvina_daily"));
+}
+}  // namespace
