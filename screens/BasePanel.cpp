@@ -5,6 +5,7 @@
 
 #include "engine/Widgets.h"
 #include "screens/KeyBoardListener.h"
+#include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
 #include "services/Localization.h"
 
@@ -100,6 +101,28 @@ engine::Routine BasePanel::OnNextFunction() {
         run();
     }
     nextFunction = nullptr;
+}
+
+void BasePanel::NextScene(const std::string& scene) {
+    if (isEnd) return;
+    nextScene = scene;
+    isEnd = true;
+    if (!switchAnim) {
+        LoadingPanel::NextScene(nextScene);
+        return;
+    }
+    StartRoutine("OnNextScene", OnNextScene());
+}
+
+engine::Routine BasePanel::OnNextScene() {
+    co_await engine::WaitSeconds(outBtnWaitTime);
+    PlaySwitchAnim(PANEL_OUT);
+    co_await engine::WaitEndOfFrame();
+    float length = 0;
+    if (engine::Node* n = switchAnim.get())
+        if (auto* anim = n->GetComponent<engine::Animator>()) length = anim->CurrentStateLength();
+    co_await engine::WaitSeconds(length);
+    LoadingPanel::NextScene(nextScene);
 }
 
 void BasePanel::BindButton(const std::string& path, std::function<void()> fn) {

@@ -20,6 +20,9 @@ class BasePanel : public engine::Component {
     engine::NodeRef switchAnim;  // node with the in/out animation controller, may be absent
     engine::NodeRef nextGO;      // shown when a deferred panel switch completes
     Function nextFunction;       // run when a deferred action completes
+    std::string nextScene;       // loaded when a deferred scene switch completes
+    // Seconds between a scene-switch request and the start of the out-animation.
+    static constexpr float outBtnWaitTime = 0.16f;
 
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
@@ -36,6 +39,9 @@ class BasePanel : public engine::Component {
     // Leaves this panel by running an action that hides it and shows what follows. Ignored while
     // isEnd is set; with no action it only locks the panel.
     void NextFunction(Function nextFunction);
+    // Leaves this panel for another scene: after outBtnWaitTime, the out-animation, then the
+    // load. Ignored while isEnd is set.
+    void NextScene(const std::string& nextScene);
 
   protected:
     int PANEL_IN = 0;
@@ -53,6 +59,7 @@ class BasePanel : public engine::Component {
   private:
     engine::Routine OnNextPanel();
     engine::Routine OnNextFunction();
+    engine::Routine OnNextScene();
     std::string switchAnimPath_;
     bool hasSwitchAnimPath_ = false;
     std::vector<engine::Subscription> buttonSubs_;

@@ -1,6 +1,7 @@
 // The menu, the pause screen and the settings on the real scene, headless with the manual clock.
 #include "ScreenFixture.h"
 #include "persistence/Storage.h"
+#include "screens/LoadingPanel.h"
 #include "services/TarvelAdsInstance.h"
 #include "services/TarvelNativeInstance.h"
 #include "services/utils.h"
@@ -338,6 +339,54 @@ TEST_F(ScreensTest, OnTheDesktopTheRateButtonShowsAndTheReminderSwitchDoesNot) {
     EXPECT_TRUE(settings->rateGo->activeSelf());
     EXPECT_FALSE(settings->notfiOnGo->activeSelf());
     EXPECT_FALSE(settings->notfiOffGo->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, TheBackKeyOnTheGameScreenPauses) {
+    ToGame();
+    BackKey();
+    Frames(1);
+    EXPECT_TRUE(Shown(ui->pausePanel));
+    EXPECT_TRUE(panel->isEnd);
+    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+}
+
+TEST_F(ScreensTest, NextSceneLoadsAfterTheWaitTheFrameAndTheOutAnimation) {
+    const float out = 0.2f;  // the menu's out-animation
+    menu->NextScene("scenes/main");
+    menu->NextScene("scenes/other");  // leaving: ignored
+    const engine::NodeId oldRoot = ui->node().id();
+    RunSeconds(BasePanel::outBtnWaitTime + out - 0.05f);
+    EXPECT_NE(rt->tree().Get(oldRoot), nullptr) << "not yet";
+    RunSeconds(0.15f);
+    EXPECT_EQ(rt->tree().Get(oldRoot), nullptr) << "the old scene is gone";
+    ASSERT_NE(UIManager::selfInstance, nullptr);
+    EXPECT_NE(UIManager::selfInstance->node().id(), oldRoot) << "a new screen root";
+    EXPECT_EQ(*LoadingPanel::nextScene, "scenes/main");
+    EXPECT_TRUE(Shown(UIManager::selfInstance->menuPanel));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, ALoadingScreenActivatesItsSceneTwoFramesAfterTheLoadStarted) {
+    LoadingPanel::nextScene = std::string("scenes/main");
+    const engine::NodeId oldRoot = ui->node().id();
+    engine::Node* loading = rt->tree().CreateNode("Loading");
+    auto* panelOfLoading = loading->AddComponent<LoadingPanel>();
+    Frames(1);  // before its first frame it starts the load, held back
+    ASSERT_NE(panelOfLoading->async_operation, nullptr);
+    EXPECT_FALSE(panelOfLoading->async_operation->isDone);
+    EXPECT_NE(rt->tree().Get(oldRoot), nullptr);
+    auto load = panelOfLoading->async_operation;
+    Frames(1);
+    EXPECT_TRUE(load->isDone) << "activated at the end of the second frame";
+    EXPECT_EQ(rt->tree().Get(oldRoot), nullptr);
+    EXPECT_NE(UIManager::selfInstance, nullptr);
 }
 
 }  // namespace
