@@ -1,6 +1,7 @@
 // The menu, the pause screen and the settings on the real scene, headless with the manual clock.
 #include "ScreenFixture.h"
 #include "persistence/Storage.h"
+#include "screens/InheritClickEventTrigger.h"
 #include "screens/LoadingPanel.h"
 #include "services/TarvelAdsInstance.h"
 #include "services/TarvelNativeInstance.h"
@@ -387,6 +388,23 @@ TEST_F(ScreensTest, ALoadingScreenActivatesItsSceneTwoFramesAfterTheLoadStarted)
     EXPECT_TRUE(load->isDone) << "activated at the end of the second frame";
     EXPECT_EQ(rt->tree().Get(oldRoot), nullptr);
     EXPECT_NE(UIManager::selfInstance, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, PointerEventsAreReRaisedByTheTrigger) {
+    engine::Node* n = rt->tree().CreateNode("trigger", &ui->node());
+    n->SetSize({200, 200});
+    n->AddComponent<engine::Picture>()->raycastTarget = true;
+    auto* trigger = n->AddComponent<InheritClickEventTrigger>();
+    std::vector<std::string> seen;
+    auto a = trigger->onPointDown.Add([&] { seen.push_back("down"); });
+    auto b = trigger->onPointUp.Add([&] { seen.push_back("up"); });
+    auto c = trigger->onClick.Add([&] { seen.push_back("click"); });
+    Click(n);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "click"}));
 }
 
 }  // namespace
