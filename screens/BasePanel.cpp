@@ -7,6 +7,7 @@
 #include "screens/KeyBoardListener.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
+#include "services/AudioSystem.h"
 #include "services/Localization.h"
 
 void BasePanel::Load(const nlohmann::json& data) {
@@ -135,6 +136,24 @@ void BasePanel::AddBackKey(std::function<void()> fn) {
     backKeySub_.Reset();
     UIManager* ui = UIManager::selfInstance;
     if (ui && ui->kbl) backKeySub_ = ui->kbl->onBackKeyEvent.Add(std::move(fn));
+}
+
+void BasePanel::OnClipEnd(const std::string& event, std::function<void()> fn) {
+    if (engine::Node* n = switchAnim.get())
+        if (auto* anim = n->GetComponent<engine::Animator>()) anim->SetEventHandler(event, std::move(fn));
+}
+
+void BasePanel::ShowSoundButtons(const engine::NodeRef& on, const engine::NodeRef& off) {
+    const bool sound = AudioSystem::isSound;
+    if (engine::Node* n = on.get()) n->SetActive(sound);
+    if (engine::Node* n = off.get()) n->SetActive(!sound);
+}
+
+void BasePanel::SwitchSound(bool isOpen, const engine::NodeRef& on, const engine::NodeRef& off) {
+    if (isEnd) return;
+    AudioSystem::SwitchSound(isOpen);
+    ShowSoundButtons(on, off);
+    AudioSystem::PlayOneShotEffect("btn");
 }
 
 void BasePanel::SetLabelText(const engine::NodeRef& ref, const std::string& text) {

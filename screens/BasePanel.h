@@ -53,6 +53,13 @@ class BasePanel : public engine::Component {
     // Back-key handler, added when shown and removed when hidden by the panel itself.
     void AddBackKey(std::function<void()> fn);
     void RemoveBackKey() { backKeySub_.Reset(); }
+    // Runs fn when a clip of the panel's animation controller ends with this event.
+    void OnClipEnd(const std::string& event, std::function<void()> fn);
+    // Shows the sound-on or the sound-off button by the sound state.
+    static void ShowSoundButtons(const engine::NodeRef& on, const engine::NodeRef& off);
+    // A screen's sound switch: ignored while isEnd; switches, shows the buttons, then plays "btn"
+    // (heard only when sound was switched on).
+    void SwitchSound(bool isOpen, const engine::NodeRef& on, const engine::NodeRef& off);
     // Text of the label on ref's node, if both exist.
     static void SetLabelText(const engine::NodeRef& ref, const std::string& text);
 

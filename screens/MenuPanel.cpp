@@ -41,22 +41,14 @@ void MenuPanel::OnCreate() {
     // The button shown while sound is on turns it off, and the other way round.
     BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
     BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
-    if (engine::Node* n = switchAnim.get())
-        if (auto* anim = n->GetComponent<engine::Animator>())
-            anim->SetEventHandler("OnAnimInAfter", [this] { OnAnimInAfter(); });
-}
-
-void MenuPanel::ShowSound() {
-    const bool on = AudioSystem::isSound;
-    if (engine::Node* n = soundOn.get()) n->SetActive(on);
-    if (engine::Node* n = soundOff.get()) n->SetActive(!on);
+    OnClipEnd("OnAnimInAfter", [this] { OnAnimInAfter(); });
 }
 
 void MenuPanel::OnShow() {
     BasePanel::OnShow();
     alreadyShowNgs = false;
     AddBackKey([this] { OnBackKeyEvent(); });
-    ShowSound();
+    ShowSoundButtons(soundOn, soundOff);
     // Rating opens the rate popup; without one in the scene the button would do nothing.
     UIManager* ui = UIManager::selfInstance;
     if (engine::Node* n = rateGo.get()) n->SetActive(ui && ui->ratePanel);
@@ -86,12 +78,7 @@ void MenuPanel::OnRate() {
     if (engine::Node* popup = ui ? ui->ratePanel.get() : nullptr) popup->SetActive(true);
 }
 
-void MenuPanel::OnSoundSwitch(bool isOpen) {
-    if (isEnd) return;
-    AudioSystem::SwitchSound(isOpen);
-    ShowSound();
-    AudioSystem::PlayOneShotEffect("btn");  // heard only when sound was switched on
-}
+void MenuPanel::OnSoundSwitch(bool isOpen) { SwitchSound(isOpen, soundOn, soundOff); }
 
 void MenuPanel::OnBackKeyEvent() {
     UIManager* ui = UIManager::selfInstance;

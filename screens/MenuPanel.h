@@ -48,7 +48,6 @@ class MenuPanel : public BasePanel {
     void OnRequestLocalNotice(int32_t type, const std::string& msg);
 
   private:
-    void ShowSound();
     engine::Subscription permissionSub_;
     std::string spTheme1Path_ = "logo/spTheme1", commonLogoPath_ = "logo/commonLogo",
                 soundOnPath_ = "buttons/soundOn", soundOffPath_ = "buttons/soundOff",

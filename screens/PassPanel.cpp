@@ -175,16 +175,9 @@ void PassPanel::OnShare() {
 void PassPanel::OnRank() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
-    if (!InitScript::isLoginGameCenter) {
-        TarvelNative::invokeNative(TarvelNative::TN_LOGIN_GAMECENTER, "");
-        InitScript::isLoginGameCenter = true;
-    }
-    const std::string id = TarvelNative::LeaderboardId();
-    const int64_t best = std::max(GameUser::Instance->bestRecord, FinalScore());
-    TarvelNative::invokeNative(TarvelNative::TN_UPLOADSCORE, TarvelNative::UploadScoreMessage(id, best));
     UIManager* ui = UIManager::selfInstance;
     const int32_t scope = ui && ui->TAinstance ? ui->TAinstance->adData.rankScope : 0;
-    TarvelNative::invokeNative(TarvelNative::TN_SHOWRANK, TarvelNative::ShowRankMessage(id, scope));
+    TarvelNative::ShowLeaderboard(std::max(GameUser::Instance->bestRecord, FinalScore()), scope);
 }
 
 void PassPanel::OnMoreGame() {

@@ -31,20 +31,12 @@ void PausePanel::OnCreate() {
     BindButton(settingBtnPath_, [this] { OnSetting(); });
     BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
     BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
-    if (engine::Node* n = switchAnim.get())
-        if (auto* anim = n->GetComponent<engine::Animator>())
-            anim->SetEventHandler("AfterAnimIn", [this] { AfterAnimIn(); });
-}
-
-void PausePanel::ShowSound() {
-    const bool on = AudioSystem::isSound;
-    if (engine::Node* n = soundOn.get()) n->SetActive(on);
-    if (engine::Node* n = soundOff.get()) n->SetActive(!on);
+    OnClipEnd("AfterAnimIn", [this] { AfterAnimIn(); });
 }
 
 void PausePanel::OnShow() {
     BasePanel::OnShow();
-    ShowSound();
+    ShowSoundButtons(soundOn, soundOff);
     AddBackKey([this] { OnBackKeyEvent(); });
 }
 
@@ -58,27 +50,20 @@ void PausePanel::AfterAnimIn() {
     if (ui && ui->TAinstance) ui->TAinstance->ShowNGS(false);
 }
 
-void PausePanel::OnResume() {
+void PausePanel::BackToGame(void (GamePanel::*then)()) {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
     PANEL_IN = 0;
-    NextFunction([this] {
+    NextFunction([this, then] {
         node().SetActive(false);
         UIManager* ui = UIManager::selfInstance;
-        if (ui && ui->gamePanel) ui->gamePanel->OnResume();
+        if (GamePanel* game = ui ? ui->gamePanel.get() : nullptr) (game->*then)();
     });
 }
 
-void PausePanel::OnRestart() {
-    if (isEnd) return;
-    AudioSystem::PlayOneShotEffect("btn");
-    PANEL_IN = 0;
-    NextFunction([this] {
-        node().SetActive(false);
-        UIManager* ui = UIManager::selfInstance;
-        if (ui && ui->gamePanel) ui->gamePanel->OnRestart();
-    });
-}
+void PausePanel::OnResume() { BackToGame(&GamePanel::OnResume); }
+
+void PausePanel::OnRestart() { BackToGame(&GamePanel::OnRestart); }
 
 void PausePanel::OnBack() {
     if (AdsInitScript::_instance) AdsInitScript::_instance->gameStatus(GameState::GoToHome);
@@ -99,9 +84,4 @@ void PausePanel::OnSetting() {
     if (ui && ui->settingPanel) NextPanel(&ui->settingPanel->node());
 }
 
-void PausePanel::OnSoundSwitch(bool isOpen) {
-    if (isEnd) return;
-    AudioSystem::SwitchSound(isOpen);
-    ShowSound();
-    AudioSystem::PlayOneShotEffect("btn");
-}
+void PausePanel::OnSoundSwitch(bool isOpen) { SwitchSound(isOpen, soundOn, soundOff); }

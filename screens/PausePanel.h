@@ -6,6 +6,8 @@
 #include "engine/Node.h"
 #include "screens/BasePanel.h"
 
+class GamePanel;
+
 class PausePanel : public BasePanel {
   public:
     engine::NodeRef soundOn;   // shown while sound is on
@@ -29,7 +31,8 @@ class PausePanel : public BasePanel {
     int panelIn() const { return PANEL_IN; }
 
   private:
-    void ShowSound();
+    // Hides this screen at the end of the frame, then hands back to the game screen.
+    void BackToGame(void (GamePanel::*then)());
     std::string soundOnPath_ = "window/soundOn", soundOffPath_ = "window/soundOff",
                 resumeBtnPath_ = "window/resumeBtn", restartBtnPath_ = "window/restartBtn",
                 homeBtnPath_ = "window/homeBtn", settingBtnPath_ = "window/settingBtn";

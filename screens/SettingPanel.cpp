@@ -48,19 +48,11 @@ void SettingPanel::OnCreate() {
     BindButton(moreGameBtnPath_, [this] { OnMoreGame(); });
     BindButton(rankBtnPath_, [this] { OnRank(); });
     BindButton(closeBtnPath_, [this] { OnClose(); });
-    if (engine::Node* n = switchAnim.get())
-        if (auto* anim = n->GetComponent<engine::Animator>())
-            anim->SetEventHandler("OnAnimInAfter", [this] { OnAnimInAfter(); });
-}
-
-void SettingPanel::ShowSound() {
-    const bool on = AudioSystem::isSound;
-    if (engine::Node* n = soundOn.get()) n->SetActive(on);
-    if (engine::Node* n = soundOff.get()) n->SetActive(!on);
+    OnClipEnd("OnAnimInAfter", [this] { OnAnimInAfter(); });
 }
 
 void SettingPanel::OnBeforeFirstFrame() {
-    ShowSound();
+    ShowSoundButtons(soundOn, soundOff);
     const bool android = engine::rt().platform().kind == engine::PlatformKind::Android;
     const bool reminderOn = Storage::ReadConfig(Storage::TypeRefuseNotification, "false") == "false";
     if (engine::Node* n = rateGo.get()) n->SetActive(!android);
@@ -70,7 +62,7 @@ void SettingPanel::OnBeforeFirstFrame() {
 
 void SettingPanel::OnShow() {
     BasePanel::OnShow();
-    ShowSound();
+    ShowSoundButtons(soundOn, soundOff);
     AddBackKey([this] { OnBackKeyEvent(); });
 }
 
@@ -91,12 +83,7 @@ void SettingPanel::OnAnimInAfter() {
     if (ui && ui->TAinstance && ui->TAinstance->adData.busyAd) ui->TAinstance->ShowNGS(false);
 }
 
-void SettingPanel::OnSoundSwitch(bool isOpen) {
-    if (isEnd) return;
-    AudioSystem::SwitchSound(isOpen);
-    ShowSound();
-    AudioSystem::PlayOneShotEffect("btn");
-}
+void SettingPanel::OnSoundSwitch(bool isOpen) { SwitchSound(isOpen, soundOn, soundOff); }
 
 void SettingPanel::OnNotificationSwitch(bool isOpen) {
     if (isEnd) return;
@@ -125,15 +112,8 @@ void SettingPanel::OnMoreGame() { Command(TarvelNative::TN_MOREGAME); }
 void SettingPanel::OnRank() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
-    if (!InitScript::isLoginGameCenter) {
-        TarvelNative::invokeNative(TarvelNative::TN_LOGIN_GAMECENTER, "");
-        InitScript::isLoginGameCenter = true;
-    }
-    const std::string id = TarvelNative::LeaderboardId();
     UIManager* ui = UIManager::selfInstance;
     const int64_t current = ui && ui->gamePanel ? ui->gamePanel->targetScore : 0;
-    const int64_t score = std::max(GameUser::Instance->bestRecord, current);
-    TarvelNative::invokeNative(TarvelNative::TN_UPLOADSCORE, TarvelNative::UploadScoreMessage(id, score));
     const int32_t scope = ui && ui->TAinstance ? ui->TAinstance->adData.rankScope : 0;
-    TarvelNative::invokeNative(TarvelNative::TN_SHOWRANK, TarvelNative::ShowRankMessage(id, scope));
+    TarvelNative::ShowLeaderboard(std::max(GameUser::Instance->bestRecord, current), scope);
 }

@@ -33,7 +33,6 @@ class SettingPanel : public BasePanel {
     void OnRank();
 
   private:
-    void ShowSound();
     // Plays "btn" and sends a native command with an empty message, unless the screen is locked.
     void Command(int type);
     std::string soundOnPath_ = "window/soundOn", soundOffPath_ = "window/soundOff",

@@ -6,6 +6,7 @@
 #include "engine/Settings.h"
 #include "services/BridgeLog.h"
 #include "services/BridgePlatform.h"
+#include "services/InitScript.h"
 
 namespace com::tarvel {
 
@@ -24,6 +25,16 @@ void TarvelNative::invokeNativeCallback(const std::string& msg) {
 std::string TarvelNative::LeaderboardId() {
     if (engine::rt().platform().kind == engine::PlatformKind::IOS) return IosLeaderboardId;
     return engine::Settings::Get().GetString("ads.leaderboardId", "");
+}
+
+void TarvelNative::ShowLeaderboard(int64_t score, int32_t scope) {
+    if (!InitScript::isLoginGameCenter) {
+        invokeNative(TN_LOGIN_GAMECENTER, "");
+        InitScript::isLoginGameCenter = true;
+    }
+    const std::string id = LeaderboardId();
+    invokeNative(TN_UPLOADSCORE, UploadScoreMessage(id, score));
+    invokeNative(TN_SHOWRANK, ShowRankMessage(id, scope));
 }
 
 std::string TarvelNative::JsonEscape(const std::string& text) {

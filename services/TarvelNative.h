@@ -62,6 +62,9 @@ class TarvelNative : public engine::Component {
 
     // The leaderboard id: fixed on iOS, the "ads.leaderboardId" setting elsewhere.
     static std::string LeaderboardId();
+    // The leaderboard: the login first if it is not done yet, then the score upload and the
+    // display with this time scope.
+    static void ShowLeaderboard(int64_t score, int32_t scope);
 
     // Messages. Inserted texts are JSON-escaped; numbers are plain decimal digits.
     // {"category":"ID","score":SCORE}
