@@ -1,24 +1,13 @@
 // kolvina: the game on a desktop. Parses the command line and hands over to the SDL app.
 #include <SDL.h>
 
+#include "app/GameComponents.h"
 #include "app/GameInfo.h"
-#include "board/RegisterBoardComponents.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlApp.h"
-#include "persistence/PersistenceComponents.h"
-#include "screens/RegisterScreensComponents.h"
 #include "services/DesktopBridgePlatform.h"
-#include "services/RegisterServicesComponents.h"
 
 namespace {
-
-// Each subsystem registers the component types its scenes name.
-void RegisterGameComponents() {
-    RegisterBoardComponents();
-    RegisterScreensComponents();
-    RegisterServicesComponents();
-    RegisterPersistenceComponents();
-}
 
 // The user's first preferred locale as "ll_CC" (or "ll"), empty when the system says nothing.
 std::string PreferredLocale() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
@@ -30,12 +31,7 @@ void BM_BoardFrameDraw(benchmark::State& state) {
     cfg.app = KolvinaInfo();
     cfg.options.headless = true;  // software renderer on a 540 x 960 surface
     cfg.options.dataDir = dir.string();
-    cfg.registerComponents = [] {
-        RegisterBoardComponents();
-        RegisterScreensComponents();
-        RegisterServicesComponents();
-        RegisterPersistenceComponents();
-    };
+    cfg.registerComponents = RegisterGameComponents;
     engine::sdl::SdlApp app(std::move(cfg));
     if (app.Start() != 0 || !Game::main) {
         state.SkipWithError("the game did not start");

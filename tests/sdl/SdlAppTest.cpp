@@ -6,6 +6,7 @@
 #include <csignal>
 #include <set>
 
+#include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
@@ -287,12 +288,7 @@ TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
     sdltest::TempDir tmp;
     SdlAppConfig cfg = Config(tmp, true);
     cfg.scene = "scenes/main";
-    cfg.registerComponents = [] {
-        RegisterBoardComponents();
-        RegisterScreensComponents();
-        RegisterServicesComponents();
-        RegisterPersistenceComponents();
-    };
+    cfg.registerComponents = RegisterGameComponents;
     cfg.options.frames = 30;
     cfg.options.screenshot = (tmp / "last.png").string();
     SdlApp app(std::move(cfg));
@@ -314,12 +310,7 @@ TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
     sdltest::TempDir tmp;
     SdlAppConfig cfg = Config(tmp, true);
     cfg.scene = "scenes/main";
-    cfg.registerComponents = [] {
-        RegisterBoardComponents();
-        RegisterScreensComponents();
-        RegisterServicesComponents();
-        RegisterPersistenceComponents();
-    };
+    cfg.registerComponents = RegisterGameComponents;
     SdlApp app(std::move(cfg));
     ASSERT_EQ(app.Start(), 0) << app.error();
     ASSERT_TRUE(app.Step());

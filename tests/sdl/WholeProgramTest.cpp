@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SdlTestSupport.h"
+#include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
@@ -95,12 +96,7 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     cfg.app = KolvinaInfo();
     cfg.options.headless = false;  // a window on the offscreen driver, with its event queue
     cfg.options.dataDir = (tmp / "data").string();
-    cfg.registerComponents = [] {
-        RegisterBoardComponents();
-        RegisterScreensComponents();
-        RegisterServicesComponents();
-        RegisterPersistenceComponents();
-    };
+    cfg.registerComponents = RegisterGameComponents;
     SdlApp app(std::move(cfg));
     ASSERT_EQ(app.Start(), 0) << app.error();
     Session s(app);
