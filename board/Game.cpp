@@ -436,7 +436,10 @@ void Game::FrameStep() {
         holdTouchTim -= dt;
         if (holdTouchTim <= 0) {
             holdTouchTim = 0;
-            if (!isGuide) CheckEnd();
+            if (!isGuide) {
+                onMoveSettled();
+                CheckEnd();
+            }
         }
     }
     if (touchBase) touchBase->InvokeUpdate(dt);

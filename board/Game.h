@@ -35,6 +35,7 @@ class Game : public engine::Component, public HexBoard {
     engine::Handlers<bool, engine::Vec2> onGuideHand;  // show or hide the guide hand, and where
     engine::Handlers<int> onNewTopLevel;               // a merge made a new highest level
     engine::Handlers<> onTouchStarted;                 // a touch went down on the board
+    engine::Handlers<> onMoveSettled;                  // the board came to rest after a move or a deal
 
     OnInvokeUpdateList onInvokeUnscaleUpdate;  // called every frame with the unscaled frame time
     OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time

@@ -43,7 +43,13 @@ std::string Storage::ReadConfig(std::string_view type, std::string_view def) {
     std::string stored = prefs.GetString(DigestKey(type), "");
     std::string expected = md5(*iemi + value + *iemi);
     // An empty digest (MD5 unavailable) must not match a missing one.
-    if (expected.empty() || expected != stored) return std::string(def);
+    if (expected.empty() || expected != stored) {
+        // Say which entry (never its value), so vanished progress leaves a trace.
+        if (prefs.HasKey(ValueKey(type)))
+            engine::LogWarning("stored entry \"" + std::string(type) +
+                               "\" failed its check and reads as its default");
+        return std::string(def);
+    }
     return value;
 }
 

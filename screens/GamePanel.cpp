@@ -74,7 +74,8 @@ void GamePanel::OnCreate() {
         GamePanel* panel = self;
         Game* game = Game::main;
         if (!panel || !panel->node().activeInHierarchy() || !game) return std::nullopt;
-        return GameUser::GameSnapshot{game->CellLevels(), panel->targetScore, panel->costTim};
+        return GameUser::GameSnapshot{game->CellLevels(), panel->targetScore,
+                                      static_cast<float>(panel->costTim)};
     };
 }
 
@@ -91,6 +92,8 @@ void GamePanel::ConnectBoard() {
         if (level >= (ads ? ads->gameAdLevel : 99999)) DelayNgs(0.36f);
     });
     touchSub_ = game->onTouchStarted.Add([this] { emptyTouchTime = 0; });
+    // Every settled move is kept at once, so a crash or a kill loses nothing of the game.
+    settledSub_ = game->onMoveSettled.Add([] { GameUser::Instance->SaveLastGameData(); });
 }
 
 void GamePanel::SetLabel(const engine::NodeRef& ref, const std::string& text) {
@@ -217,7 +220,7 @@ void GamePanel::OnFrame() {
             if (engine::Node* n = tipStatus0.get()) n->SetActive(emptyTouchTime < 15);
             if (engine::Node* n = tipStatus1.get()) n->SetActive(emptyTouchTime >= 15);
         } else {
-            SetLabel(labTipCount, PlayTimeText(static_cast<float>(lock - now)));
+            SetLabel(labTipCount, PlayTimeText(static_cast<double>(lock - now)));
             if (engine::Node* n = tipStatus0.get()) n->SetActive(false);
             if (engine::Node* n = tipStatus1.get()) n->SetActive(false);
         }
@@ -324,9 +327,10 @@ std::string GamePanel::FormatScore(int64_t score) {
     return negative ? "-" + out : out;
 }
 
-std::string GamePanel::PlayTimeText(float seconds) {
-    int s = static_cast<int>(seconds);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
+std::string GamePanel::PlayTimeText(double seconds) {
+    // Whole seconds; a time that is not a number or out of range shows as 00:00.
+    const long long s = seconds >= 0 && seconds < 9e15 ? static_cast<long long>(seconds) : 0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, s % 60);
     return buf;
 }

@@ -30,7 +30,7 @@ class GamePanel : public BasePanel {
     std::string undoEnable = "icon_undo", undoDisable = "icon_undo";  // its sprites with and without a record
     engine::Color pinkActiveColor{0.96f, 0.42f, 0.6f, 1};             // tipImg once a video is ready
 
-    float costTim = 0;         // play time of the current game, seconds
+    double costTim = 0;        // play time of the current game, seconds (stored as a float)
     int64_t nowScore = 0;      // score as displayed, rolling toward targetScore
     int64_t targetScore = 0;   // the true score of the current game
     float emptyTouchTime = 0;  // seconds since the last touch on the board
@@ -80,7 +80,7 @@ class GamePanel : public BasePanel {
     // "N0": whole number with thousands grouped.
     static std::string FormatScore(int64_t score);
     // Minutes ":" seconds, two digits at least each.
-    static std::string PlayTimeText(float seconds);
+    static std::string PlayTimeText(double seconds);
 
   private:
     // Follows the board's events (score, end, guide hand, new top level); again if the board changed.
@@ -96,7 +96,7 @@ class GamePanel : public BasePanel {
                 removeGoPath_ = "bottomRect/removeGo", undoGoPath_ = "bottomRect/undoGo",
                 cancelGoPath_ = "bottomRect/cancelGo", undoImgPath_ = "bottomRect/undoGo/icon";
     engine::NodeId board_{};
-    engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_;
+    engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_;
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",
                 gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo",
                 labNowPath_ = "topRect/labNow", labCostTimPath_ = "topRect/costTimeGo/labCostTim",

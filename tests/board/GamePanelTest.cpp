@@ -1,6 +1,7 @@
 // The game screen's side of the board: score keeping and its roll, play time text, the
 // interstitial request, the guide hand, the lock at the end; and the random re-seed.
 #include "BoardFixture.h"
+#include "persistence/Storage.h"
 #include "services/BridgeLog.h"
 #include "services/Localization.h"
 #include "services/TarvelAdsInstance.h"
@@ -186,6 +187,38 @@ TEST_F(GamePanelTest, ScreenRootStartsTheAdBridgeOnce) {
 TEST_F(GamePanelTest, ScreenRootIsTheTopLevelRectangle) {
     EXPECT_EQ(ui->canvas.get(), &ui->node());
     EXPECT_EQ(ui->ScreenSize(), Vec2(1080, 1920));
+}
+
+}  // namespace
+
+namespace {
+
+// Every settled move is in the store at once: a kill after it loses nothing.
+TEST_F(GamePanelTest, ASettledMoveIsStoredAtOnce) {
+    Place({{{0, 0}, 0}, {{1, 0}, 0}, {{2, 0}, 0}});
+    DragAndRelease({{0, 0}, {1, 0}, {2, 0}});
+    ASSERT_GT(game->holdTouchTim, 0);
+    RunSeconds(game->holdTouchTim + 0.1f);
+    ASSERT_EQ(game->holdTouchTim, 0);
+    auto stored = GameUser::FromJson(Storage::ReadConfig(Storage::TypeInfos, ""));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->lastRecord, panel->targetScore);
+    EXPECT_GT(stored->lastRecord, 0);
+    EXPECT_EQ(stored->lastGames, game->CellLevels());
+}
+
+// The play time counts in double precision: a float stops (or runs fast) after many hours.
+TEST_F(GamePanelTest, PlayTimeKeepsCountingAfterManyHours) {
+    for (float start : {524288.0f, 300000.0f}) {
+        GameUser::Instance->lastTime = start;
+        GameUser::Instance->lastRecord = 0;
+        GameUser::Instance->lastGames.clear();
+        panel->UpdateLevel();
+        for (int i = 0; i < 600; ++i) rt->RunFrame(kFrame);
+        EXPECT_NEAR(panel->costTim, start + 10.0, 0.05) << "from " << start;
+        GameUser::Instance->SaveLastGameData();
+        EXPECT_NEAR(GameUser::Instance->lastTime, start + 10.0f, 0.07f) << "stored rounded, from " << start;
+    }
 }
 
 }  // namespace

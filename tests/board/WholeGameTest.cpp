@@ -135,6 +135,7 @@ TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
     // The next games deal from the pool: no view is made for their boards.
     for (int game_ = 0; game_ < 2; ++game_) {
         size_t dots = DotViews().size(), lines = LineViews().size();
+        GameUser::Instance->ClearLastGameData();  // as the result screen does
         panel->UpdateLevel();
         EXPECT_EQ(DotViews().size(), dots);
         EXPECT_EQ(LineViews().size(), lines);

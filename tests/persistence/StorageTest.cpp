@@ -157,3 +157,23 @@ TEST_F(StorageTest, ShippedSaltSettingEqualsTheBuiltInDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StorageTest, AnEntryThatFailsItsCheckIsNamedInOneWarningWithoutItsValue) {
+    Storage::Init(Storage::FixedSalt());
+    Storage::WriteConfig(Storage::TypeInfos, "{\"bestRecord\":4096}");
+    prefs_.SetString("key_useInfo", "{\"bestRecord\":999999}");  // edited by hand
+    engine::LogCapture log;
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeInfos, "none"), "none");
+    EXPECT_EQ(log.Lines(), 1);
+    EXPECT_TRUE(log.Contains("useInfo"));
+    EXPECT_FALSE(log.Contains("999999"));
+    EXPECT_FALSE(log.Contains("4096"));
+    // An entry never stored is simply the default, without a word.
+    engine::LogCapture quiet;
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "true");
+    EXPECT_EQ(quiet.Lines(), 0);
+}
+
+}  // namespace
