@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "board/Res.h"
 #include "board/TouchBase.h"
@@ -36,6 +37,18 @@ void Game::Load(const nlohmann::json& data) {
         offset = {o.at(0).get<float>(), o.at(1).get<float>()};
     }
     cellHeight = data.value("cellHeight", cellHeight);
+    // A board sized from these must be finite and of a few cells at most per screen: 0 divides by
+    // zero, a tiny height makes millions of cells.
+    if (!(cellHeight >= 10 && cellHeight <= 10000))
+        throw std::runtime_error("Game: cellHeight must be between 10 and 10000, not " +
+                                 std::to_string(cellHeight));
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset.x < 0 || offset.y < 0)
+        throw std::runtime_error("Game: offset must be two finite numbers of 0 or more");
+    // Without its views the board would deal an empty board and end at once.
+    for (const char* name : {Res::GAME_DOT, Res::GAME_LINE})
+        if (!engine::rt().resources().LoadTemplate(name))
+            throw std::runtime_error(std::string("Game: the template ") + name +
+                                     " is missing or not valid JSON");
 }
 
 void Game::OnCreate() {
@@ -100,10 +113,11 @@ void Game::GameClear(bool isRemove) {
 
 int Game::NewLevelCeiling() const {
     const AdData* ads = Ads();
-    int r = cellSizeX + cellSizeY + (ads ? ads->gameExtraLevel : 0) - 6;
+    // In 64 bits: the extra level comes from an online document and may be any 32-bit value.
+    int64_t r = int64_t{cellSizeX} + cellSizeY + (ads ? ads->gameExtraLevel : 0) - 6;
     if (r < 3) r = 3;
     if (nowMaxLv < r) r = nowMaxLv;
-    return r;
+    return static_cast<int>(r);
 }
 
 void Game::FillDots(bool firstFill) {

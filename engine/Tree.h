@@ -47,6 +47,8 @@ class Tree {
     // Missing or broken templates log one line and give nullptr.
     Node* Instantiate(const std::string& templateName, Node* parent = nullptr);
     Node* InstantiateJson(const nlohmann::json& data, Node* parent = nullptr);
+    // Why the last Instantiate or InstantiateJson gave nullptr (empty after a success).
+    const std::string& lastBuildError() const { return lastBuildError_; }
     // The node with this id, or nullptr once destroyed.
     Node* Get(NodeId id) const {
         if (!id || id.index >= slots_.size()) return nullptr;
@@ -160,6 +162,7 @@ class Tree {
     std::vector<Node*> pendingFree_;
     NodeId pressedButton_{};
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
+    std::string lastBuildError_;
     bool paused_ = false;
 };
 

@@ -44,7 +44,10 @@ bool Tree::IsRegistered(const std::string& type) { return Registry().count(type)
 
 Node* Tree::Instantiate(const std::string& templateName, Node* parent) {
     const nlohmann::json* data = rt_.resources().LoadTemplate(templateName);
-    if (!data) return nullptr;
+    if (!data) {
+        lastBuildError_ = "template " + templateName + " is missing or not valid JSON";
+        return nullptr;
+    }
     return InstantiateJson(*data, parent);
 }
 
@@ -53,9 +56,11 @@ Node* Tree::InstantiateJson(const nlohmann::json& data, Node* parent) {
     std::vector<Component*> created;
     ++building_;
     Node* top = nullptr;
+    lastBuildError_.clear();
     try {
         top = Build(data, parent, created, 0);
     } catch (const std::exception& e) {
+        lastBuildError_ = e.what();
         LogError(std::string("broken template: ") + e.what());
     }
     --building_;

@@ -96,9 +96,10 @@ TEST_F(FillTest, NewTileCeiling) {
         int columns, rows, extra, nowMaxLv, ceiling;
     };
     const Case cases[] = {
-        {7, 6, 0, 3, 3},  {7, 6, 0, 5, 5},   {7, 6, 0, 20, 7},
-        {3, 3, 0, 20, 3}, {7, 6, -5, 20, 3},  // a negative extra lowers the ceiling only down to 3
-        {7, 6, 2, 20, 9}, {7, 6, 2, 8, 8},
+        {7, 6, 0, 3, 3},        {7, 6, 0, 5, 5},   {7, 6, 0, 20, 7},
+        {3, 3, 0, 20, 3},       {7, 6, -5, 20, 3},  // a negative extra lowers the ceiling only down to 3
+        {7, 6, 2, 20, 9},       {7, 6, 2, 8, 8},   {7, 6, INT_MAX, 20, 20},
+        {7, 6, INT_MIN, 20, 3},  // any 32-bit extra, without overflow
     };
     for (const auto& c : cases) {
         game->cellSizeX = c.columns;
@@ -229,6 +230,32 @@ TEST_F(FillTest, GameInitResetsThePlayState) {
     EXPECT_EQ(game->undoScore, 0);
     EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
     EXPECT_FALSE(game->isGuide);
+}
+
+}  // namespace
+
+namespace {
+
+// A board that cannot be sized is refused when the scene is built, before anything runs.
+TEST(BoardSettings, BadSceneValuesRefuseTheBoard) {
+    RegisterBoardComponents();
+    engine::Runtime rt{TestOptions()};
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "Game", "cellHeight": 0})", "cellHeight"},
+        {R"({"type": "Game", "cellHeight": -150})", "cellHeight"},
+        {R"({"type": "Game", "cellHeight": 0.001})", "cellHeight"},
+        {R"({"type": "Game", "cellHeight": 1e30})", "cellHeight"},
+        {R"({"type": "Game", "cellHeight": 150, "offset": [-10, 10]})", "offset"},
+    };
+    for (const auto& [component, named] : cases) {
+        nlohmann::json scene = {{"name", "Board"}, {"components", {nlohmann::json::parse(component)}}};
+        EXPECT_EQ(rt.tree().InstantiateJson(scene), nullptr) << component;
+        EXPECT_NE(rt.tree().lastBuildError().find(named), std::string::npos) << rt.tree().lastBuildError();
+        EXPECT_EQ(Game::main, nullptr) << "no board was created";
+    }
+    nlohmann::json good = {{"name", "Board"}, {"components", {{{"type", "Game"}, {"cellHeight", 150}}}}};
+    EXPECT_NE(rt.tree().InstantiateJson(good), nullptr);
+    EXPECT_TRUE(rt.tree().lastBuildError().empty());
 }
 
 }  // namespace
