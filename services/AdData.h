@@ -25,7 +25,8 @@ struct AdData {
     bool tipAv = false;
 
     // Parses a configuration document: absent keys keep the defaults, unknown keys are ignored.
-    // nullopt when the text is not a JSON object or a known key has the wrong type.
+    // nullopt when the text is not a JSON object or a known key has the wrong type; an integer
+    // field also rejects a number that is not whole or lies outside the field's range.
     static std::optional<AdData> Parse(const std::string& text);
     nlohmann::json ToJson() const;
 };

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ServicesTestSupport.h"
 #include "engine/Log.h"
+#include "services/AdData.h"
 #include "services/TarvelAdsInstance.h"
 
 using com::tarvel::BridgeLog;
@@ -220,6 +227,136 @@ TEST_F(ScheduleTest, AnInvalidDocumentIsLoggedAndTheQueryGoesOn) {
     Frames(60 * 5 + 5);
     EXPECT_EQ(BridgeLog::Count("ads", TarvelAds::TA_GET_FIREBASE_OLPARAMS), before + 1);
     EXPECT_TRUE(ads->adData.busyAd);
+}
+
+namespace {
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+std::string DocumentWith(const std::string& key, const std::string& number) {
+    return R"({"busyAd":true,")" + key + "\":" + number + "}";
+}
+}  // namespace
+
+// A number that does not fit its field is treated like a value of the wrong type: the record in
+// force stays, the failure is logged and the poll asks again.
+TEST_F(ScheduleTest, ANumberOutsideItsFieldIsRejectedLikeAWrongType) {
+    struct Case {
+        const char* key;
+        std::string number;
+    };
+    const std::vector<Case> cases = {
+        {"ngsTim", "1e300"},                                   // far beyond any integer
+        {"ngsTim", "4294967296000"},                           // would wrap to 0 in 32 bits
+        {"minNgsTim", "-5"},                                   // a negative interval
+        {"ngsTim", "2.5"},                                     // not a whole number
+        {"ngsCount", std::to_string(kInt32Max + 1)},           // one past the largest int32
+        {"gameAdLevel", std::to_string(kInt32Min - 1)},        // one below the smallest int32
+        {"gameStartTipDeltaTime", std::to_string(kInt32Min)},  // fits int32 but is negative
+        {"rankScope", "-1"},                                   // no negative leaderboard period
+        {"gameExtraLevel", "0.5"},                             // levels must be whole too
+        {"reviewTim", "18446744073709551615"},                 // the largest unsigned 64-bit
+    };
+    std::string answer;
+    auto& bridge = Bridge();
+    bridge.ads = [&](int32_t type, const std::string&) {
+        return type == TarvelAds::TA_GET_FIREBASE_OLPARAMS ? answer : "";
+    };
+    auto* ads = MakeBridge();
+    const nlohmann::json atCreation = ads->adData.ToJson();
+    rt().platform().internetReachable = true;
+    for (const Case& c : cases) {
+        answer = DocumentWith(c.key, c.number);
+        engine::LogCapture log;
+        ads->checkTime = 0;
+        Frames(1);
+        EXPECT_TRUE(log.Contains("online ad configuration")) << answer;
+        EXPECT_FALSE(ads->busyAdCheck) << answer;
+        EXPECT_FALSE(ads->adData.busyAd) << answer;
+        EXPECT_TRUE(ads->adData.isReview) << answer;  // still the record made at creation
+        EXPECT_EQ(ads->adData.ToJson(), atCreation) << answer;
+    }
+    // The next poll takes a document whose numbers all fit, the extremes included.
+    int before = BridgeLog::Count("ads", TarvelAds::TA_GET_FIREBASE_OLPARAMS);
+    answer = R"({"busyAd":true,"ngsTim":)" + std::to_string(kInt32Max) + R"(,"gameAdLevel":)" +
+             std::to_string(kInt32Min) + R"(,"minNgsTim":3.0,"ngsCount":0})";
+    Frames(60 * 5 + 5);
+    EXPECT_EQ(BridgeLog::Count("ads", TarvelAds::TA_GET_FIREBASE_OLPARAMS), before + 1);
+    ASSERT_TRUE(ads->busyAdCheck);
+    EXPECT_TRUE(ads->adData.busyAd);
+    EXPECT_EQ(ads->adData.ngsTim, kInt32Max);
+    EXPECT_EQ(ads->adData.gameAdLevel, kInt32Min);
+    EXPECT_EQ(ads->adData.minNgsTim, 3);
+    EXPECT_EQ(ads->adData.ngsCount, 0);
+}
+
+// Every integer field against every kind of number: it is taken exactly when it is whole, fits
+// int32 and, for times, intervals, counts and the leaderboard period, is not negative.
+TEST(AdDataParse, EachIntegerFieldTakesOnlyWholeNumbersInItsRange) {
+    struct Field {
+        const char* key;
+        bool mayBeNegative;
+    };
+    const std::vector<Field> fields = {
+        {"reviewTim", false},
+        {"ngsCount", false},
+        {"minNgsTim", false},
+        {"ngsTim", false},
+        {"rankScope", false},
+        {"gameAdLevel", true},
+        {"randomPauseAd", true},
+        {"gameExtraLevel", true},
+        {"gameStartTipDeltaTime", false},
+        {"gameAddTipDeltaTime", false},
+        {"gameMaxTipDeltaTime", false},
+    };
+    struct Number {
+        std::string text;
+        std::optional<int64_t> whole;  // its value when it is a whole number inside int32
+    };
+    const std::vector<Number> numbers = {
+        {"0", 0},
+        {"-0.0", 0},
+        {"3.0", 3},
+        {"1e2", 100},
+        {"-1", -1},
+        {"-5", -5},
+        {std::to_string(kInt32Max), kInt32Max},
+        {std::to_string(kInt32Max) + ".0", kInt32Max},
+        {std::to_string(kInt32Min), kInt32Min},
+        {std::to_string(kInt32Min) + ".0", kInt32Min},
+        {std::to_string(kInt32Max + 1), std::nullopt},
+        {std::to_string(kInt32Min - 1), std::nullopt},
+        {std::to_string(kInt32Max) + ".5", std::nullopt},
+        {"4294967296000", std::nullopt},
+        {"-4294967296000", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"2.5", std::nullopt},
+        {"-2.5", std::nullopt},
+        {"1e-300", std::nullopt},
+    };
+    for (const Field& f : fields) {
+        for (const Number& n : numbers) {
+            const std::string text = std::string(R"({")") + f.key + "\":" + n.text + "}";
+            const bool fits = n.whole && (f.mayBeNegative || *n.whole >= 0);
+            auto parsed = AdData::Parse(text);
+            ASSERT_EQ(parsed.has_value(), fits) << text;
+            if (!fits) continue;
+            nlohmann::json expected = AdData{}.ToJson();
+            expected.at(f.key) = *n.whole;
+            EXPECT_EQ(parsed->ToJson(), expected) << text;
+        }
+    }
+    // Every integer field of the record has its rule in the table above.
+    const nlohmann::json defaults = AdData{}.ToJson();
+    for (const auto& item : defaults.items()) {
+        if (!item.value().is_number_integer()) continue;
+        bool listed = false;
+        for (const Field& f : fields) listed = listed || item.key() == f.key;
+        EXPECT_TRUE(listed) << item.key();
+    }
 }
 
 TEST_F(IosScheduleTest, QueryUsesTheIosCommand) {
