@@ -1,10 +1,20 @@
 #include "engine/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <system_error>
 
 #include "engine/Log.h"
 
 namespace engine {
+namespace fs = std::filesystem;
 
 struct SqlitePreferenceStore::Statements {
     sqlite3_stmt* get = nullptr;
@@ -37,6 +47,71 @@ int BindText(sqlite3_stmt* s, int index, const std::string& text) {
     return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// How long opening waits for another connection: it may be recovering the log after a crash.
+constexpr int kBusyTimeoutMs = 2000;
+constexpr int kSwitchRetryMs = 10;
+
+// SQLite's own files beside a database; they belong with it wherever it goes.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+const char* const kColumns[] = {"key", "kind", "text", "num"};
+
+fs::path WithSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// What in the file system keeps path from being written; empty when nothing is seen.
+std::string WriteObstacle(const fs::path& path) {
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) {
+        int e = errno;
+        return "the folder " + folder.string() + " cannot be used (" + std::strerror(e) + ")";
+    }
+    if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        int e = errno;
+        return "the folder " + folder.string() + " is not writable (" + std::strerror(e) + ")";
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::path file = WithSuffix(path, suffix);
+        if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), R_OK | W_OK) != 0) {
+            int e = errno;
+            return (*suffix ? "the file " + file.string() : std::string("the file")) + " is read-only (" +
+                   std::strerror(e) + ")";
+        }
+    }
+    return {};
+}
+
+// path with ".damaged-YYYYMMDD-HHMMSS" added, and a counter when that name (or one of its
+// companions) is taken, so no earlier moved file is ever replaced.
+fs::path AsideName(const fs::path& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path.string() + ".damaged-" + stamp;
+    auto taken = [](const std::string& name) {
+        if (Exists(name)) return true;
+        for (const char* c : kCompanions)
+            if (Exists(name + c)) return true;
+        return false;
+    };
+    std::string name = base;
+    for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& path) : path_(path) {
@@ -56,9 +131,24 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     return store;
 }
 
-void SqlitePreferenceStore::Fail(const std::string& what) {
+void SqlitePreferenceStore::Fail(const std::string& what, const std::string& why) {
     error_ = "preference store " + path_.string() + ": " + what;
-    if (db_) error_ += ": " + std::string(sqlite3_errmsg(db_));
+    if (!why.empty()) error_ += ": " + why;
+}
+
+std::string SqlitePreferenceStore::Reason(int rc) const {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+        primary == SQLITE_AUTH) {
+        // SQLite's words ("unable to open database file") do not say what is in the way.
+        std::string obstacle = WriteObstacle(path_);
+        if (!obstacle.empty()) return obstacle;
+    }
+    std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    int sys = db_ ? sqlite3_system_errno(db_) : 0;
+    if (sys != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
+        why += " (" + std::string(std::strerror(sys)) + ")";
+    return why;
 }
 
 void SqlitePreferenceStore::Close() {
@@ -67,43 +157,137 @@ void SqlitePreferenceStore::Close() {
     db_ = nullptr;
 }
 
-bool SqlitePreferenceStore::Exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+int SqlitePreferenceStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+int SqlitePreferenceStore::Rows(const char* sql, std::vector<std::string>* out) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        out->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    // The error of a failed step stays the connection's error after this.
+    sqlite3_finalize(s);
+    return rc;
 }
 
-bool SqlitePreferenceStore::Setup() {
+bool SqlitePreferenceStore::Connect() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        Fail("cannot create or open the file");
+        Fail("cannot create or open the file", Reason(rc));
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
-    // Another process may be recovering the log right after a crash; wait for it.
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // A file without write permission is opened for reading only, with no error to report.
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        Fail("the file is read-only");
+        std::string obstacle = WriteObstacle(path_);
+        Fail(obstacle.empty() ? "the file can only be opened for reading" : obstacle, "");
         return false;
     }
+    return true;
+}
 
-    // The journal mode answers with a row naming the mode in force.
-    sqlite3_stmt* mode = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK) {
-        Fail("not a preference store");
+SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile() {
+    std::vector<std::string> tables;
+    int rc = Rows(
+        R"(SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\_%' ESCAPE '\')",
+        &tables);
+    if (IsDamage(rc)) return Check::Damaged;
+    if (rc != SQLITE_DONE) {
+        Fail("cannot read the file", Reason(rc));
+        return Check::Failed;
+    }
+    bool ours = tables.empty();
+    if (tables.size() == 1 && tables[0] == "prefs") {
+        std::vector<std::string> columns;
+        rc = Rows("SELECT name FROM pragma_table_info('prefs')", &columns);
+        if (IsDamage(rc)) return Check::Damaged;
+        ours = std::equal(columns.begin(), columns.end(), std::begin(kColumns), std::end(kColumns));
+    }
+    if (!ours) {
+        std::string names;
+        for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
+        // Closing would otherwise copy the other program's pending log into its file.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Fail("the file is a database of some other kind (tables: " + names +
+                 "), left as it is; move it away or choose another data folder",
+             "");
+        return Check::Failed;
+    }
+    std::vector<std::string> verdict;
+    rc = Rows("PRAGMA quick_check(1)", &verdict);
+    if (IsDamage(rc) || (rc == SQLITE_DONE && verdict != std::vector<std::string>{"ok"}))
+        return Check::Damaged;
+    if (rc != SQLITE_DONE) {
+        Fail("cannot read the file", Reason(rc));
+        return Check::Failed;
+    }
+    return Check::Sound;
+}
+
+bool SqlitePreferenceStore::MoveAside() {
+    Close();
+    const fs::path aside = AsideName(path_);
+    std::error_code ec;
+    // The companions first: a log left beside a fresh file would be replayed into it.
+    for (const char* c : kCompanions) {
+        fs::path from = WithSuffix(path_, c);
+        if (Exists(from)) fs::rename(from, WithSuffix(aside, c), ec);
+        if (ec) break;
+    }
+    if (!ec) fs::rename(path_, aside, ec);
+    if (ec) {
+        Fail("the file is damaged or not a database and cannot be moved aside to " + aside.string(),
+             ec.message());
         return false;
     }
-    rc = sqlite3_step(mode);
-    const unsigned char* modeName = rc == SQLITE_ROW ? sqlite3_column_text(mode, 0) : nullptr;
-    bool wal = modeName && std::string(reinterpret_cast<const char*>(modeName)) == "wal";
-    sqlite3_finalize(mode);
-    if (!wal) {
-        Fail("cannot switch to the write-ahead log");
+    LogWarning("preference store " + path_.string() + " is damaged or not a database: moved it to " +
+               aside.string() + " and started a fresh store");
+    return true;
+}
+
+bool SqlitePreferenceStore::SwitchToWal() {
+    // The switch takes the write lock from within a read, which SQLite never waits for (its busy
+    // handler would risk a deadlock there), so a busy answer is retried here.
+    const int attempts = kBusyTimeoutMs / kSwitchRetryMs;
+    for (int attempt = 1;; ++attempt) {
+        // The journal mode answers with a row naming the mode in force.
+        std::vector<std::string> mode;
+        int rc = Rows("PRAGMA journal_mode=WAL", &mode);
+        if (rc == SQLITE_DONE && mode == std::vector<std::string>{"wal"}) return true;
+        if ((rc & 0xff) == SQLITE_BUSY && attempt < attempts) {
+            sqlite3_sleep(kSwitchRetryMs);
+            continue;
+        }
+        if (rc == SQLITE_DONE)
+            Fail("cannot switch to the write-ahead log",
+                 "the journal mode stays " + (mode.empty() ? std::string("unknown") : mode[0]));
+        else
+            Fail("cannot switch to the write-ahead log", Reason(rc));
         return false;
     }
+}
+
+bool SqlitePreferenceStore::Setup() {
+    if (!Connect()) return false;
+    Check check = CheckFile();
+    if (check == Check::Damaged) {
+        if (!MoveAside() || !Connect()) return false;
+        check = CheckFile();
+        if (check == Check::Damaged) Fail("the fresh file reads as damaged", "");
+    }
+    if (check != Check::Sound || !SwitchToWal()) return false;
+
     // FULL syncs the log on every commit: a set survives a power loss once it has returned.
-    if (!Exec("PRAGMA synchronous=FULL") ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-              "text TEXT, num INTEGER)")) {
-        Fail("cannot prepare the table");
+    int rc = Exec("PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK)
+        rc = Exec(
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+            "text TEXT, num INTEGER)");
+    if (rc != SQLITE_OK) {
+        Fail("cannot prepare the table", Reason(rc));
         return false;
     }
 
@@ -124,8 +308,9 @@ bool SqlitePreferenceStore::Setup() {
         {&st_->rollback, "ROLLBACK"},
     };
     for (const auto& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK) {
-            Fail("cannot prepare a statement");
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
+        if (rc != SQLITE_OK) {
+            Fail("cannot prepare a statement", Reason(rc));
             return false;
         }
     }

@@ -1,10 +1,13 @@
 // The real preference store: one SQLite file in the data folder, one row per key.
 // Every set is its own committed transaction (WAL journal, synchronous=FULL), so a value is on
 // disk when the call returns, even if the process dies or the power goes right after.
+// A file that is not a database, or is damaged, is moved aside (never deleted) and a fresh store
+// takes its place; another program's database is refused and left as it was.
 #pragma once
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/PreferenceStore.h"
 
@@ -23,7 +26,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     // The store at path, or nullptr with *error set (if given) when the file cannot be created
-    // or opened for writing, e.g. in an unwritable data folder or over a file that is not ours.
+    // or opened for writing (e.g. in an unwritable data folder), holds another program's tables,
+    // or is damaged and cannot be moved aside.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path,
                                                        std::string* error = nullptr);
 
@@ -45,12 +49,23 @@ class SqlitePreferenceStore : public PreferenceStore {
 
   private:
     enum Kind : int { KIND_TEXT = 1, KIND_INT = 2 };
+    enum class Check { Sound, Damaged, Failed };
     struct Statements;
 
     bool Setup();
-    void Fail(const std::string& what);
+    bool Connect();
+    // Reads what the file holds, before anything in it is changed.
+    Check CheckFile();
+    // Renames the file (and SQLite's files beside it) to a dated name in the same folder.
+    bool MoveAside();
+    bool SwitchToWal();
+    // The first column of every row of sql; SQLITE_DONE when all were read, else the error.
+    int Rows(const char* sql, std::vector<std::string>* out);
+    // What stands behind a failed step with result code rc, in words.
+    std::string Reason(int rc) const;
+    void Fail(const std::string& what, const std::string& why);
     void Close();
-    bool Exec(const char* sql);
+    int Exec(const char* sql);
     bool Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num);
     void Warn(const char* what) const;
     // Steps the lookup of key; true when it stands on a row of that kind (the caller resets it).

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/ScreenCapture.h"
@@ -117,6 +118,25 @@ bool SdlApp::PrepareDataDir() {
     return true;
 }
 
+bool SdlApp::LockDataDir() {
+    auto lock = std::make_unique<DataFolderLock>();
+    std::string why;
+    switch (lock->Take(dataDir_, &why)) {
+        case DataFolderLock::Outcome::Taken:
+            folderLock_ = std::move(lock);
+            return true;
+        case DataFolderLock::Outcome::HeldElsewhere: {
+            const std::string& who = config_.app.title.empty() ? config_.app.name : config_.app.title;
+            error_ = who + " is already running with the data folder " + dataDir_.string();
+            return false;
+        }
+        case DataFolderLock::Outcome::Failed:
+            break;
+    }
+    error_ = "cannot lock the data folder " + dataDir_.string() + ": " + why;
+    return false;
+}
+
 bool SdlApp::OpenWindow() {
     int w = kLogicalW, h = kLogicalH;
     SDL_Rect usable;
@@ -161,6 +181,8 @@ int SdlApp::Start() {
     auto fontFiles = FontLocator::FindChain(&err);
     if (fontFiles.empty()) return Fail(1, err);
     if (!PrepareDataDir()) return Fail(1, error_);
+    // Before the store is opened: a second copy on the same folder would save over this one.
+    if (!LockDataDir()) return Fail(1, error_);
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
 
@@ -425,6 +447,8 @@ void SdlApp::Teardown() {
         std::signal(SIGTERM, SIG_DFL);
     }
     imgStarted_ = ttfStarted_ = sdlStarted_ = false;
+    // Last: the store above is closed, so the next copy finds everything on disk.
+    folderLock_.reset();
 }
 
 }  // namespace engine::sdl

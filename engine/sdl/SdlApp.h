@@ -1,5 +1,6 @@
-// The game's process on SDL: start-up (fonts, data folder, preference store, window or headless
-// target, sound), the event and frame loop, and a clean end (application pause, store flushed).
+// The game's process on SDL: start-up (fonts, data folder and its lock, preference store, window
+// or headless target, sound), the event and frame loop, and a clean end (application pause, store
+// flushed).
 // main() builds one and calls Run(); tests drive Start / Step / Finish themselves.
 #pragma once
 #include <filesystem>
@@ -24,6 +25,7 @@ class RecordingAudio;
 
 namespace engine::sdl {
 
+class DataFolderLock;
 class FontChain;
 class TreeRenderer;
 
@@ -48,7 +50,8 @@ class SdlApp {
     SdlApp& operator=(const SdlApp&) = delete;
 
     // Start-up; 0 when the game can run, else the exit status (the message is in error()
-    // and has been printed).
+    // and has been printed). Only one app runs per data folder, in this process or any other: a
+    // second one stops with status 1 before it writes anything.
     int Start();
     // One frame: events, update, draw, present. False once the run should end.
     bool Step();
@@ -77,6 +80,7 @@ class SdlApp {
   private:
     int Fail(int status, const std::string& message);
     bool PrepareDataDir();
+    bool LockDataDir();
     bool OpenWindow();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
@@ -87,6 +91,7 @@ class SdlApp {
     SdlAppConfig config_;
     std::string error_;
     std::filesystem::path dataDir_;
+    std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<FontChain> fonts_;
     std::unique_ptr<TreeRenderer> drawer_;
     std::unique_ptr<Runtime> runtime_;

@@ -2,10 +2,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <regex>
+#include <sstream>
 
 #include "TempDir.h"
+#include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
 
 namespace {
@@ -139,22 +147,26 @@ TEST_F(SqliteStoreTest, FileUsesTheWriteAheadLogAndFlushCheckpointsIt) {
 
 TEST_F(SqliteStoreTest, OpenFailsWithAClearErrorWhereNoFileCanBeMade) {
     std::ofstream(dir_ / "plain-file") << "x";
-    std::ofstream(dir_ / "not-a-db.sqlite3") << std::string(4096, 'z');
     struct Case {
         const char* name;
         std::filesystem::path path;
+        std::string reason;  // a part of the message that says what is in the way
     } const cases[] = {
-        {"folder missing", dir_ / "no-such-folder" / "prefs.sqlite3"},
-        {"parent is a file", dir_ / "plain-file" / "prefs.sqlite3"},
-        {"not a database", dir_ / "not-a-db.sqlite3"},
-        // Unwritable even for root.
-        {"read-only system folder", "/proc/kolvina-prefs.sqlite3"},
+        {"folder missing", dir_ / "no-such-folder" / "prefs.sqlite3", std::strerror(ENOENT)},
+        {"parent is a file", dir_ / "plain-file" / "prefs.sqlite3",
+         (dir_ / "plain-file").string() + " is not a folder"},
+        // Unwritable even for root; what is in the way depends on who runs the test.
+        {"read-only system folder", "/proc/kolvina-prefs.sqlite3", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_EQ(SqlitePreferenceStore::Open(c.path, &error), nullptr);
         EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+        if (!c.reason.empty()) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+        EXPECT_EQ(error.find("not an error"), std::string::npos) << error;
     }
 }
 
@@ -179,6 +191,243 @@ TEST_F(SqliteStoreTest, AFailedStoreReadsDefaultsAndIgnoresWrites) {
     EXPECT_EQ(store.GetString("a", "d"), "d");
     EXPECT_EQ(store.GetInt("b", 7), 7);
     EXPECT_FALSE(store.HasKey("a"));
+}
+
+std::optional<std::string> Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Write(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Files of the folder whose name starts with prefix, sorted.
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Bytes of a real store holding enough rows to fill several pages, closed and checkpointed.
+std::string StoreBytes(const std::filesystem::path& scratch) {
+    {
+        auto store = SqlitePreferenceStore::Open(scratch);
+        if (!store) return {};
+        for (int i = 0; i < 40; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'v'));
+        store->Flush();
+    }
+    return Bytes(scratch).value_or("");
+}
+
+TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    const std::string store = StoreBytes(dir_ / "scratch.sqlite3");
+    ASSERT_GT(store.size(), 3 * 4096u);
+    std::string zeroedHeader = store;
+    std::fill(zeroedHeader.begin(), zeroedHeader.begin() + 16, '\0');
+    std::string garbledPages = store;
+    for (size_t i = 4096; i < garbledPages.size(); ++i) garbledPages[i] = static_cast<char>(i * 131 % 251);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } const cases[] = {
+        {"not a database", std::string(4096, 'z')},
+        {"a few stray bytes", "hello"},
+        {"header wiped", zeroedHeader},
+        {"table pages garbled", garbledPages},
+    };
+    const std::regex asideName(file_.filename().string() + R"(\.damaged-\d{8}-\d{6}(-\d+)?)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
+            std::filesystem::remove(p);
+        Write(file_, c.bytes);
+        engine::LogCapture log;
+        auto fresh = OpenStore();
+        ASSERT_TRUE(fresh);
+        EXPECT_FALSE(fresh->HasKey("key0"));
+        fresh->SetString("after", "kept");
+        EXPECT_EQ(fresh->GetString("after"), "kept");
+
+        auto moved = FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-");
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(std::regex_match(moved[0].filename().string(), asideName)) << moved[0];
+        EXPECT_EQ(Bytes(moved[0]), c.bytes);
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        EXPECT_TRUE(log.Contains(file_.string() + " ")) << log.Text();
+        EXPECT_TRUE(log.Contains(moved[0].string())) << log.Text();
+    }
+}
+
+TEST_F(SqliteStoreTest, EveryDamagedFileMovedAsideIsKept) {
+    // Opened in quick succession, the moves share a second: none may replace an earlier one.
+    engine::LogCapture quiet;
+    std::vector<std::string> written;
+    for (int i = 0; i < 4; ++i) {
+        written.push_back("damaged copy " + std::string(600, static_cast<char>('a' + i)));
+        Write(file_, written.back());
+        ASSERT_TRUE(OpenStore());
+    }
+    std::vector<std::string> kept;
+    for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-"))
+        kept.push_back(Bytes(p).value_or(""));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, written);
+}
+
+TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* tables;  // as the message lists them
+        bool pendingLog;     // closed with its log not copied into the file
+    } const cases[] = {
+        {"other tables", "CREATE TABLE scores(name TEXT, points INTEGER)", "scores", false},
+        {"our table among others",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
+         "CREATE TABLE extra(x)",
+         "prefs, extra", false},
+        {"a table of our name and another layout", "CREATE TABLE prefs(name TEXT, value TEXT)", "prefs",
+         false},
+        {"other tables, log pending",
+         "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('x')", "scores",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
+            std::filesystem::remove(p);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(Exec(db, c.sql), SQLITE_OK) << sqlite3_errmsg(db);
+        if (c.pendingLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+        const auto wal = std::filesystem::path(file_.string() + "-wal");
+        ASSERT_EQ(std::filesystem::exists(wal), c.pendingLog);
+        const auto before = Bytes(file_), walBefore = Bytes(wal);
+
+        std::string error;
+        EXPECT_EQ(SqlitePreferenceStore::Open(file_, &error), nullptr);
+        EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("(tables: ") + c.tables + ")"), std::string::npos) << error;
+        EXPECT_EQ(Bytes(file_), before);
+        EXPECT_EQ(Bytes(wal), walBefore);
+        EXPECT_TRUE(FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-").empty());
+    }
+}
+
+// Stands in for SQLite's default system layer, with every sleep handed to a hook instead of
+// taken, so a test decides what another connection does while the store waits.
+class SleepHook {
+  public:
+    explicit SleepHook(std::function<void()> onSleep) : onSleep_(std::move(onSleep)) {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "kolvina-sleep-hook";
+        vfs_.pNext = nullptr;
+        vfs_.xSleep = &SleepHook::Sleep;
+        current_ = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SleepHook() {
+        sqlite3_vfs_register(base_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+        current_ = nullptr;
+    }
+    SleepHook(const SleepHook&) = delete;
+    SleepHook& operator=(const SleepHook&) = delete;
+    int sleeps() const { return sleeps_; }
+
+  private:
+    static int Sleep(sqlite3_vfs*, int micros) {
+        ++current_->sleeps_;
+        current_->onSleep_();
+        return micros;
+    }
+    static inline SleepHook* current_ = nullptr;
+    std::function<void()> onSleep_;
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_{};
+    int sleeps_ = 0;
+};
+
+TEST_F(SqliteStoreTest, OpenWaitsForAWriterOfTheOldJournalInsteadOfFailing) {
+    // A store still in the rollback journal, written by another connection: the switch to the log
+    // finds it locked, an answer SQLite's own busy wait does not cover.
+    for (bool writerFinishes : {true, false}) {
+        SCOPED_TRACE(writerFinishes ? "the writer commits" : "the writer never finishes");
+        std::filesystem::remove(file_);
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(
+            Exec(writer,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
+                 "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('w', 1, 'written', NULL)"),
+            SQLITE_OK);
+        bool committed = false;
+        {
+            SleepHook hook([&] {
+                if (writerFinishes && !committed) committed = Exec(writer, "COMMIT") == SQLITE_OK;
+            });
+            std::string error;
+            auto store = SqlitePreferenceStore::Open(file_, &error);
+            EXPECT_GT(hook.sleeps(), 0);
+            if (writerFinishes) {
+                ASSERT_NE(store, nullptr) << error;
+                EXPECT_TRUE(committed);
+                EXPECT_EQ(store->GetString("w"), "written");
+            } else {
+                EXPECT_EQ(store, nullptr);
+                EXPECT_NE(error.find("write-ahead log: database is locked"), std::string::npos) << error;
+            }
+        }
+        if (!committed) Exec(writer, "ROLLBACK");
+        sqlite3_close(writer);
+    }
+}
+
+TEST_F(SqliteStoreTest, OpenSaysWhatKeepsItFromWriting) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only files and folders";
+    namespace fs = std::filesystem;
+    const std::string denied = std::strerror(EACCES);
+    struct Case {
+        const char* name;
+        bool storeExists;
+        fs::perms file, folder;
+        std::string reason;
+    } const cases[] = {
+        {"no store in a read-only folder", false, fs::perms::none,
+         fs::perms::owner_read | fs::perms::owner_exec, "is not writable (" + denied + ")"},
+        {"a read-only store", true, fs::perms::owner_read, fs::perms::owner_all,
+         "the file is read-only (" + denied + ")"},
+        {"a store in a read-only folder", true, fs::perms::owner_read | fs::perms::owner_write,
+         fs::perms::owner_read | fs::perms::owner_exec, "is not writable (" + denied + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = dir_ / c.name;
+        fs::create_directory(folder);
+        const auto path = folder / "prefs.sqlite3";
+        if (c.storeExists) {
+            ASSERT_NE(SqlitePreferenceStore::Open(path), nullptr);
+            fs::permissions(path, c.file);
+        }
+        fs::permissions(folder, c.folder);
+        std::string error;
+        EXPECT_EQ(SqlitePreferenceStore::Open(path, &error), nullptr);
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find("not an error"), std::string::npos) << error;
+        fs::permissions(folder, fs::perms::owner_all);
+    }
 }
 
 }  // namespace

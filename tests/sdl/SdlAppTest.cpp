@@ -1,10 +1,18 @@
 // The app's frame loop in an offscreen window: events reach the game, the application pauses
 // and resumes, closing saves and exits cleanly, and captures are real pictures.
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
@@ -14,6 +22,7 @@
 #include "board/views/Dot.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/Widgets.h"
+#include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
@@ -362,5 +371,161 @@ TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
     SDL_FreeSurface(shot);
     EXPECT_EQ(app.Finish(), 0);
 }
+
+// Every file under folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        files[e.path().string()] = ss.str();
+    }
+    return files;
+}
+
+// Kills and reaps a child process when the test leaves early.
+struct ChildReaper {
+    pid_t pid = 0;
+    ~ChildReaper() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+TEST(SdlAppTest, ASecondAppOnTheSameDataFolderStopsAndWritesNothing) {
+    sdltest::TempDir tmp;
+    SdlApp first(Config(tmp, true));
+    ASSERT_EQ(first.Start(), 0) << first.error();
+    first.runtime().prefs().SetString("owner", "first");
+    const auto before = Snapshot(tmp / "data");
+
+    // The message names the program by its title, whatever that is.
+    for (const std::string& title : {KolvinaInfo().title, std::string("Another Title")}) {
+        SCOPED_TRACE(title);
+        SdlAppConfig cfg = Config(tmp, true);
+        cfg.app.title = title;
+        // What it would write if it got as far as the store.
+        cfg.onRuntimeReady = [](engine::Runtime& rt) { rt.prefs().SetString("owner", "second"); };
+        SdlApp second(std::move(cfg));
+        EXPECT_EQ(second.Start(), 1);
+        EXPECT_FALSE(second.started());
+        EXPECT_EQ(second.error(),
+                  title + " is already running with the data folder " + (tmp / "data").string());
+        EXPECT_EQ(Snapshot(tmp / "data"), before);
+    }
+    EXPECT_EQ(first.runtime().prefs().GetString("owner"), "first");
+    EXPECT_EQ(first.Finish(), 0);
+
+    SdlApp third(Config(tmp, true));
+    ASSERT_EQ(third.Start(), 0) << third.error();
+    EXPECT_EQ(third.runtime().prefs().GetString("owner"), "first");
+    EXPECT_EQ(third.Finish(), 0);
+}
+
+TEST(SdlAppTest, ANewAppStartsAtOnceWhenTheHolderOfTheFolderIsKilled) {
+    sdltest::TempDir tmp;
+    const auto data = tmp / "data";
+    std::filesystem::create_directories(data);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ChildReaper holder{fork()};
+    ASSERT_GE(holder.pid, 0);
+    if (holder.pid == 0) {
+        // The holder takes the folder's lock as the app does, says so, and waits to be killed.
+        close(ready[0]);
+        engine::sdl::DataFolderLock lock;
+        char taken = lock.Take(data) == engine::sdl::DataFolderLock::Outcome::Taken ? 'y' : 'n';
+        if (write(ready[1], &taken, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char taken = 0;
+    EXPECT_EQ(read(ready[0], &taken, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(taken, 'y');
+    {
+        SdlApp blocked(Config(tmp, true));
+        EXPECT_EQ(blocked.Start(), 1);
+        EXPECT_NE(blocked.error().find("is already running with the data folder " + data.string()),
+                  std::string::npos)
+            << blocked.error();
+    }
+
+    ASSERT_EQ(kill(holder.pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder.pid, &status, 0), holder.pid);
+    holder.pid = 0;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    SdlApp next(Config(tmp, true));
+    ASSERT_EQ(next.Start(), 0) << next.error();
+    EXPECT_EQ(next.Finish(), 0);
+}
+
+TEST(SdlAppTest, AProgramStartedFromTheAppDoesNotKeepItsFolderLocked) {
+    sdltest::TempDir tmp;
+    SdlApp first(Config(tmp, true));
+    ASSERT_EQ(first.Start(), 0) << first.error();
+    // Like a link opener: started while the app runs, and outliving it. The pipe closes once
+    // the new program has replaced the forked copy.
+    int started[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    ChildReaper opener{fork()};
+    ASSERT_GE(opener.pid, 0);
+    if (opener.pid == 0) {
+        execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(started[1]);
+    char byte = 0;
+    EXPECT_EQ(read(started[0], &byte, 1), 0);
+    close(started[0]);
+    EXPECT_EQ(first.Finish(), 0);
+
+    SdlApp next(Config(tmp, true));
+    EXPECT_EQ(next.Start(), 0) << next.error();
+    EXPECT_EQ(next.Finish(), 0);
+}
+
+TEST(SdlAppTest, ALockFileThatCannotBeOpenedStopsTheStartWithItsReason) {
+    sdltest::TempDir tmp;
+    const auto data = tmp / "data";
+    std::filesystem::create_directories(data);
+    // A link into a folder that is not there: the lock file can be neither opened nor made.
+    std::filesystem::create_symlink(tmp / "missing" / "lock", data / engine::sdl::DataFolderLock::kFileName);
+    SdlApp app(Config(tmp, true));
+    EXPECT_EQ(app.Start(), 1);
+    EXPECT_NE(app.error().find("cannot lock the data folder " + data.string()), std::string::npos)
+        << app.error();
+    EXPECT_NE(app.error().find(std::strerror(ENOENT)), std::string::npos) << app.error();
+    EXPECT_FALSE(std::filesystem::exists(data / "preferences.sqlite"));
+}
+
+#ifdef KOLVINA_EXE
+TEST(SdlAppTest, TheProgramExitsWithStatusOneWhileAnotherCopyHasItsFolder) {
+    sdltest::TempDir tmp;
+    SdlApp first(Config(tmp, true));
+    ASSERT_EQ(first.Start(), 0) << first.error();
+    const auto data = tmp / "data";
+    const auto before = Snapshot(data);
+    const auto errFile = tmp / "stderr.txt";
+    std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
+                      "' --headless --frames 1 --data-dir '" +
+                      data.string() + "' 2>'" + errFile.string() + "'";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::ifstream in(errFile);
+    std::stringstream err;
+    err << in.rdbuf();
+    EXPECT_NE(err.str().find("Kolvina is already running with the data folder " + data.string()),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(Snapshot(data), before);
+    EXPECT_EQ(first.Finish(), 0);
+}
+#endif
 
 }  // namespace
