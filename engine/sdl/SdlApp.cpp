@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/sdl/DataFolderLock.h"
@@ -183,6 +184,15 @@ int SdlApp::Start() {
     if (!PrepareDataDir()) return Fail(1, error_);
     // Before the store is opened: a second copy on the same folder would save over this one.
     if (!LockDataDir()) return Fail(1, error_);
+    // A game without its resources would show a blank window; say which file is wrong instead,
+    // before anything could be written.
+    const fs::path resources =
+        config_.resourceRoot.empty() ? DefaultResourceRoot(config_.app.resourceRoot) : config_.resourceRoot;
+    std::error_code ec;
+    if (!fs::is_directory(resources, ec)) return Fail(1, "no resources folder at " + resources.string());
+    if (!config_.scene.empty() && !Resources(resources).LoadTemplate(config_.scene))
+        return Fail(
+            1, "the scene " + (resources / config_.scene).string() + ".json is missing or not valid JSON");
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
 
@@ -227,8 +237,7 @@ int SdlApp::Start() {
         recording_ = rec.get();
         ro.audio = std::move(rec);
     }
-    ro.resourceRoot =
-        config_.resourceRoot.empty() ? DefaultResourceRoot(config_.app.resourceRoot) : config_.resourceRoot;
+    ro.resourceRoot = resources;
     ro.platform.kind = PlatformKind::Other;
     ro.platform.desktop = true;
     ro.platform.applicationId = config_.app.applicationId;
@@ -259,8 +268,10 @@ int SdlApp::Start() {
 
     if (config_.registerComponents) config_.registerComponents();
     if (config_.onRuntimeReady) config_.onRuntimeReady(*runtime_);
+    // A scene that cannot be built stops the start before any of its components ran.
     if (!config_.scene.empty() && !runtime_->tree().Instantiate(config_.scene))
-        LogWarning("the scene '" + config_.scene + "' could not be made; running without it");
+        return Fail(1, "the scene " + (resources / config_.scene).string() +
+                           ".json cannot be built: " + runtime_->tree().lastBuildError());
     lastCounter_ = SDL_GetPerformanceCounter();
     return 0;
 }

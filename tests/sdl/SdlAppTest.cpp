@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -527,5 +528,61 @@ TEST(SdlAppTest, TheProgramExitsWithStatusOneWhileAnotherCopyHasItsFolder) {
     EXPECT_EQ(first.Finish(), 0);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// Resources that cannot make the game stop the start with the file named, status 1, and the
+// store as it was.
+TEST(SdlAppTest, BrokenResourcesStopTheStartAndLeaveTheStoreAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& res)> breakIt;
+        std::string named;  // part of the message
+    };
+    auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+    const Case cases[] = {
+        {"no resources folder", [](const fs::path& res) { fs::remove_all(res); }, "no resources folder"},
+        {"scene not JSON", [&](const fs::path& res) { write(res / "scenes" / "main.json", "{ not json"); },
+         "main.json"},
+        {"tile template broken", [&](const fs::path& res) { write(res / "prefabs" / "dot.json", "[1, 2"); },
+         "prefabs/dot"},
+        {"cellHeight 0",
+         [&](const fs::path& res) {
+             std::ifstream in(res / "panels" / "game.json");
+             std::string text((std::istreambuf_iterator<char>(in)), {});
+             auto at = text.find("\"cellHeight\": 150");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at, 17, "\"cellHeight\": 0");
+             write(res / "panels" / "game.json", text);
+         },
+         "cellHeight"},
+    };
+    for (const auto& c : cases) {
+        sdltest::TempDir tmp;
+        const fs::path res = tmp / "resources";
+        fs::copy(sdltest::GameResources(), res, fs::copy_options::recursive);
+        c.breakIt(res);
+        {  // a store with one value in it already
+            fs::create_directories(tmp / "data");
+            auto store = engine::SqlitePreferenceStore::Open(tmp / "data" / "preferences.sqlite");
+            ASSERT_NE(store, nullptr);
+            store->SetString("kept", "as it was");
+        }
+        SdlAppConfig cfg = Config(tmp, true);
+        cfg.scene = "scenes/main";
+        cfg.resourceRoot = res;
+        cfg.registerComponents = RegisterGameComponents;
+        SdlApp app(std::move(cfg));
+        EXPECT_EQ(app.Start(), 1) << c.what;
+        EXPECT_NE(app.error().find(c.named), std::string::npos) << c.what << ": " << app.error();
+        auto store = engine::SqlitePreferenceStore::Open(tmp / "data" / "preferences.sqlite");
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetString("kept"), "as it was") << c.what;
+        EXPECT_FALSE(store->HasKey("key_version")) << c.what << ": nothing of the game was written";
+    }
+}
 
 }  // namespace
