@@ -11,13 +11,24 @@
 #include "board/views/Dot.h"
 #include "engine/Runtime.h"
 #include "persistence/GameUser.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
+#include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 
 namespace {
 
 using engine::Vec2;
+
+// The window opens on the menu; the benchmarks measure the game screen.
+void StartGameScreen() {
+    UIManager* ui = UIManager::selfInstance;
+    if (!ui || !ui->gamePanel) return;
+    if (ui->menuPanel) ui->menuPanel->node().SetActive(false);
+    ui->gamePanel->node().SetActive(true);
+}
 
 // Screen pixel that lands on a board point.
 Vec2 ToScreen(engine::Runtime& rt, engine::Node& board, Vec2 local) {
@@ -38,6 +49,7 @@ void BM_BoardFrame(benchmark::State& state) {
     GameUser::Instance->lastGames.clear();
     rt.random().InitState(5);
     rt.tree().Instantiate("scenes/main");
+    StartGameScreen();
     Game* game = Game::main;
     if (!game || game->cellSizeX != 7 || game->cellSizeY != 6) {
         state.SkipWithError("no 7 x 6 board");

@@ -17,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
+#include "screens/MenuPanel.h"
 #include "persistence/GameUser.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/RegisterScreensComponents.h"
@@ -47,10 +48,11 @@ void BM_BoardFrameDraw(benchmark::State& state) {
         });
     };
     for (int i = 0; i < 30; ++i) frame();
-    // Past the guided boards: a full board of random tiles.
+    // Past the guided boards: a full board of random tiles, on the game screen the menu opens.
     GameUser::Instance->guideStep = 4;
+    if (MenuPanel* menu = MenuPanel::instance) menu->OnStart();
+    frame();
     Game& g = *Game::main;
-    g.GameInit();
     for (int i = 0; i < 120; ++i) frame();
     // A chain of three along the first column.
     for (int y = 0; y < 3 && y < g.cellSizeY; ++y)
