@@ -65,6 +65,9 @@ void GamePanel::OnCreate() {
     undoGo = node().Find(undoGoPath_);
     cancelGo = node().Find(cancelGoPath_);
     undoImg = node().Find(undoImgPath_);
+    if (engine::Node* n = labCostTim.get()) costTimLabel_ = n->GetComponent<engine::Label>();
+    if (engine::Node* n = labTipCount.get()) tipCountLabel_ = n->GetComponent<engine::Label>();
+    if (engine::Node* n = undoImg.get()) undoPicture_ = n->GetComponent<engine::Picture>();
     BindButton(pauseBtnPath_, [this] { OnPause(); });
     BindButton(tipBtnPath_, [this] { OnTips(); });
     ConnectBoard();
@@ -159,11 +162,18 @@ void GamePanel::OnTips() {
 }
 
 void GamePanel::ShowUndoPicture() {
-    engine::Node* n = undoImg.get();
-    auto* picture = n ? n->GetComponent<engine::Picture>() : nullptr;
+    engine::Picture* picture = undoPicture_;
     if (!picture) return;
     Game* game = Game::main;
-    picture->sprite = game && game->undoDotList ? undoEnable : undoDisable;
+    const std::string& sprite = game && game->undoDotList ? undoEnable : undoDisable;
+    if (picture->sprite != sprite) picture->sprite = sprite;
+}
+
+void GamePanel::ShowPlayTime() {
+    const long long second = costTim >= 0 && costTim < 9e15 ? static_cast<long long>(costTim) : 0;
+    if (second == shownSecond_) return;
+    shownSecond_ = second;
+    if (engine::Label* l = costTimLabel_) l->text = PlayTimeText(costTim);
 }
 
 void GamePanel::UpdateTipStatus1() {
@@ -190,7 +200,8 @@ void GamePanel::UpdateLevel() {
     nowScore = targetScore = GameUser::Instance->lastRecord;
     SetLabel(labNow, FormatScore(targetScore));
     costTim = GameUser::Instance->lastTime;
-    SetLabel(labCostTim, PlayTimeText(costTim));
+    shownSecond_ = -1;
+    ShowPlayTime();
     if (Game* game = Game::main) {
         if (UIManager* ui = UIManager::selfInstance) game->screenSize = ui->ScreenSize();
         game->GameInit();
@@ -201,7 +212,7 @@ void GamePanel::OnFrame() {
     float dt = engine::rt().clock().deltaTime();
     if (Game::main && Game::main->status == PLAYSTATUS::RUN) {
         costTim += dt;
-        SetLabel(labCostTim, PlayTimeText(costTim));
+        ShowPlayTime();
         // Poll for a rewarded video until one has been seen.
         videoCheckTime += dt;
         if (videoCheckTime >= 5 && !isVideoCache) {
@@ -216,7 +227,7 @@ void GamePanel::OnFrame() {
         const int64_t lock = GameUser::Instance->lastTipTimeCount;
         if (lock == 0 || lock < now) {
             if (isVideoCache) emptyTouchTime += dt;
-            SetLabel(labTipCount, "");
+            if (engine::Label* l = tipCountLabel_; l && !l->text.empty()) l->text.clear();
             if (engine::Node* n = tipStatus0.get()) n->SetActive(emptyTouchTime < 15);
             if (engine::Node* n = tipStatus1.get()) n->SetActive(emptyTouchTime >= 15);
         } else {

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ComponentRef.h"
 #include "engine/Handlers.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Widgets.h"
 #include "screens/BasePanel.h"
 
 class GamePanel : public BasePanel {
@@ -89,6 +91,12 @@ class GamePanel : public BasePanel {
     void CaptureSharePicture();
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
     void ShowUndoPicture();
+    // The play time label, set only when the whole second it shows changes.
+    void ShowPlayTime();
+    // Looked up once: these change every frame.
+    engine::ComponentRef<engine::Label> costTimLabel_, tipCountLabel_;
+    engine::ComponentRef<engine::Picture> undoPicture_;
+    long long shownSecond_ = -1;
     std::string pauseBtnPath_ = "pauseBtn", tipBtnPath_ = "bottomRect/tipsBtn",
                 tipImgPath_ = "bottomRect/tipsBtn/tipImg", tipStatus0Path_ = "bottomRect/tipsBtn/tipStatus0",
                 tipStatus1Path_ = "bottomRect/tipsBtn/tipStatus1",
