@@ -1,0 +1,232 @@
+// A child process plays moves through the real board (the main scene, headless, on the SQLite
+// store) and reports each settled move; the parent kills it with SIGKILL at random moments and,
+// after each kill, checks the store: SQLite's integrity check passes, every guarded entry
+// verifies, and the saved game is that of the last reported move or the one after it (settled
+// and saved, but killed before it could be reported). Each child continues the saved game.
+//
+//   test_crash_board [--dir FOLDER] [--kills N] [--seed S] [--max-delay-ms M]
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestOptions.h"
+#include "app/GameComponents.h"
+#include "board/Game.h"
+#include "board/views/Dot.h"
+#include "engine/Runtime.h"
+#include "engine/SqlitePreferenceStore.h"
+#include "persistence/GameUser.h"
+#include "persistence/Storage.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/UIManager.h"
+#include "services/InitScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a child reports after each settled move: the score and the board it saved.
+struct Move {
+    int64_t score = 0;
+    uint64_t board = 0;  // hash of the levels, column by column
+    bool over = false;   // the game ended and the saved game was cleared
+};
+
+uint64_t Hash(const std::vector<int32_t>& levels) {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t v : levels) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    return h;
+}
+
+std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
+    std::string error;
+    auto store = engine::SqlitePreferenceStore::Open(file, &error);
+    if (!store) {
+        std::fprintf(stderr, "board crash test: %s\n", error.c_str());
+        std::_Exit(3);
+    }
+    return store;
+}
+
+// The child: the main scene on the game screen, one merge after another until the game ends.
+[[noreturn]] void Player(const fs::path& file, int fd, uint32_t seed) {
+    RegisterGameComponents();
+    engine::RuntimeOptions o = TestOptions();
+    o.prefs = OpenStore(file);
+    o.platform.dataPath = (file.parent_path() / "data").string();
+    engine::Runtime rt(std::move(o));
+    InitScript::InitAll();
+    if (GameUser::Instance->guideStep < 4) {
+        GameUser::Instance->guideStep = 4;  // the guided boards are not saved games
+        GameUser::Save();
+    }
+    if (!rt.tree().Instantiate("scenes/main")) std::_Exit(6);
+    rt.random().InitState(seed);
+    UIManager* ui = UIManager::selfInstance;
+    ui->menuPanel->node().SetActive(false);
+    ui->gamePanel->node().SetActive(true);
+    Game& game = *Game::main;
+    GamePanel& panel = *ui->gamePanel;
+    auto settle = [&] {
+        for (int i = 0; i < 600 && game.holdTouchTim > 0; ++i) rt.RunFrame(1.0f / 60);
+        rt.RunFrame(1.0f / 60);
+    };
+    auto report = [&](bool over) {
+        Move m{panel.targetScore, Hash(game.CellLevels()), over};
+        if (write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) std::_Exit(4);
+    };
+    settle();
+    report(false);  // the restored or freshly dealt board, as it was saved on coming to rest
+    while (true) {
+        // The first pair of equal neighbours makes the move.
+        int ax = -1, ay = -1, bx = -1, by = -1;
+        for (int x = 0; x < game.cellSizeX && ax < 0; ++x)
+            for (int y = 0; y < game.cellSizeY && ax < 0; ++y)
+                for (int k = 0; k < 6 && ax < 0; ++k) {
+                    int nx, ny;
+                    Dot* d = game.dots[x][y];
+                    Dot* n = game.Neighbour(x, y, k, nx, ny) ? game.dots[nx][ny].get() : nullptr;
+                    if (d && n && d->numberLevel == n->numberLevel) ax = x, ay = y, bx = nx, by = ny;
+                }
+        if (ax < 0) {
+            GameUser::Instance->ClearLastGameData();
+            GameUser::Save();
+            report(true);
+            std::_Exit(0);
+        }
+        game.StartTouch(game.dots[ax][ay]->node().anchoredPosition);
+        game.HoldTouch(game.dots[bx][by]->node().anchoredPosition);
+        game.EndTouch(game.dots[bx][by]->node().anchoredPosition);
+        settle();  // saved as the board comes to rest
+        report(false);
+    }
+}
+
+bool IntegrityOk(const fs::path& file) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            ok = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+struct Options {
+    fs::path dir = fs::temp_directory_path() / "kolvina-board-crash";
+    int kills = 200;
+    uint32_t seed = 1;
+    int maxDelayMs = 400;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--dir")
+            o.dir = value;
+        else if (flag == "--kills")
+            o.kills = std::atoi(value.c_str());
+        else if (flag == "--seed")
+            o.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (flag == "--max-delay-ms")
+            o.maxDelayMs = std::atoi(value.c_str());
+        else {
+            std::fprintf(
+                stderr, "usage: test_crash_board [--dir FOLDER] [--kills N] [--seed S] [--max-delay-ms M]\n");
+            return 2;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(o.dir, ec);
+    fs::create_directories(o.dir);
+    const fs::path file = o.dir / "prefs.sqlite3";
+    std::mt19937 rng(o.seed);
+    std::uniform_int_distribution<int> delayMs(5, o.maxDelayMs);
+
+    Move last;  // the last move any child reported
+    bool reported = false;
+    int kills = 0, lost = 0, broken = 0, moves = 0, games = 0;
+    for (int k = 0; k < o.kills; ++k) {
+        int fds[2];
+        if (pipe(fds) != 0) return 5;
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child < 0) return 5;
+        if (child == 0) {
+            close(fds[0]);
+            Player(file, fds[1], static_cast<uint32_t>(rng()));
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        Move m;
+        while (read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m)) {
+            last = m;
+            reported = true;
+            ++moves;
+            games += m.over ? 1 : 0;
+        }
+        close(fds[0]);
+        ++kills;
+
+        if (!IntegrityOk(file)) {
+            ++broken;
+            std::printf("kill %d: the store fails its integrity check\n", kills);
+            continue;
+        }
+        engine::RuntimeOptions ro = TestOptions();
+        ro.prefs = OpenStore(file);
+        engine::Runtime rt(std::move(ro));
+        Storage::Init(Storage::FixedSalt());
+        engine::LogCapture log;  // a guarded entry that fails its check says so
+        const bool read = GameUser::ReadFromLocal();
+        if (log.Contains("failed its check")) {
+            ++broken;
+            std::printf("kill %d: a guarded entry fails its check\n", kills);
+        }
+        if (!reported) continue;
+        if (!read) {
+            ++lost;
+            std::printf("kill %d: no record after %d reported moves\n", kills, moves);
+            continue;
+        }
+        const GameUser& user = *GameUser::Instance;
+        // The stored game is the last reported one, or one step further: a move (or, after a
+        // finished game, the next deal) that was saved and then killed before it was reported.
+        const bool same = last.over ? user.lastGames.empty()
+                                    : user.lastRecord == last.score && Hash(user.lastGames) == last.board;
+        const bool ahead =
+            last.over ? !user.lastGames.empty() && user.lastRecord == 0 : user.lastRecord > last.score;
+        if (!same && !ahead) {
+            ++lost;
+            std::printf("kill %d: stored score %lld, last reported %lld\n", kills,
+                        static_cast<long long>(user.lastRecord), static_cast<long long>(last.score));
+        }
+        // What is stored now is what the next child continues from.
+        if (ahead) last = Move{user.lastRecord, Hash(user.lastGames), false};
+    }
+    std::printf(
+        "kills: %d, moves: %d, games finished: %d, moves lost beyond the last: %d, broken stores: %d\n",
+        kills, moves, games, lost, broken);
+    return lost == 0 && broken == 0 && kills >= o.kills && moves > 0 ? 0 : 1;
+}
