@@ -41,6 +41,7 @@ struct Move {
     int64_t score = 0;
     uint64_t board = 0;  // hash of the levels, column by column
     bool over = false;   // the game ended and the saved game was cleared
+    bool stuck = false;  // no move is left on this board: the game ends next
 };
 
 uint64_t Hash(const std::vector<int32_t>& levels) {
@@ -83,7 +84,11 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
         rt.RunFrame(1.0f / 60);
     };
     auto report = [&](bool over) {
-        Move m{panel.targetScore, Hash(game.CellLevels()), over};
+        const bool stuck = !game.HasMove([&](int x, int y) {
+            const Dot* d = game.dots[x][y];
+            return d ? d->numberLevel : -1;
+        });
+        Move m{panel.targetScore, Hash(game.CellLevels()), over, stuck};
         if (write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) std::_Exit(4);
     };
     settle();
@@ -211,19 +216,20 @@ int main(int argc, char** argv) {
             continue;
         }
         const GameUser& user = *GameUser::Instance;
-        // The stored game is the last reported one, or one step further: a move (or, after a
-        // finished game, the next deal) that was saved and then killed before it was reported.
+        // The stored game is the last reported one, or one step further: a move, the end of the
+        // game, or after a finished game the next deal, saved and then killed before it was reported.
         const bool same = last.over ? user.lastGames.empty()
                                     : user.lastRecord == last.score && Hash(user.lastGames) == last.board;
-        const bool ahead =
-            last.over ? !user.lastGames.empty() && user.lastRecord == 0 : user.lastRecord > last.score;
+        const bool finished = last.stuck && user.lastGames.empty() && user.lastRecord == 0;
+        const bool ahead = last.over ? !user.lastGames.empty() && user.lastRecord == 0
+                                     : user.lastRecord > last.score || finished;
         if (!same && !ahead) {
             ++lost;
             std::printf("kill %d: stored score %lld, last reported %lld\n", kills,
                         static_cast<long long>(user.lastRecord), static_cast<long long>(last.score));
         }
         // What is stored now is what the next child continues from.
-        if (ahead) last = Move{user.lastRecord, Hash(user.lastGames), false};
+        if (ahead) last = Move{user.lastRecord, Hash(user.lastGames), finished};
     }
     std::printf(
         "kills: %d, moves: %d, games finished: %d, moves lost beyond the last: %d, broken stores: %d\n",
