@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include "TempDir.h"
@@ -244,7 +244,21 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
         {"header wiped", zeroedHeader},
         {"table pages garbled", garbledPages},
     };
-    const std::regex asideName(file_.filename().string() + R"(\.damaged-\d{8}-\d{6}(-\d+)?)");
+    // "<name>.damaged-YYYYMMDD-HHMMSS", perhaps with "-N" after it.
+    auto asideName = [&](const std::string& name) {
+        const std::string head = file_.filename().string() + ".damaged-";
+        if (name.rfind(head, 0) != 0) return false;
+        const std::string rest = name.substr(head.size());
+        auto digits = [&](size_t from, size_t n) {
+            if (rest.size() < from + n) return false;
+            for (size_t i = from; i < from + n; ++i)
+                if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+            return true;
+        };
+        if (!digits(0, 8) || rest.size() < 9 || rest[8] != '-' || !digits(9, 6)) return false;
+        if (rest.size() == 15) return true;
+        return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
@@ -259,7 +273,7 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
 
         auto moved = FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-");
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_TRUE(std::regex_match(moved[0].filename().string(), asideName)) << moved[0];
+        EXPECT_TRUE(asideName(moved[0].filename().string())) << moved[0];
         EXPECT_EQ(Bytes(moved[0]), c.bytes);
         EXPECT_EQ(log.Lines(), 1) << log.Text();
         EXPECT_TRUE(log.Contains(file_.string() + " ")) << log.Text();
