@@ -193,6 +193,13 @@ void Game::RecycleDot(Dot* dot) {
     if (std::find(cacheDots.begin(), cacheDots.end(), dot) == cacheDots.end()) cacheDots.push_back(dot);
 }
 
+bool Game::HasMoveLeft() const {
+    return HasMove([this](int x, int y) {
+        const Dot* d = dots[x][y];
+        return d ? d->numberLevel : -1;
+    });
+}
+
 std::vector<int32_t> Game::CellLevels() const {
     std::vector<int32_t> levels;
     levels.reserve(static_cast<size_t>(std::max(cellSizeX * cellSizeY, 0)));
@@ -377,11 +384,7 @@ void Game::ClearLine(bool isRemove, int maxNum) {
 // ---- end of game and revive -----------------------------------------------------------------
 
 void Game::CheckEnd() {
-    if (HasMove([this](int x, int y) {
-            const Dot* d = dots[x][y];
-            return d ? d->numberLevel : -1;
-        }))
-        return;
+    if (HasMoveLeft()) return;
     // No move left: a wave of pulses back and forth across the rows, then the end.
     int n = 0;
     for (int y = 0; y < cellSizeY; ++y) {

@@ -105,6 +105,8 @@ class Game : public engine::Component, public HexBoard {
     Dot* DotAt(int x, int y) const {
         return OnBoard(x, y) && x < int(dots.size()) ? dots[x][y].get() : nullptr;
     }
+    // Whether two neighbouring tiles on the board share a level.
+    bool HasMoveLeft() const;
     // Levels of the board column by column; an empty cell counts as level 0.
     std::vector<int32_t> CellLevels() const;
 

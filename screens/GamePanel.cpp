@@ -170,7 +170,7 @@ void GamePanel::ShowUndoPicture() {
 }
 
 void GamePanel::ShowPlayTime() {
-    const long long second = costTim >= 0 && costTim < 9e15 ? static_cast<long long>(costTim) : 0;
+    const long long second = WholeSeconds(costTim);
     if (second == shownSecond_) return;
     shownSecond_ = second;
     if (engine::Label* l = costTimLabel_) l->text = PlayTimeText(costTim);
@@ -231,7 +231,7 @@ void GamePanel::OnFrame() {
             if (engine::Node* n = tipStatus0.get()) n->SetActive(emptyTouchTime < 15);
             if (engine::Node* n = tipStatus1.get()) n->SetActive(emptyTouchTime >= 15);
         } else {
-            SetLabel(labTipCount, PlayTimeText(static_cast<double>(lock - now)));
+            if (engine::Label* l = tipCountLabel_) l->text = PlayTimeText(static_cast<double>(lock - now));
             if (engine::Node* n = tipStatus0.get()) n->SetActive(false);
             if (engine::Node* n = tipStatus1.get()) n->SetActive(false);
         }
@@ -338,9 +338,13 @@ std::string GamePanel::FormatScore(int64_t score) {
     return negative ? "-" + out : out;
 }
 
+long long GamePanel::WholeSeconds(double seconds) {
+    // A time that is not a number or out of range counts as 0.
+    return seconds >= 0 && seconds < 9e15 ? static_cast<long long>(seconds) : 0;
+}
+
 std::string GamePanel::PlayTimeText(double seconds) {
-    // Whole seconds; a time that is not a number or out of range shows as 00:00.
-    const long long s = seconds >= 0 && seconds < 9e15 ? static_cast<long long>(seconds) : 0;
+    const long long s = WholeSeconds(seconds);
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, s % 60);
     return buf;

@@ -83,6 +83,8 @@ class GamePanel : public BasePanel {
     static std::string FormatScore(int64_t score);
     // Minutes ":" seconds, two digits at least each.
     static std::string PlayTimeText(double seconds);
+    // Whole seconds of a time, 0 for one that is negative, not a number or out of range.
+    static long long WholeSeconds(double seconds);
 
   private:
     // Follows the board's events (score, end, guide hand, new top level); again if the board changed.

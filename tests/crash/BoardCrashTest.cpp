@@ -84,11 +84,7 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
         rt.RunFrame(1.0f / 60);
     };
     auto report = [&](bool over) {
-        const bool stuck = !game.HasMove([&](int x, int y) {
-            const Dot* d = game.dots[x][y];
-            return d ? d->numberLevel : -1;
-        });
-        Move m{panel.targetScore, Hash(game.CellLevels()), over, stuck};
+        Move m{panel.targetScore, Hash(game.CellLevels()), over, !game.HasMoveLeft()};
         if (write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) std::_Exit(4);
     };
     settle();
