@@ -1,5 +1,8 @@
 #include "board/Res.h"
 
+#include <algorithm>
+#include <cmath>
+
 using engine::Color;
 
 const std::array<Color, 15> Res::LevelColor = {
@@ -15,4 +18,19 @@ Color Res::ColorOfLevel(int level) {
     int i = level % n;
     if (i < 0) i += n;  // levels are never negative; keep the index in the table anyway
     return LevelColor[static_cast<size_t>(i)];
+}
+
+namespace {
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+}  // namespace
+
+float Res::Contrast(Color a, Color b) {
+    float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color Res::NumberColorOfLevel(int level) {
+    Color body = ColorOfLevel(level);
+    return Contrast(body, kLightNumber) >= Contrast(body, kDarkNumber) ? kLightNumber : kDarkNumber;
 }

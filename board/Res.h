@@ -24,4 +24,10 @@ class Res {
     static const std::array<engine::Color, 15> LevelColor;
     // Colour of a level (0 and up), wrapping around the table.
     static engine::Color ColorOfLevel(int level);
+    // Colour of a tile's number on a body of that level: white or near-black, whichever reads better.
+    static engine::Color NumberColorOfLevel(int level);
+    static constexpr engine::Color kDarkNumber = engine::Color::FromBytes(28, 20, 26);
+    static constexpr engine::Color kLightNumber = engine::Color::FromBytes(255, 255, 255);
+    // Contrast ratio of two opaque colours by relative luminance (1 to 21).
+    static float Contrast(engine::Color a, engine::Color b);
 };

@@ -74,7 +74,11 @@ void Dot::UpdateNumLevel(int newNumLevel) {
     numberLevel = newNumLevel;
     number = NumberOfLevel(newNumLevel);
     if (imgDot) imgDot->color = Res::ColorOfLevel(newNumLevel);
-    if (labDot) labDot->text = NumberText(number);
+    if (labDot) {
+        labDot->text = NumberText(number);
+        engine::Color c = Res::NumberColorOfLevel(newNumLevel);
+        labDot->color = {c.r, c.g, c.b, labDot->color.a};
+    }
 }
 
 void Dot::UpdatePos(float wait, engine::Node* target, bool isMvToDead) {

@@ -63,6 +63,19 @@ TEST_F(ViewTest, LevelSetsValueTextAndColour) {
     EXPECT_EQ(Res::LevelColor[14], engine::Color::FromBytes(0, 0, 0));
 }
 
+// Every tile number must stay readable on its body: a contrast of at least 4.5:1.
+TEST_F(ViewTest, TileNumbersReadOnEveryBody) {
+    Dot* d = Loose();
+    for (int level = 0; level < 15; ++level) {
+        d->UpdateNumLevel(level);
+        EXPECT_GE(Res::Contrast(d->labDot->color, d->imgDot->color), 4.5f) << "level " << level;
+    }
+    // The light levels (pink, yellow, blue, green, brown, orange) carry dark numbers.
+    for (int level = 0; level < 6; ++level)
+        EXPECT_EQ(Res::NumberColorOfLevel(level), Res::kDarkNumber) << level;
+    EXPECT_NEAR(Res::Contrast({1, 1, 1, 1}, {0, 0, 0, 1}), 21.0f, 0.01f);
+}
+
 TEST_F(ViewTest, WaitBeforeMoving) {
     Dot* d = Loose();
     Vec2 start = Pos({3, 3}) + Vec2{0, 200};
