@@ -1,5 +1,6 @@
 // Device facts and a few platform services. The backend fills it; tests can set anything.
 #pragma once
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,12 @@
 namespace engine {
 
 enum class PlatformKind { Other, IOS, Android };
+
+// A calendar day in the device's local time.
+struct LocalDate {
+    int year = 1970, month = 1, day = 1;  // month 1..12, day 1..31
+    constexpr bool operator==(const LocalDate&) const = default;
+};
 
 struct Platform {
     PlatformKind kind = PlatformKind::Other;
@@ -17,6 +24,17 @@ struct Platform {
     std::string dataPath;            // the application's data folder
     std::string applicationId;       // reverse-DNS id of the program, given by the program
     std::string version;             // the program's version, given by the program
+
+    // Today's local date: from dateSource when set (tests, a date given on the command line),
+    // else the system clock.
+    std::function<LocalDate()> dateSource;
+    LocalDate Today() const {
+        if (dateSource) return dateSource();
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    }
 
     // Opens a link in the user's browser or store; the backend installs the opener.
     std::function<bool(const std::string&)> urlOpener;

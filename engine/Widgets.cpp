@@ -29,6 +29,7 @@ void Picture::Load(const nlohmann::json& d) {
     sprite = d.value("sprite", sprite);
     color = ReadColor(d, "color", color);
     raycastTarget = d.value("raycastTarget", raycastTarget);
+    fillWindow = d.value("fillWindow", fillWindow);
 }
 
 void Label::Load(const nlohmann::json& d) {

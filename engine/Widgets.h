@@ -18,6 +18,9 @@ class Picture : public Component {
     std::string sprite;  // resource name under resources/sprites, without extension
     Color color{};
     bool raycastTarget = false;  // takes pointer input (counts as a user-interface element)
+    // Drawn over the whole output, beyond the canvas into the margins of a window of another
+    // shape, keeping the sprite's proportions (a backdrop).
+    bool fillWindow = false;
     bool WantsFrame() const override { return false; }
     bool IsPointerTarget() const override { return raycastTarget; }
     void Load(const nlohmann::json& data) override;

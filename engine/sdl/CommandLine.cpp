@@ -27,6 +27,18 @@ bool IsLanguageTag(const std::string& s) {
     return true;
 }
 
+// "WxH" with both sides from 200 to 8192 pixels.
+bool ParseWindowSize(const std::string& s, int* w, int* h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    int a = 0, b = 0;
+    if (!ParsePositiveInt(s.substr(0, x), &a) || !ParsePositiveInt(s.substr(x + 1), &b)) return false;
+    if (a < 200 || b < 200 || a > 8192 || b > 8192) return false;
+    *w = a;
+    *h = b;
+    return true;
+}
+
 ParsedCommandLine Fail(std::string message) {
     ParsedCommandLine p;
     p.action = ParsedCommandLine::Action::Error;
@@ -35,6 +47,20 @@ ParsedCommandLine Fail(std::string message) {
 }
 
 }  // namespace
+
+std::optional<LocalDate> CommandLine::ParseDate(const std::string& t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    int y = 0, m = 0, d = 0;
+    if (!ParsePositiveInt(t.substr(0, 4), &y) || !ParsePositiveInt(t.substr(5, 2), &m) ||
+        !ParsePositiveInt(t.substr(8, 2), &d))
+        return std::nullopt;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1970 || m > 12) return std::nullopt;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    int days = kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+    if (d > days) return std::nullopt;
+    return LocalDate{y, m, d};
+}
 
 ParsedCommandLine CommandLine::Parse(int argc, char** argv) {
     std::vector<std::string> args;
@@ -86,6 +112,16 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return Fail("--lang needs a language code such as en or zh-Hans, not '" + o.lang + "'");
         } else if (flag == "--screenshot") {
             if (!value(&o.screenshot) || o.screenshot.empty()) return Fail("--screenshot needs a file name");
+        } else if (flag == "--date") {
+            std::string v;
+            if (!value(&v)) return Fail("--date needs a date such as 2026-12-24");
+            o.date = ParseDate(v);
+            if (!o.date) return Fail("--date needs a real date written YYYY-MM-DD, not '" + v + "'");
+        } else if (flag == "--window") {
+            std::string v;
+            if (!value(&v)) return Fail("--window needs a size such as 1600x900");
+            if (!ParseWindowSize(v, &o.windowW, &o.windowH))
+                return Fail("--window needs a size WxH of 200 to 8192 pixels a side, not '" + v + "'");
         } else {
             return Fail("unknown option '" + args[i] + "'");
         }
@@ -109,7 +145,9 @@ std::string CommandLine::Usage(const std::string& name) {
            "  --frames N         stop after N frames\n"
            "  --lang CODE        use this language (en, fr, de, it, es, pt, ja, ko, zh-Hans, zh-Hant, ru, "
            "id)\n"
-           "  --screenshot FILE  write the last frame to FILE as PNG\n";
+           "  --screenshot FILE  write the last frame to FILE as PNG\n"
+           "  --date YYYY-MM-DD  play as if today were this date (themes follow the calendar)\n"
+           "  --window WxH       open the window at this size in pixels (any shape)\n";
 }
 
 std::string CommandLine::VersionText(const AppInfo& app) { return app.name + " " + app.version + "\n"; }

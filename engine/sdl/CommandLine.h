@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/Platform.h"
 #include "engine/sdl/AppInfo.h"
 
 namespace engine::sdl {
 
 struct AppOptions {
-    bool headless = false;   // no window, no audio device, fixed 1/60 s frames as fast as possible
-    int frames = 0;          // stop after this many frames (0 = run until closed)
-    std::string dataDir;     // empty = the per-user folder SDL gives
-    std::string lang;        // language override, empty = the system's
-    std::string screenshot;  // PNG of the last frame, empty = none
+    bool headless = false;          // no window, no audio device, fixed 1/60 s frames as fast as possible
+    int frames = 0;                 // stop after this many frames (0 = run until closed)
+    std::string dataDir;            // empty = the per-user folder SDL gives
+    std::string lang;               // language override, empty = the system's
+    std::string screenshot;         // PNG of the last frame, empty = none
+    std::optional<LocalDate> date;  // the local date the game sees, instead of today's
+    int windowW = 0, windowH = 0;   // window size in pixels, 0 = fitted to the screen
 };
 
 struct ParsedCommandLine {
@@ -28,6 +31,8 @@ class CommandLine {
     // Reads argv[1..]; flags take their value as the next argument or after '='.
     static ParsedCommandLine Parse(const std::vector<std::string>& args);
     static ParsedCommandLine Parse(int argc, char** argv);
+    // A calendar date written YYYY-MM-DD (years 1970 to 9999), or nullopt.
+    static std::optional<LocalDate> ParseDate(const std::string& text);
     // The usage text of the program called name.
     static std::string Usage(const std::string& name);
     // "name version".

@@ -141,7 +141,10 @@ bool SdlApp::LockDataDir() {
 bool SdlApp::OpenWindow() {
     int w = kLogicalW, h = kLogicalH;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
+    if (config_.options.windowW > 0) {
+        w = config_.options.windowW;
+        h = config_.options.windowH;
+    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
         // A small screen: keep the portrait shape, a little less tall than the screen.
         h = std::max(480, usable.h - 40);
         w = h * kLogicalW / kLogicalH;
@@ -256,6 +259,10 @@ int SdlApp::Start() {
         }
         return SDL_OpenURL(url.c_str()) == 0;
     };
+    if (o.date) {
+        const LocalDate date = *o.date;
+        ro.platform.dateSource = [date] { return date; };
+    }
     ro.platform.screenCapturer = [this](const std::string& path) { return Capture(path); };
     ro.platform.quitter = [this] { quit_ = true; };
     input_ = SdlInput(!ro.platform.desktop);

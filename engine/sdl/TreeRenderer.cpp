@@ -82,6 +82,10 @@ void TreeRenderer::DrawPicture(const Picture& pic, const Node& node, const Affin
     if (size.x == 0 || size.y == 0) return;
     Vec2 p0{-node.pivot.x * size.x, -node.pivot.y * size.y};
     Quad q = Project(world, p0, {p0.x + size.x, p0.y + size.y});
+    if (pic.fillWindow && q.axisAligned) {
+        DrawBackdrop(pic, q, color);
+        return;
+    }
     if (pic.sprite.empty()) {
         Submit(q, nullptr, color);
         return;
@@ -136,6 +140,32 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
         q.h = text.h;
     }
     Submit(q, text.texture, color);
+}
+
+void TreeRenderer::DrawBackdrop(const Picture& pic, Quad q, Color color) {
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW < 1 || outH < 1) return;
+    // Grown about its centre, keeping its proportions, until it covers the whole output.
+    const float cx = q.x + q.w * 0.5f, cy = q.y + q.h * 0.5f;
+    const float grow = std::max({1.0f, 2 * std::max(cx, outW - cx) / static_cast<float>(q.w),
+                                 2 * std::max(cy, outH - cy) / static_cast<float>(q.h)});
+    q.w = static_cast<int>(std::ceil(q.w * grow));
+    q.h = static_cast<int>(std::ceil(q.h * grow));
+    q.x = static_cast<int>(std::floor(cx - q.w * 0.5f));
+    q.y = static_cast<int>(std::floor(cy - q.h * 0.5f));
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (pic.sprite.empty()) {
+        Submit(q, nullptr, color);
+    } else {
+        uint32_t rgb = (uint32_t{ToByte(color.r)} << 16) | (uint32_t{ToByte(color.g)} << 8) | ToByte(color.b);
+        SpriteCache::Image img = sprites_.Get(pic.sprite, q.w, q.h, rgb);
+        if (img.texture) {
+            if (img.tinted) color.r = color.g = color.b = 1;
+            Submit(q, img.texture, color, img.opaque);
+        }
+    }
+    SDL_Rect clip{vp_.x, vp_.y, vp_.w, vp_.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 TreeRenderer::Quad TreeRenderer::Project(const Affine& world, Vec2 p0, Vec2 p1) const {

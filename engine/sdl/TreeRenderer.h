@@ -49,6 +49,8 @@ class TreeRenderer {
         int x = 0, y = 0, w = 0, h = 0;
     };
     Quad Project(const Affine& world, Vec2 p0, Vec2 p1) const;
+    // A fillWindow picture: its rectangle grown to cover the output, drawn past the canvas clip.
+    void DrawBackdrop(const Picture& pic, Quad q, Color color);
     // Textured (nullptr: filled). An opaque texture drawn untinted is copied without blending.
     void Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque = false);
 

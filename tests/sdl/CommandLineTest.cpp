@@ -17,19 +17,25 @@ using Action = engine::sdl::ParsedCommandLine::Action;
 
 TEST(CommandLineParse, FlagsAndValues) {
     auto p = CommandLine::Parse({"--headless", "--frames", "10", "--data-dir", "/tmp/x", "--lang=zh-Hant",
-                                 "--screenshot", "out.png"});
+                                 "--screenshot", "out.png", "--date", "2024-02-29", "--window=1600x900"});
     ASSERT_EQ(p.action, Action::Run) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 10);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_EQ(p.options.lang, "zh-Hant");
     EXPECT_EQ(p.options.screenshot, "out.png");
+    ASSERT_TRUE(p.options.date.has_value());
+    EXPECT_EQ(*p.options.date, (engine::LocalDate{2024, 2, 29}));
+    EXPECT_EQ(p.options.windowW, 1600);
+    EXPECT_EQ(p.options.windowH, 900);
 
     auto none = CommandLine::Parse(std::vector<std::string>{});
     EXPECT_EQ(none.action, Action::Run);
     EXPECT_FALSE(none.options.headless);
     EXPECT_EQ(none.options.frames, 0);
     EXPECT_TRUE(none.options.dataDir.empty());
+    EXPECT_FALSE(none.options.date.has_value());
+    EXPECT_EQ(none.options.windowW, 0);
 }
 
 TEST(CommandLineParse, HelpAndVersionWinOverRunning) {
@@ -56,6 +62,17 @@ TEST(CommandLineParse, BadInputIsAUsageError) {
         {"--screenshot"},
         {"--headless=yes"},
         {"--help=me"},
+        {"--date"},
+        {"--date", "2026-13-01"},
+        {"--date", "2025-02-29"},
+        {"--date", "2026-12-32"},
+        {"--date", "24-12-2026"},
+        {"--date", "2026/12/24"},
+        {"--date", "1969-12-31"},
+        {"--window", "1600"},
+        {"--window", "100x900"},
+        {"--window", "1600x9000"},
+        {"--window", "wide"},
     };
     for (const auto& args : cases) {
         auto p = CommandLine::Parse(args);
