@@ -3,5 +3,9 @@
 #include "engine/Runtime.h"
 
 void KeyBoardListener::OnFrame() {
-    if (engine::rt().input().backKeyDown() && !onBackKeyEvent.empty()) onBackKeyEvent();
+    if (!engine::rt().input().backKeyDown()) return;
+    if (!onPopupBackKey.empty())
+        onPopupBackKey();
+    else if (!onBackKeyEvent.empty())
+        onBackKeyEvent();
 }

@@ -8,6 +8,7 @@
 #include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
+#include "screens/PopupController.h"
 #include "screens/RevivePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
@@ -23,4 +24,5 @@ void RegisterScreensComponents() {
     engine::Tree::RegisterComponent<SettingPanel>("SettingPanel");
     engine::Tree::RegisterComponent<LoadingPanel>("LoadingPanel");
     engine::Tree::RegisterComponent<InheritClickEventTrigger>("InheritClickEventTrigger");
+    engine::Tree::RegisterComponent<PopupController>("PopupController");
 }

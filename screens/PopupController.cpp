@@ -1,0 +1,76 @@
+#include "screens/PopupController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "screens/KeyBoardListener.h"
+#include "screens/UIManager.h"
+#include "services/AudioSystem.h"
+
+void PopupController::Load(const nlohmann::json& data) {
+    popupChildPath_ = data.value("popupChild", popupChildPath_);
+    closeButtonPaths_ = data.value("closeButtons", closeButtonPaths_);
+}
+
+void PopupController::OnCreate() {
+    popupChild = popupChildPath_.empty() ? &node() : node().Find(popupChildPath_);
+    for (const std::string& path : closeButtonPaths_) {
+        engine::Node* n = node().Find(path);
+        auto* button = n ? n->GetComponent<engine::Button>() : nullptr;
+        if (!button) continue;
+        buttonSubs_.push_back(button->onClick.Add([this] {
+            AudioSystem::PlayOneShotEffect("btn");
+            ClosePopup();
+        }));
+    }
+}
+
+void PopupController::OnShow() {
+    PopIn();
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->kbl) backKeySub_ = ui->kbl->onPopupBackKey.Add([this] { ClosePopup(); });
+}
+
+void PopupController::OnHide() {
+    backKeySub_.Reset();
+    if (engine::Node* child = popupChild.get()) {
+        engine::rt().tweens().StopAll(*child);
+        child->localScale = {kHiddenScale, kHiddenScale, kHiddenScale};
+    }
+}
+
+void PopupController::PopIn() {
+    engine::Node* child = popupChild.get();
+    if (!child) return;
+    auto& tweens = engine::rt().tweens();
+    tweens.StopAll(*child);
+    engine::NodeRef ref = child;
+    tweens.ScaleTo(*child, {kOvershoot, kOvershoot, kOvershoot}, kStepSeconds).OnComplete([ref] {
+        if (engine::Node* c = ref.get()) engine::rt().tweens().ScaleTo(*c, {1, 1, 1}, kStepSeconds);
+    });
+}
+
+void PopupController::ClosePopup() {
+    engine::Node* child = popupChild.get();
+    if (!child) {
+        node().SetActive(false);
+        return;
+    }
+    // A closing popup no longer takes the back key.
+    backKeySub_.Reset();
+    auto& tweens = engine::rt().tweens();
+    tweens.StopAll(*child);
+    engine::NodeRef self = &node();
+    engine::NodeRef ref = child;
+    tweens.ScaleTo(*child, {kOvershoot, kOvershoot, kOvershoot}, kStepSeconds).OnComplete([self, ref] {
+        engine::Node* c = ref.get();
+        if (!c) return;
+        engine::rt()
+            .tweens()
+            .ScaleTo(*c, {kHiddenScale, kHiddenScale, kHiddenScale}, kStepSeconds)
+            .OnComplete([self] {
+                if (engine::Node* n = self.get()) n->SetActive(false);
+            });
+    });
+}

@@ -1,0 +1,38 @@
+// A small window shown over the current screen without a panel switch: it pops in each time its
+// node is shown and pops out and hides itself on ClosePopup. While it is shown the back key
+// closes it instead of reaching the screen underneath.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handlers.h"
+#include "engine/Node.h"
+
+class PopupController : public engine::Component {
+  public:
+    engine::NodeRef popupChild;  // the visible content, which is scaled
+
+    static constexpr float kStepSeconds = 0.2f;
+    static constexpr float kOvershoot = 1.1f;
+    static constexpr float kHiddenScale = 0.5f;
+
+    // Scene settings: "popupChild" (path below the popup's node) and "closeButtons" (paths of
+    // buttons that close the popup).
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+    void OnHide() override;
+    bool WantsFrame() const override { return false; }
+
+    // Pop-out, then the popup's node is hidden.
+    void ClosePopup();
+    // Scale to 1.1 and then to 1, from the current scale.
+    void PopIn();
+
+  private:
+    std::string popupChildPath_ = "popup";
+    std::vector<std::string> closeButtonPaths_;
+    std::vector<engine::Subscription> buttonSubs_;
+    engine::Subscription backKeySub_;
+};
