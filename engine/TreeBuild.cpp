@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/ScrollView.h"
 #include "engine/Tree.h"
 #include "engine/Widgets.h"
 
@@ -33,6 +34,7 @@ void RegisterBuiltinComponents() {
         Tree::RegisterComponent<Label>("Label");
         Tree::RegisterComponent<Button>("Button");
         Tree::RegisterComponent<Animator>("Animator");
+        Tree::RegisterComponent<ScrollView>("ScrollView");
     });
 }
 
