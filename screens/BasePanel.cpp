@@ -36,9 +36,11 @@ void BasePanel::PlaySwitchAnim(int value) {
     if (auto* anim = n->GetComponent<engine::Animator>()) anim->SetInteger("AnimState", value);
 }
 
-void BasePanel::LocalizationLabel() {
+void BasePanel::LocalizationLabel() { TranslateLabels(node()); }
+
+void BasePanel::TranslateLabels(engine::Node& root) {
     std::vector<engine::Label*> labels;
-    node().GetComponentsInChildren<engine::Label>(labels, false);
+    root.GetComponentsInChildren<engine::Label>(labels, false);
     for (engine::Label* label : labels) {
         const std::string text = Localization::instance->getLocalString(label->node().name(), label->text);
         // The table writes line breaks as a backslash and an n.

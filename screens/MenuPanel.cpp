@@ -4,9 +4,13 @@
 
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
+#include "persistence/GameUser.h"
 #include "persistence/Storage.h"
+#include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/SettingPanel.h"
+#include "screens/ThemeCalendar.h"
+#include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/Localization.h"
@@ -44,9 +48,31 @@ void MenuPanel::OnCreate() {
     OnClipEnd("OnAnimInAfter", [this] { OnAnimInAfter(); });
 }
 
+void MenuPanel::OnBeforeFirstFrame() {
+    GameUser& user = *GameUser::Instance;
+    if (!user.forceTheme && user.bestRecord >= 1) {
+        UIManager::UpdateRandomState(-1);
+        user.nowTheme = engine::rt().random().Range(0, 2);
+    }
+    // Kept with the record's next save, not written here.
+    const engine::LocalDate today = engine::rt().platform().Today();
+    if (ThemeCalendar::IsFestive(today) && !user.forceChristmas && ThemeCalendar::IsChristmasDay(today))
+        user.nowTheme = ThemeCalendar::kFestiveTheme;
+    if (BkgPanel* bkg = BkgPanel::instance) bkg->SelectTheme(user.nowTheme);
+    SwitchSpTheme();
+}
+
+void MenuPanel::SwitchSpTheme() {
+    const bool festive = GameUser::Instance->nowTheme == ThemeCalendar::kFestiveTheme &&
+                         ThemeCalendar::IsFestive(engine::rt().platform().Today());
+    if (engine::Node* n = spTheme1.get()) n->SetActive(festive);
+    if (engine::Node* n = commonLogo.get()) n->SetActive(!festive);
+}
+
 void MenuPanel::OnShow() {
     BasePanel::OnShow();
     alreadyShowNgs = false;
+    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
     AddBackKey([this] { OnBackKeyEvent(); });
     ShowSoundButtons(soundOn, soundOff);
     // Rating opens the rate popup; without one in the scene the button would do nothing.

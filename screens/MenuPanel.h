@@ -29,10 +29,15 @@ class MenuPanel : public BasePanel {
 
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
+    // The theme of this run: a random one of the first two for a returning player, the festive
+    // theme on the Christmas days.
+    void OnBeforeFirstFrame() override;
     void OnShow() override;
     void OnHide() override;
     bool WantsFrame() const override { return false; }
 
+    // The festive logo in theme 3 during the festive period, the normal logo otherwise.
+    void SwitchSpTheme();
     void OnStart();
     void OnSetting();
     void OnRate();

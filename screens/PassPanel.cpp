@@ -9,6 +9,7 @@
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/SettingPanel.h"
+#include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
@@ -98,6 +99,7 @@ void PassPanel::OnShow() {
         SetLabelText(labNow, GamePanel::FormatScore(score));
         AdOrRate();
     }
+    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
     AddBackKey([this] { OnBackKeyEvent(); });
 }
 

@@ -6,6 +6,7 @@
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/SettingPanel.h"
+#include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AdsInitScript.h"
 #include "services/AudioSystem.h"
@@ -36,6 +37,7 @@ void PausePanel::OnCreate() {
 
 void PausePanel::OnShow() {
     BasePanel::OnShow();
+    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
     ShowSoundButtons(soundOn, soundOff);
     AddBackKey([this] { OnBackKeyEvent(); });
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
+#include "screens/BasePanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
@@ -27,6 +28,7 @@ void PopupController::OnCreate() {
 }
 
 void PopupController::OnShow() {
+    BasePanel::TranslateLabels(node());
     PopIn();
     UIManager* ui = UIManager::selfInstance;
     if (ui && ui->kbl) backKeySub_ = ui->kbl->onPopupBackKey.Add([this] { ClosePopup(); });

@@ -1,16 +1,21 @@
 #include "screens/RegisterScreensComponents.h"
 
 #include "engine/Tree.h"
+#include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/InheritClickEventTrigger.h"
 #include "screens/KeyBoardListener.h"
+#include "screens/ListView.h"
 #include "screens/LoadingPanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/PopupController.h"
+#include "screens/RatePanel.h"
 #include "screens/RevivePanel.h"
+#include "screens/RewardPopup.h"
 #include "screens/SettingPanel.h"
+#include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 
 void RegisterScreensComponents() {
@@ -25,4 +30,9 @@ void RegisterScreensComponents() {
     engine::Tree::RegisterComponent<LoadingPanel>("LoadingPanel");
     engine::Tree::RegisterComponent<InheritClickEventTrigger>("InheritClickEventTrigger");
     engine::Tree::RegisterComponent<PopupController>("PopupController");
+    engine::Tree::RegisterComponent<ListView>("ListView");
+    engine::Tree::RegisterComponent<RatePanel>("RatePanel");
+    engine::Tree::RegisterComponent<RewardPopup>("RewardPopup");
+    engine::Tree::RegisterComponent<TopPanel>("TopPanel");
+    engine::Tree::RegisterComponent<BkgPanel>("BkgPanel");
 }

@@ -9,6 +9,7 @@
 #include "persistence/Storage.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
+#include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
@@ -62,6 +63,7 @@ void SettingPanel::OnBeforeFirstFrame() {
 
 void SettingPanel::OnShow() {
     BasePanel::OnShow();
+    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
     ShowSoundButtons(soundOn, soundOff);
     AddBackKey([this] { OnBackKeyEvent(); });
 }

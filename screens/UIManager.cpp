@@ -5,6 +5,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
+#include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/MenuPanel.h"
@@ -12,6 +13,7 @@
 #include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
 #include "screens/SettingPanel.h"
+#include "screens/TopPanel.h"
 #include "services/InitScript.h"
 #include "services/TarvelAdsInstance.h"
 #include "services/TarvelNativeInstance.h"
@@ -34,6 +36,9 @@ void UIManager::Load(const nlohmann::json& data) {
     settingPanelPath_ = data.value("settingPanel", settingPanelPath_);
     pausePanelPath_ = data.value("pausePanel", pausePanelPath_);
     ratePanelPath_ = data.value("ratePanel", ratePanelPath_);
+    rewardPopupPath_ = data.value("rewardPopup", rewardPopupPath_);
+    topPanelPath_ = data.value("topPanel", topPanelPath_);
+    bkgPanelPath_ = data.value("bkgPanel", bkgPanelPath_);
 }
 
 void UIManager::OnCreate() {
@@ -51,6 +56,9 @@ void UIManager::OnCreate() {
     pausePanel = PanelAt<PausePanel>(node(), pausePanelPath_);
     settingPanel = PanelAt<SettingPanel>(node(), settingPanelPath_);
     if (!ratePanelPath_.empty()) ratePanel = node().Find(ratePanelPath_);
+    if (!rewardPopupPath_.empty()) rewardPopup = node().Find(rewardPopupPath_);
+    topPanel = PanelAt<TopPanel>(node(), topPanelPath_);
+    bkgPanel = PanelAt<BkgPanel>(node(), bkgPanelPath_);
     selfInstance.Register(this);
     // Starts the ad side of the bridge; the answer is not used.
     com::tarvel::TarvelAds::invokeAds(com::tarvel::TarvelAds::StartupCommand, "");

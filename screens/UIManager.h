@@ -10,6 +10,7 @@
 #include "engine/Single.h"
 
 class BasePanel;
+class BkgPanel;
 class GamePanel;
 class KeyBoardListener;
 class MenuPanel;
@@ -17,6 +18,7 @@ class PassPanel;
 class PausePanel;
 class RevivePanel;
 class SettingPanel;
+class TopPanel;
 namespace com::tarvel {
 class TarvelAdsInstance;
 class TarvelNativeInstance;
@@ -33,7 +35,10 @@ class UIManager : public engine::Component {
     engine::ComponentRef<MenuPanel> menuPanel;
     engine::ComponentRef<PausePanel> pausePanel;
     engine::ComponentRef<SettingPanel> settingPanel;
-    engine::NodeRef ratePanel;  // node of the rating popup; absent until the scene has one
+    engine::NodeRef ratePanel;    // node of the rating popup
+    engine::NodeRef rewardPopup;  // node of the popup telling a random reward
+    engine::ComponentRef<TopPanel> topPanel;
+    engine::ComponentRef<BkgPanel> bkgPanel;
     engine::ComponentRef<KeyBoardListener> kbl;
     engine::ComponentRef<com::tarvel::TarvelNativeInstance> TNinstance;
     engine::ComponentRef<com::tarvel::TarvelAdsInstance> TAinstance;  // may be absent: no ads then
@@ -62,5 +67,6 @@ class UIManager : public engine::Component {
     // Panel nodes by path below the root; an empty path leaves the panel out.
     std::string gamePanelPath_ = "GamePanel", revivePanelPath_ = "RevivePanel", passPanelPath_ = "PassPanel",
                 menuPanelPath_ = "MenuPanel", pausePanelPath_ = "PausePanel",
-                settingPanelPath_ = "SettingPanel", ratePanelPath_;
+                settingPanelPath_ = "SettingPanel", ratePanelPath_, rewardPopupPath_,
+                topPanelPath_ = "TopPanel", bkgPanelPath_ = "BkgPanel";
 };

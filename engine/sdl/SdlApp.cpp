@@ -406,7 +406,12 @@ bool SdlApp::Step() {
 
 bool SdlApp::Capture(const std::string& path, std::string* err) {
     if (!renderer_ || !drawer_ || !runtime_) return false;
-    int w = viewport_.w > 0 ? viewport_.w : kLogicalW, h = viewport_.h > 0 ? viewport_.h : kLogicalH;
+    // The whole window, margins included.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        w = viewport_.w > 0 ? viewport_.w : kLogicalW;
+        h = viewport_.h > 0 ? viewport_.h : kLogicalH;
+    }
     std::string why;
     bool ok = ScreenCapture::SavePng(
         renderer_, w, h, runtime_->canvasSize(),

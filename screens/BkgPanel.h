@@ -1,0 +1,62 @@
+// The background behind every screen: applies a theme to the background and the themed
+// pictures, buttons and labels of all screens, and shows a marker while a rewarded video is ready.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Single.h"
+#include "screens/BasePanel.h"
+
+class BkgPanel : public BasePanel {
+  public:
+    static inline engine::Single<BkgPanel> instance;
+
+    // Pictures are nodes with a Picture; the per-theme lists hold one sprite per theme.
+    std::vector<engine::NodeRef> bkgImgs;
+    std::vector<std::string> soundOnSpr, soundOffSpr;
+    std::array<engine::NodeRef, 2> themeBase;
+    std::vector<std::string> themeBaseSpr;
+    std::vector<std::string> rateBtnSpr;
+    engine::NodeRef themeIcon;
+    std::vector<std::string> themeIconSpr;
+    engine::NodeRef videoIcon;
+    std::vector<std::string> videoIconSpr;
+    engine::NodeRef topImg;
+    std::vector<std::string> topImgSpr;
+    std::array<engine::Color, 2> lightDark{engine::Color{0.2f, 0.2f, 0.25f, 1}, engine::Color{1, 1, 1, 1}};
+    std::vector<engine::NodeRef> lightImgs;
+    std::vector<engine::NodeRef> lightLabs;
+    int themeCount = 4;
+    std::vector<std::string> themeSprite;
+    engine::NodeRef notiGo;
+    // The other round buttons of the screens, which follow the theme too.
+    std::vector<engine::NodeRef> themeBtnImgs;
+    std::vector<std::string> themeBtnSpr;
+
+    static constexpr float kVideoCheckSeconds = 10;
+
+    // Scene settings: the lists above by name, pictures and labels as paths from the scene's root
+    // (so they may sit on any screen), sprites by name, "lightDark" as two colours.
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnBeforeFirstFrame() override;
+    void OnHide() override;
+    bool WantsFrame() const override { return false; }
+
+    // Applies theme index to every themed part.
+    void SelectTheme(int index);
+    // Colour of the tinted pictures and labels in a theme.
+    engine::Color LightDarkOf(int index) const { return lightDark[index == 1 ? 1 : 0]; }
+
+  private:
+    void ResolvePaths();
+    engine::Routine VideoReadyCheck();
+    bool resolved_ = false;
+    std::vector<std::string> bkgPaths_, lightImgPaths_, lightLabPaths_, themeBtnPaths_;
+    std::array<std::string, 2> themeBasePaths_;
+    std::string themeIconPath_, videoIconPath_, topImgPath_, notiPath_;
+};

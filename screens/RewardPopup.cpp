@@ -1,0 +1,42 @@
+#include "screens/RewardPopup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Widgets.h"
+#include "services/Base.h"
+
+void RewardPopup::Load(const nlohmann::json& data) {
+    PopupController::Load(data);
+    bodyTextPath_ = data.value("bodyText", bodyTextPath_);
+    tipImgPath_ = data.value("tipImg", tipImgPath_);
+    removeSpr = data.value("removeSpr", removeSpr);
+    lightSpr = data.value("lightSpr", lightSpr);
+    undoSpr = data.value("undoSpr", undoSpr);
+}
+
+void RewardPopup::OnCreate() {
+    PopupController::OnCreate();
+    bodyText = node().Find(bodyTextPath_);
+    tipImg = node().Find(tipImgPath_);
+}
+
+std::string RewardPopup::RewardText(int kind, int count) {
+    // Fixed English: these texts are not in the translation table.
+    static const char* const endings[] = {" Remove Block Tips", " Light Hint Tips", " Undo Block Tips"};
+    if (kind < 0 || kind > 2) return {};
+    return "You've Got " + std::to_string(count) + endings[kind];
+}
+
+void RewardPopup::OnShow() {
+    PopupController::OnShow();
+    Base* base = Base::_instance;
+    if (!base) return;
+    const int kind = base->randomRewardindex;
+    const std::string text = RewardText(kind, base->randomRewardCount);
+    if (text.empty()) return;
+    const std::string* sprites[] = {&removeSpr, &lightSpr, &undoSpr};
+    if (engine::Node* n = tipImg.get())
+        if (auto* pic = n->GetComponent<engine::Picture>()) pic->sprite = *sprites[kind];
+    if (engine::Node* n = bodyText.get())
+        if (auto* label = n->GetComponent<engine::Label>()) label->text = text;
+}

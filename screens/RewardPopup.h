@@ -1,0 +1,24 @@
+// Tells the player which tips a random video reward paid out, with the tip's picture.
+#pragma once
+#include <string>
+
+#include "engine/Node.h"
+#include "screens/PopupController.h"
+
+class RewardPopup : public PopupController {
+  public:
+    engine::NodeRef bodyText;  // Label
+    engine::NodeRef tipImg;    // Picture
+    std::string removeSpr, lightSpr, undoSpr;
+
+    // Scene settings: "bodyText", "tipImg" (paths), the three sprites, and those of a popup.
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+
+    // "You've Got 3 Light Hint Tips" for kind 1 and count 3; empty for an unknown kind.
+    static std::string RewardText(int kind, int count);
+
+  private:
+    std::string bodyTextPath_ = "popup/body", tipImgPath_ = "popup/tipImg";
+};

@@ -1,0 +1,141 @@
+#include "screens/TopPanel.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
+#include "screens/BkgPanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/RevivePanel.h"
+#include "screens/ThemeCalendar.h"
+#include "screens/UIManager.h"
+#include "services/AdsInitScript.h"
+#include "services/AudioSystem.h"
+#include "services/Base.h"
+#include "services/TarvelAds.h"
+#include "services/TarvelAdsInstance.h"
+
+using com::tarvel::TarvelAds;
+
+void TopPanel::Load(const nlohmann::json& data) {
+    BasePanel::Load(data);
+    themeParentPath_ = data.value("themeParentAnim", themeParentPath_);
+    videoParentPath_ = data.value("videoParent", videoParentPath_);
+    themeIconPath_ = data.value("themeIcon", themeIconPath_);
+    themeBtnPath_ = data.value("themeBtn", themeBtnPath_);
+    videoBtnPath_ = data.value("videoBtn", videoBtnPath_);
+}
+
+void TopPanel::OnCreate() {
+    BasePanel::OnCreate();
+    instance.Register(this);
+    themeParentAnim = node().Find(themeParentPath_);
+    videoParent = node().Find(videoParentPath_);
+    themeIcon = node().Find(themeIconPath_);
+    BindButton(themeBtnPath_, [this] { OnTheme(); });
+    BindButton(videoBtnPath_, [this] { OnRandomReward(); });
+}
+
+void TopPanel::OnShow() {
+    BasePanel::OnShow();
+    if (!GameUser::Instance->forceTheme) waiRotTim = kFirstHintSeconds;
+}
+
+void TopPanel::SwitchThemeBtn(bool isShow) {
+    engine::Node* n = themeParentAnim.get();
+    if (auto* anim = n ? n->GetComponent<engine::Animator>() : nullptr)
+        anim->SetInteger("AnimState", isShow ? 0 : 1);
+}
+
+void TopPanel::UpdateThemeBtn(float y) {
+    if (engine::Node* n = themeParentAnim.get()) n->anchoredPosition.y = y;
+    if (engine::Node* n = videoParent.get()) n->anchoredPosition.y = y;
+}
+
+void TopPanel::OnFrame() {
+    const float dt = engine::rt().clock().deltaTime();
+    if (waiRotTim > 0) {
+        waiRotTim -= dt;
+        if (waiRotTim <= 0) {
+            waiRotTim = -1;
+            if (!GameUser::Instance->forceTheme) rotTim = 1;
+        }
+    } else if (rotTim > 0) {
+        rotTim -= dt;
+        engine::Node* icon = themeIcon.get();
+        // One clockwise turn: -360 degrees at the start back to 0 at the end.
+        if (icon) icon->localEuler.z = -360.0f * std::clamp(rotTim, 0.0f, 1.0f);
+        if (rotTim <= 0) {
+            rotTim = -1;
+            waiRotTim = engine::rt().random().Range(30.0f, 60.0f);
+            if (icon) icon->localEuler.z = 0;
+        }
+    }
+}
+
+void TopPanel::OnTheme() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    GameUser& user = *GameUser::Instance;
+    BkgPanel* bkg = BkgPanel::instance;
+    const int count = bkg ? bkg->themeCount : 4;
+    user.nowTheme += 1;
+    if (user.nowTheme >= count) user.nowTheme = 0;
+    if (bkg) bkg->SelectTheme(user.nowTheme);
+    if (!user.forceChristmas && ThemeCalendar::IsFestive(engine::rt().platform().Today()))
+        user.forceChristmas = true;
+    user.forceTheme = true;
+    if (MenuPanel* menu = MenuPanel::instance) menu->SwitchSpTheme();
+    TarvelAds::invokeAds(TarvelAds::ThemeEventCommand, "theme" + std::to_string(user.nowTheme));
+    GameUser::Save();
+    UIManager* ui = UIManager::selfInstance;
+    const bool reviveShown = ui && ui->revivePanel && ui->revivePanel->node().activeSelf();
+    if (!reviveShown) DelayNgs(0.32f);
+}
+
+void TopPanel::OnRandomReward() {
+    if (AdsInitScript* ads = AdsInitScript::_instance)
+        ads->ShowRewardByType([] {
+            if (TopPanel* top = TopPanel::instance) top->GiveRandomReward();
+        });
+}
+
+void TopPanel::GiveRandomReward() {
+    Base* base = Base::_instance;
+    if (!base) return;
+    engine::Random& random = engine::rt().random();
+    base->randomRewardindex = random.Range(0, 3);
+    base->randomRewardCount = random.Range(2, 4);
+    if (RewardScriptableObject* tips = RewardScriptableObject::instance) {
+        const int32_t n = base->randomRewardCount;
+        switch (base->randomRewardindex) {
+            case 0:
+                tips->SetTipRemoveCount(tips->tipRemoveCount() + n);
+                break;
+            case 1:
+                tips->SetTipLightCount(tips->tipLightCount() + n);
+                break;
+            default:
+                tips->SetTipUndoCount(tips->tipUndoCount() + n);
+                break;
+        }
+    }
+    UIManager* ui = UIManager::selfInstance;
+    if (engine::Node* popup = ui ? ui->rewardPopup.get() : nullptr) popup->SetActive(true);
+    base->UpdateCount();
+}
+
+void TopPanel::DelayNgs(float delayTim) {
+    UIManager* ui = UIManager::selfInstance;
+    if (!ui || !ui->TAinstance || !ui->TAinstance->adData.busyAd) return;
+    CancelInvoke("InvokeAds");
+    Invoke("InvokeAds", delayTim, [this] { InvokeAds(); });
+}
+
+void TopPanel::InvokeAds() {
+    UIManager* ui = UIManager::selfInstance;
+    if (ui && ui->TAinstance) ui->TAinstance->ShowNGS(false);
+}

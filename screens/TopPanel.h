@@ -1,0 +1,49 @@
+// The bar above every screen: the theme button, which cycles the themes and now and then turns
+// its icon as a hint until the player has used it, and the random-reward video button.
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Single.h"
+#include "screens/BasePanel.h"
+
+class TopPanel : public BasePanel {
+  public:
+    static inline engine::Single<TopPanel> instance;
+
+    engine::NodeRef themeParentAnim;  // node with the Animator showing (0) or hiding (1) the theme group
+    engine::NodeRef videoParent;      // the video button's group
+    engine::NodeRef themeIcon;        // turned as a hint
+    float waiRotTim = -1;             // seconds to the next hint turn; -1 = none pending
+    float rotTim = -1;                // part of the current turn left, 1 down to 0; -1 = not turning
+
+    static constexpr float kFirstHintSeconds = 5;
+    static constexpr float kMenuButtonY = 82;  // the buttons' height on every screen but the game
+
+    // Scene settings: paths below the panel's node "themeParentAnim", "videoParent", "themeIcon",
+    // "themeBtn", "videoBtn".
+    void Load(const nlohmann::json& data) override;
+    void OnCreate() override;
+    void OnShow() override;
+    void OnFrame() override;
+
+    // Shows (true) or hides the theme button's group.
+    void SwitchThemeBtn(bool isShow);
+    // Places the theme and video groups at this height, keeping their horizontal places.
+    void UpdateThemeBtn(float y);
+    // The theme button: the next theme, kept with the player record.
+    void OnTheme();
+    // The video button: a rewarded video that pays 2 or 3 tips of a random kind.
+    void OnRandomReward();
+    // The reward of a watched random-reward video.
+    void GiveRandomReward();
+    // With busy ads, an interstitial by the schedule after delayTim seconds.
+    void DelayNgs(float delayTim);
+    void InvokeAds();
+
+  private:
+    std::string themeParentPath_ = "themeParent", videoParentPath_ = "videoParent",
+                themeIconPath_ = "themeParent/themeBtn/icon", themeBtnPath_ = "themeParent/themeBtn",
+                videoBtnPath_ = "videoParent/videoBtn";
+};
