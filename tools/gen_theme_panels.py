@@ -1,5 +1,7 @@
-import json
-R='/work/main/resources/panels/'
+#!/usr/bin/env python3
+# Writes the background, top bar and popup panels (resources/panels/{bkg,top,rate,reward}.json).
+import json, os
+R=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'panels') + os.sep
 def node(name, pos=(0,0), size=(100,100), anchor=(0.5,0.5), pivot=(0.5,0.5), comps=None, children=None, active=None, scale=None, stretch=False):
     n={"name":name}
     if active is not None: n["active"]=active
