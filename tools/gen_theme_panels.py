@@ -32,16 +32,16 @@ bkg = node("BkgPanel", stretch=True, comps=[{"type":"BkgPanel",
     "rateBtnSpr":["round_theme0","round_theme1","round_theme2","round_theme3"],
     "themeBase":["UIRoot/MenuPanel/buttons/startBtn","UIRoot/PausePanel/window/resumeBtn"],
     "themeBaseSpr":["base_theme0","base_theme1","base_theme2","base_theme3"],
-    "themeIcon":"UIRoot/TopPanel/themeParent/themeBtn",
-    "themeIconSpr":["theme_btn0","theme_btn1","theme_btn2","theme_btn3"],
-    "videoIcon":"UIRoot/TopPanel/videoParent/videoBtn",
-    "videoIconSpr":["video_btn0","video_btn1","video_btn2","video_btn3"],
+    "themeIcon":"UIRoot/TopPanel/themeParent/themeBtn/icon",
+    "themeIconSpr":["icon_theme","icon_theme","icon_theme","icon_theme"],
+    "videoIcon":"UIRoot/TopPanel/videoParent/videoBtn/icon",
+    "videoIconSpr":["icon_video_reward","icon_video_reward","icon_video_reward","icon_video_reward"],
     "topImg":"UIRoot/TopPanel/topImg",
     "topImgSpr":["top_bar0","top_bar1","top_bar2","top_bar3"],
     "lightDark":["#2e3550","#f1eefc"],
     "lightImgs":[],
     "lightLabs":["UIRoot/MenuPanel/buttons/settingBtn/txtSettings","UIRoot/MenuPanel/buttons/soundOn/txtSound","UIRoot/MenuPanel/buttons/soundOff/txtSound","UIRoot/MenuPanel/buttons/rateGo/txtRate","UIRoot/GamePanel/topRect/labNow","UIRoot/GamePanel/topRect/txtGuide","UIRoot/GamePanel/topRect/costTimeGo/labCostTim"],
-    "themeBtnImgs":["UIRoot/MenuPanel/buttons/settingBtn"],
+    "themeBtnImgs":["UIRoot/MenuPanel/buttons/settingBtn","UIRoot/TopPanel/themeParent/themeBtn","UIRoot/TopPanel/videoParent/videoBtn"],
     "themeBtnSpr":["round_theme0","round_theme1","round_theme2","round_theme3"],
     "notiGo":"UIRoot/TopPanel/videoParent/videoBtn/notiGo"}],
     children=[node("backdrop", stretch=True, comps=[pic("bg_theme0", fillWindow=True)])])
@@ -54,9 +54,11 @@ def showhide_anim():
 top = node("TopPanel", stretch=True, comps=[{"type":"TopPanel"}], children=[
     node("topImg", pos=(0,0), size=(1080,40), anchor=(0.5,1), pivot=(0.5,1), comps=[pic("top_bar0")]),
     node("themeParent", pos=(110,82), size=(130,130), anchor=(0,0), pivot=(0.5,0.5), comps=[showhide_anim()], children=[
-        node("themeBtn", size=(130,130), comps=[pic("theme_btn0", ray=True), BTN], children=[])]),
+        node("themeBtn", size=(130,130), comps=[pic("round_theme0", ray=True), BTN], children=[
+            node("icon", pos=(0,4), size=(80,80), comps=[pic("icon_theme")])])]),
     node("videoParent", pos=(-110,82), size=(130,130), anchor=(1,0), pivot=(0.5,0.5), children=[
-        node("videoBtn", size=(130,130), comps=[pic("video_btn0", ray=True), BTN], children=[
+        node("videoBtn", size=(130,130), comps=[pic("round_theme0", ray=True), BTN], children=[
+            node("icon", pos=(0,4), size=(80,80), comps=[pic("icon_video_reward")]),
             node("notiGo", pos=(44,44), size=(40,40), active=False, comps=[pic("circle",(0.93,0.23,0.23,1))])])]),
 ])
 json.dump(top, open(R+'top.json','w'), indent=2)
