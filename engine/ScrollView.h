@@ -32,6 +32,8 @@ class ScrollView : public Component {
     // Moves the content to a normalised position along the axes that scroll (not clamped).
     void SetNormalizedPosition(Vec2 pos);
     bool dragging() const { return dragging_; }
+    // The content's items were rebuilt: report on the next frame even if nothing moved.
+    void NotifyContentChanged() { reported_ = false; }
 
   private:
     // The view's and the content's rectangles, in the space of the content's parent, per axis.

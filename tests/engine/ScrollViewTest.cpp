@@ -91,6 +91,11 @@ TEST_F(ScrollViewTest, ReportsOnceWhenShownThenOnlyOnChanges) {
     rt.RunFrame(1 / 60.0f);  // first frame of the new showing
     rt.RunFrame(1 / 60.0f);
     EXPECT_EQ(reports.size(), 4u);
+
+    sv->NotifyContentChanged();  // new items in the content: reported though nothing moved
+    rt.RunFrame(1 / 60.0f);
+    rt.RunFrame(1 / 60.0f);
+    EXPECT_EQ(reports.size(), 5u);
 }
 
 TEST_F(ScrollViewTest, DragMovesTheContentWithinItsRange) {
