@@ -44,7 +44,7 @@ void ListView::Init(int start, int dataNum, OnItemShow callback) {
     if (tmpl) tmpl->SetActive(false);
     sr = node().GetComponent<engine::ScrollView>();
     if (engine::ScrollView* view = sr.get())
-        view->onValueChanged.AddForever([this](engine::Vec2 pos) { OnScrollValueChange(pos); });
+        scrollSub_ = view->onValueChanged.Add([this](engine::Vec2 pos) { OnScrollValueChange(pos); });
     startIndex = start;
     if (callback) onItemShow.AddForever(std::move(callback));
 

@@ -67,6 +67,7 @@ class ListView : public engine::Component {
     // Moves the content so that the item index is at the top (the left edge when horizontal).
     void ScrollTo(int index);
 
+    engine::Subscription scrollSub_;
     nlohmann::json description_;  // what the template and its copies are built from
     bool horizontal_ = false;
 };
