@@ -7,10 +7,7 @@
 #include "engine/Runtime.h"
 
 namespace engine {
-namespace {
-Color ReadColor(const nlohmann::json& j, const char* key, Color def) {
-    if (!j.contains(key)) return def;
-    const auto& a = j.at(key);
+Color ColorFromJson(const nlohmann::json& a, Color def) {
     if (a.is_string()) {  // "#rrggbb" or "#rrggbbaa"
         std::string s = a.get<std::string>();
         if (s.size() >= 7 && s[0] == '#') {
@@ -22,6 +19,11 @@ Color ReadColor(const nlohmann::json& j, const char* key, Color def) {
     if (!a.is_array() || a.size() < 3) return def;
     return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>(),
             a.size() > 3 ? a.at(3).get<float>() : 1.0f};
+}
+
+namespace {
+Color ReadColor(const nlohmann::json& j, const char* key, Color def) {
+    return j.contains(key) ? ColorFromJson(j.at(key), def) : def;
 }
 }  // namespace
 

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+// A colour written in a scene: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1; def otherwise.
+Color ColorFromJson(const nlohmann::json& value, Color def);
+
 // A sprite drawn over the node's rectangle, tinted by colour (opacity in color.a).
 class Picture : public Component {
   public:
