@@ -1,0 +1,71 @@
+// Drives a running program through its window's input path: SDL mouse and key events pushed on
+// the queue, one frame stepped at a time.
+#pragma once
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/Node.h"
+#include "engine/sdl/SdlApp.h"
+
+namespace sdltest {
+
+class WindowSession {
+  public:
+    explicit WindowSession(engine::sdl::SdlApp& app) : app_(app) {}
+
+    // Window pixel at the centre of a node.
+    SDL_Point PixelOf(engine::Node* n) const {
+        const engine::Vec2 size = n->Size();
+        const engine::Vec2 centre{(0.5f - n->pivot.x) * size.x, (0.5f - n->pivot.y) * size.y};
+        engine::Vec2 p = app_.viewport().ToPixels(n->WorldTransform().Apply(centre));
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+    void Mouse(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = p.x;
+            e.motion.y = p.y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = p.x;
+            e.button.y = p.y;
+        }
+        SDL_PushEvent(&e);
+    }
+    // Presses and releases over a node, a frame each, then lets the switch complete.
+    void Click(engine::Node* n) {
+        ASSERT_NE(n, nullptr);
+        SDL_Point p = PixelOf(n);
+        Mouse(SDL_MOUSEMOTION, p);
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        ASSERT_TRUE(app_.Step());
+        Mouse(SDL_MOUSEBUTTONUP, p);
+        ASSERT_TRUE(app_.Step());
+        Steps(2);
+    }
+    void Escape() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app_.Step());
+    }
+    // Frames until pred holds, at most n.
+    bool StepUntil(const std::function<bool()>& pred, int n) {
+        for (int i = 0; i < n && !pred(); ++i)
+            if (!app_.Step()) return false;
+        return pred();
+    }
+
+  private:
+    engine::sdl::SdlApp& app_;
+};
+
+}  // namespace sdltest
