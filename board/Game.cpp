@@ -12,6 +12,7 @@
 #include "board/views/Line.h"
 #include "engine/Runtime.h"
 #include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
 #include "services/AudioSystem.h"
 #include "services/TarvelAdsInstance.h"
 
@@ -90,6 +91,13 @@ void Game::GameInit() {
     ClearTipStatus();
     ClearUndo();
     isGuide = GameUser::Instance->guideStep < 4;
+    if (isGuide && !GuideFits()) {
+        // The scripted boards need 5 columns and 3 rows: a smaller board starts the normal game
+        // for good, so that it is saved like every later one.
+        GameUser::Instance->guideStep = 4;
+        GameUser::Save();
+        isGuide = false;
+    }
     if (isGuide) {
         GuideFill();
     } else {
@@ -282,8 +290,11 @@ void Game::HoldTouch(Vec2 pos) {
     linkLines.back()->targetPos = pos;
 }
 
-void Game::EndTouch(Vec2 /*pos*/) {
-    if (tipStatus == TIPSTATUS::REMOVE) return;  // the removal tip takes the release
+void Game::EndTouch(Vec2 pos) {
+    if (tipStatus == TIPSTATUS::REMOVE) {
+        RemoveTap(pos);
+        return;
+    }
     if (linkLines.size() >= 2) {
         Merge();
     } else {
@@ -484,11 +495,125 @@ void Game::FrameStep() {
 
 // ---- tips -----------------------------------------------------------------------------------
 
+bool Game::TipLight() {
+    if (isGuide || status != PLAYSTATUS::RUN || tipStatus == TIPSTATUS::LIGHT) return false;
+    tipStatus = TIPSTATUS::LIGHT;
+    std::vector<std::vector<bool>> lit(dots.size(), std::vector<bool>(static_cast<size_t>(cellSizeY)));
+    auto light = [&](int x, int y) {
+        if (lit[x][y]) return;
+        lit[x][y] = true;
+        dots[x][y]->PlayTipScale(0, true, 1.12f);
+    };
+    for (int x = 0; x < cellSizeX; ++x) {
+        for (int y = 0; y < cellSizeY; ++y) {
+            Dot* d = dots[x][y];
+            if (!d || lit[x][y]) continue;
+            for (int k = 0; k < 6; ++k) {
+                int nx, ny;
+                if (!Neighbour(x, y, k, nx, ny)) continue;
+                Dot* n = dots[nx][ny];
+                if (!n || n->numberLevel != d->numberLevel) continue;
+                light(x, y);
+                light(nx, ny);
+            }
+        }
+    }
+    return true;
+}
+
+bool Game::TipRemove() {
+    if (isGuide || status != PLAYSTATUS::RUN || tipStatus == TIPSTATUS::REMOVE) return false;
+    tipStatus = TIPSTATUS::REMOVE;
+    for (auto& column : dots)
+        for (Dot* d : column)
+            if (d) d->PlayWarningShake();
+    return true;
+}
+
+void Game::RemoveTap(Vec2 pos) {
+    // A slow press is not a tap, and a tap beside the tiles chooses nothing: the mode stays on.
+    if (engine::rt().clock().unscaledTime() - touchTime > kRemoveTapSeconds) return;
+    int x, y;
+    if (!CellUnder(pos, x, y)) return;
+    Dot* d = dots[x][y];
+    if (!d) return;
+    AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
+    undoDotTarget.reset();
+    undoDotList = std::vector<SimpleDot>{SimpleDot(d->numberLevel, d->mPos)};
+    undoScore = 0;
+    holdTouchTim = 0.2f;
+    ClearTipStatus();
+    d->PlayGoneScale(0);
+    dots[x][y] = nullptr;
+    FillDots(false);
+    PayTip(RewardScriptableObject::RemoveKey);
+    onRemoveFinished();
+}
+
+bool Game::TipUndo() {
+    if (!undoDotList) return false;
+    float w = 0;
+    const bool afterMerge = undoDotTarget.has_value();
+    const Vec2 from = afterMerge ? CellPosition(static_cast<int>(undoDotTarget->mPos.x),
+                                                static_cast<int>(undoDotTarget->mPos.y))
+                                 : Vec2{};
+    for (int x = 0; x < cellSizeX; ++x) {
+        bool changed = false;
+        for (int y = 0; y < cellSizeY; ++y) {
+            Dot* d = dots[x][y];
+            if (!d) continue;
+            if (afterMerge && d->mPos == undoDotTarget->mPos) {
+                d->UpdateNumLevel(undoDotTarget->numberLevel);
+                changed = true;
+                continue;
+            }
+            auto s = std::find_if(undoDotList->begin(), undoDotList->end(),
+                                  [&](const SimpleDot& r) { return r.mPos == d->mPos; });
+            if (s == undoDotList->end()) continue;
+            // Everything from this row up moves one row higher; the top tile leaves the board.
+            for (int h = cellSizeY - 1; h >= y; --h) {
+                Dot* t = dots[x][h];
+                if (!t) continue;
+                const bool top = h == cellSizeY - 1;
+                t->mPos = {static_cast<float>(x), static_cast<float>(h + (top ? 2 : 1))};
+                t->UpdatePos(w, nullptr, top);
+                dots[x][h] = nullptr;
+                if (!top) dots[x][h + 1] = t;
+            }
+            Dot* back = NewDot(s->numberLevel, x, y, afterMerge ? from : CellPosition(x, y));
+            if (back) {
+                if (afterMerge) {
+                    // Out of the merged tile, from beneath the others.
+                    back->LowSiblingIndex();
+                    back->UpdatePos(w, nullptr, false);
+                } else {
+                    back->PlayBornScale(w);
+                }
+                dots[x][y] = back;
+            }
+            changed = true;
+        }
+        if (changed) w += 0.1f;
+    }
+    onScoreAdded(undoScore);
+    ClearUndo();
+    PayTip(RewardScriptableObject::UndoKey);
+    return true;
+}
+
+void Game::PayTip(const char* key) {
+    RewardScriptableObject* tips = RewardScriptableObject::instance;
+    if (!tips) return;
+    GameUser::Instance->SaveLastGameData({{key, tips->Count(key) - 1}});
+}
+
 void Game::ClearTipStatus() {
+    const bool wasOn = tipStatus != TIPSTATUS::NONE;
     tipStatus = TIPSTATUS::NONE;
     for (auto& column : dots)
         for (Dot* d : column)
             if (d) d->StopTip();
+    if (wasOn) onTipStatusCleared();
 }
 
 void Game::ClearUndo() {

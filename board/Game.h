@@ -36,6 +36,8 @@ class Game : public engine::Component, public HexBoard {
     engine::Handlers<int> onNewTopLevel;               // a merge made a new highest level
     engine::Handlers<> onTouchStarted;                 // a touch went down on the board
     engine::Handlers<> onMoveSettled;                  // the board came to rest after a move or a deal
+    engine::Handlers<> onTipStatusCleared;             // light or remove mode ended
+    engine::Handlers<> onRemoveFinished;               // the remove tip took a tile and was paid for
 
     OnInvokeUpdateList onInvokeUnscaleUpdate;  // called every frame with the unscaled frame time
     OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time
@@ -92,9 +94,17 @@ class Game : public engine::Component, public HexBoard {
     void OnTouched(int index, TouchBaseType touchType, engine::Vec3 touchPos);
     void FrameStep();
 
-    // Tips (the board's side that play itself needs).
+    // Tips. Light and remove are not offered during the guided game (its boards are mostly
+    // empty and a removed guide tile would leave no move): they return false and change nothing,
+    // as they do when the mode is already on or the board is not running.
+    bool TipLight();
+    bool TipRemove();
+    // Takes back the last merge or removal and pays one undo tip; false without a snapshot.
+    bool TipUndo();
     void ClearTipStatus();
     void ClearUndo();
+    // Whether a removal tap that started at touchTime is still quick enough.
+    static constexpr float kRemoveTapSeconds = 0.2f;
 
     // Guided first game.
     void GuideFill();
@@ -110,6 +120,9 @@ class Game : public engine::Component, public HexBoard {
     // Levels of the board column by column; an empty cell counts as level 0.
     std::vector<int32_t> CellLevels() const;
 
+    // Whether the scripted guide boards fit: step 3 uses column cellSizeX - 5, step 0 row hy + 1.
+    bool GuideFits() const { return cellSizeX >= 5 && cellSizeY >= 3; }
+
     // Name of the chain sound for a chain of n tiles.
     static std::string ChainSound(int n);
     // Highest level (exclusive) of a new tile.
@@ -117,6 +130,10 @@ class Game : public engine::Component, public HexBoard {
 
   private:
     void Merge();
+    // The removal tip's release: a quick tap on a tile removes it.
+    void RemoveTap(engine::Vec2 pos);
+    // Takes one tip of the kind from the inventory, stored together with the game as it now stands.
+    void PayTip(const char* key);
     void PlayEffect(const std::string& name);
     std::string dotsPath_ = "dots", linesPath_ = "lines";
 };

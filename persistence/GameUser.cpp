@@ -165,6 +165,7 @@ std::optional<GameUser> GameUser::FromJson(std::string_view text, std::string* w
 }
 
 bool GameUser::ReadFromLocal() {
+    RewardScriptableObject::CompletePending();
     std::string text = Storage::ReadConfig(Storage::TypeInfos, "");
     if (text.empty()) return false;
     std::string why;
@@ -187,15 +188,25 @@ void GameUser::CheckCompatible() {
     Save();
 }
 
-void GameUser::SaveLastGameData() {
-    if (guideStep < 4) return;  // the guided boards are never resumed
-    const SnapshotSource& source = snapshotSource;
-    std::optional<GameSnapshot> game = source ? source() : std::nullopt;
-    if (!game) return;
-    lastGames = std::move(game->levels);
-    lastRecord = game->score;
-    lastTime = game->time;
-    Save();
+void GameUser::SaveLastGameData(const std::vector<RewardScriptableObject::Change>& tips) {
+    std::optional<GameSnapshot> game;
+    // The guided boards are never resumed.
+    if (guideStep >= 4) {
+        const SnapshotSource& source = snapshotSource;
+        if (source) game = source();
+    }
+    if (game) {
+        lastGames = std::move(game->levels);
+        lastRecord = game->score;
+        lastTime = game->time;
+    }
+    if (tips.empty()) {
+        if (game) Save();
+        return;
+    }
+    RewardScriptableObject::StoreWith(game ? Storage::ConfigEntries(Storage::TypeInfos, ToJson())
+                                           : std::vector<std::pair<std::string, std::string>>{},
+                                      tips);
 }
 
 void GameUser::ClearLastGameData() {

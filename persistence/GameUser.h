@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Slots.h"
+#include "persistence/RewardScriptableObject.h"
 
 class GameUser {
   public:
@@ -35,7 +36,8 @@ class GameUser {
     // The one record of the process (kept in the runtime).
     static inline engine::PerRuntime<GameUser> Instance;
 
-    // Loads Instance from the store; true if a stored record was found and read.
+    // Loads Instance from the store; true if a stored record was found and read. First completes
+    // a save of the record with tip counts that a crash cut short.
     static bool ReadFromLocal();
     // Writes Instance to the store.
     static void Save();
@@ -51,8 +53,9 @@ class GameUser {
     using SnapshotSource = std::function<std::optional<GameSnapshot>()>;
     static inline engine::PerRuntime<SnapshotSource, struct SnapshotSourceKey> snapshotSource;
 
-    // Snapshots the running game (score, time, board levels) into the record and saves.
-    void SaveLastGameData();
+    // Snapshots the running game (score, time, board levels) into the record and saves. Tip counts
+    // given here are stored in the same change as the record, so a crash never separates them.
+    void SaveLastGameData(const std::vector<RewardScriptableObject::Change>& tips = {});
     // Forgets the unfinished game and re-arms the revive. Does not save.
     void ClearLastGameData();
 

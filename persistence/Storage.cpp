@@ -53,13 +53,17 @@ std::string Storage::ReadConfig(std::string_view type, std::string_view def) {
     return value;
 }
 
-void Storage::WriteConfig(std::string_view type, std::string_view value) {
+std::vector<std::pair<std::string, std::string>> Storage::ConfigEntries(std::string_view type,
+                                                                        std::string_view value) {
     std::string text(value);
     std::string digest = md5(*iemi + text + *iemi);
+    return {{ValueKey(type), std::move(text)}, {DigestKey(type), std::move(digest)}};
+}
+
+void Storage::WriteConfig(std::string_view type, std::string_view value) {
     // Both preferences in one change: a crash between them would leave an entry that reads as
     // the default, and for the player record that is all progress gone.
-    engine::rt().prefs().SetStrings(
-        {{ValueKey(type), std::move(text)}, {DigestKey(type), std::move(digest)}});
+    engine::rt().prefs().SetStrings(ConfigEntries(type, value));
 }
 
 void Storage::SaveConfig() { engine::rt().prefs().Flush(); }

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Slots.h"
 
@@ -36,6 +38,9 @@ class Storage {
     static std::string ReadConfig(std::string_view type, std::string_view def);
     // Stores value and its digest as one change.
     static void WriteConfig(std::string_view type, std::string_view value);
+    // The two preferences WriteConfig sets (value, then digest), for a change that stores more.
+    static std::vector<std::pair<std::string, std::string>> ConfigEntries(std::string_view type,
+                                                                          std::string_view value);
     // Asks the preference store to write everything to disk now.
     static void SaveConfig();
     // Deletes the one preference stored under exactly this key (no prefix, digest left alone).

@@ -10,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
 #include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
@@ -17,6 +18,7 @@
 #include "services/AdsInitScript.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"
+#include "services/Localization.h"
 #include "services/TarvelAdsInstance.h"
 #include "services/utils.h"
 
@@ -43,6 +45,12 @@ void GamePanel::Load(const nlohmann::json& data) {
     undoImgPath_ = data.value("undoImg", undoImgPath_);
     undoEnable = data.value("undoEnable", undoEnable);
     undoDisable = data.value("undoDisable", undoDisable);
+    noAdsPopupPath_ = data.value("noAdsPopup", noAdsPopupPath_);
+    if (data.contains("deactiveColor")) {
+        const auto& c = data.at("deactiveColor");
+        deactiveColor = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
+                         c.at(3).get<float>()};
+    }
 }
 
 void GamePanel::OnCreate() {
@@ -65,11 +73,17 @@ void GamePanel::OnCreate() {
     undoGo = node().Find(undoGoPath_);
     cancelGo = node().Find(cancelGoPath_);
     undoImg = node().Find(undoImgPath_);
+    noAdsPopup = node().Find(noAdsPopupPath_);
+    if (engine::Node* n = cancelGo.get()) cancelHome_ = n->anchoredPosition;
     if (engine::Node* n = labCostTim.get()) costTimLabel_ = n->GetComponent<engine::Label>();
     if (engine::Node* n = labTipCount.get()) tipCountLabel_ = n->GetComponent<engine::Label>();
     if (engine::Node* n = undoImg.get()) undoPicture_ = n->GetComponent<engine::Picture>();
     BindButton(pauseBtnPath_, [this] { OnPause(); });
     BindButton(tipBtnPath_, [this] { OnTips(); });
+    BindButton(lightGoPath_, [this] { OnLight(); });
+    BindButton(removeGoPath_, [this] { OnRemove(); });
+    BindButton(undoGoPath_, [this] { OnUndo(); });
+    BindButton(cancelGoPath_, [this] { OnCancel(); });
     ConnectBoard();
     // What the record keeps of the running game when it is saved.
     GameUser::snapshotSource =
@@ -97,6 +111,9 @@ void GamePanel::ConnectBoard() {
     touchSub_ = game->onTouchStarted.Add([this] { emptyTouchTime = 0; });
     // Every settled move is kept at once, so a crash or a kill loses nothing of the game.
     settledSub_ = game->onMoveSettled.Add([] { GameUser::Instance->SaveLastGameData(); });
+    // A merge ends the light tip on the board: its button comes back.
+    tipClearedSub_ = game->onTipStatusCleared.Add([this] { UpdateTipStatus1(); });
+    removedSub_ = game->onRemoveFinished.Add([this] { FinishRemove(); });
 }
 
 void GamePanel::SetLabel(const engine::NodeRef& ref, const std::string& text) {
@@ -118,7 +135,17 @@ void GamePanel::OnShow() {
         if (engine::Node* b = bottomRect.get()) b->anchoredPosition.y = -h / 2 - b->Size().y / 2;
     }
     UpdateTipStatus1();
+    LocalizePopup();
     AddBackKey([this] { OnBackKeyEvent(); });
+}
+
+void GamePanel::LocalizePopup() {
+    engine::Node* popup = noAdsPopup.get();
+    if (!popup) return;
+    std::vector<engine::Label*> labels;
+    popup->GetComponentsInChildren<engine::Label>(labels, true);
+    for (engine::Label* l : labels)
+        l->text = Localization::instance->getLocalString(l->node().name(), l->text);
 }
 
 void GamePanel::OnHide() {
@@ -165,8 +192,12 @@ void GamePanel::ShowUndoPicture() {
     engine::Picture* picture = undoPicture_;
     if (!picture) return;
     Game* game = Game::main;
-    const std::string& sprite = game && game->undoDotList ? undoEnable : undoDisable;
+    const bool enabled = game && game->undoDotList;
+    const std::string& sprite = enabled ? undoEnable : undoDisable;
     if (picture->sprite != sprite) picture->sprite = sprite;
+    // Greyed as well: the two pictures may be one sprite.
+    const engine::Color color = enabled ? engine::Color{1, 1, 1, 1} : deactiveColor;
+    if (picture->color != color) picture->color = color;
 }
 
 void GamePanel::ShowPlayTime() {
@@ -177,10 +208,17 @@ void GamePanel::ShowPlayTime() {
 }
 
 void GamePanel::UpdateTipStatus1() {
+    const bool lightOn = Game::main && Game::main->tipStatus == TIPSTATUS::LIGHT;
     if (engine::Node* n = tipImg.get()) n->SetActive(false);
-    for (engine::NodeRef* ref : {&lightGo, &removeGo, &undoGo})
+    if (engine::Node* n = lightGo.get()) n->SetActive(!lightOn);
+    for (engine::NodeRef* ref : {&removeGo, &undoGo})
         if (engine::Node* n = ref->get()) n->SetActive(true);
-    if (engine::Node* n = cancelGo.get()) n->SetActive(false);
+    if (engine::Node* n = cancelGo.get()) {
+        // While the tiles are lit, cancel takes the light button's place.
+        engine::Node* light = lightGo.get();
+        n->anchoredPosition = lightOn && light ? light->anchoredPosition : cancelHome_;
+        n->SetActive(lightOn);
+    }
     ShowUndoPicture();
     if (Base::_instance) Base::_instance->UpdateCount();
 }
@@ -188,8 +226,83 @@ void GamePanel::UpdateTipStatus1() {
 void GamePanel::UpdateTipStatus2() {
     for (engine::NodeRef* ref : {&tipImg, &lightGo, &removeGo, &undoGo})
         if (engine::Node* n = ref->get()) n->SetActive(false);
-    if (engine::Node* n = cancelGo.get()) n->SetActive(true);
+    if (engine::Node* n = cancelGo.get()) {
+        n->anchoredPosition = cancelHome_;
+        n->SetActive(true);
+    }
     if (Base::_instance) Base::_instance->UpdateCount();
+}
+
+bool GamePanel::TipsOffered() const {
+    Game* game = Game::main;
+    return !isEnd && game && !game->isGuide && game->status == PLAYSTATUS::RUN;
+}
+
+void GamePanel::OnLight() {
+    RewardScriptableObject* tips = RewardScriptableObject::instance;
+    Game* game = Game::main;
+    if (!TipsOffered() || !tips || game->tipStatus != TIPSTATUS::NONE) return;
+    const int32_t count = tips->tipLightCount();
+    if (count <= 0) {
+        RequestTipVideo(RewardScriptableObject::LightKey);
+        return;
+    }
+    AudioSystem::PlayOneShotEffect("btn");
+    if (!game->TipLight()) return;
+    GameUser::Instance->SaveLastGameData({{RewardScriptableObject::LightKey, count - 1}});
+    UpdateTipStatus1();
+}
+
+void GamePanel::OnRemove() {
+    RewardScriptableObject* tips = RewardScriptableObject::instance;
+    if (!TipsOffered() || !tips || Game::main->tipStatus == TIPSTATUS::REMOVE) return;
+    if (tips->tipRemoveCount() <= 0) {
+        RequestTipVideo(RewardScriptableObject::RemoveKey);
+        return;
+    }
+    AudioSystem::PlayOneShotEffect("btn");
+    // Paid by the board when a tile is removed.
+    if (!Game::main->TipRemove()) return;
+    UpdateTipStatus2();
+}
+
+void GamePanel::OnUndo() {
+    RewardScriptableObject* tips = RewardScriptableObject::instance;
+    Game* game = Game::main;
+    if (isEnd || !tips || !game || !game->undoDotList) return;
+    if (tips->tipUndoCount() <= 0) {
+        RequestTipVideo(RewardScriptableObject::UndoKey);
+        return;
+    }
+    AudioSystem::PlayOneShotEffect("btn");
+    game->TipUndo();  // pays the tip and takes the points back out
+    ShowUndoPicture();
+    if (Base::_instance) Base::_instance->UpdateCount();
+}
+
+void GamePanel::OnCancel() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    if (Game::main) Game::main->ClearTipStatus();
+    UpdateTipStatus1();
+    if (Base::_instance) Base::_instance->UpdateCount();
+}
+
+void GamePanel::RequestTipVideo(const char* key) {
+    AdsInitScript* ads = AdsInitScript::_instance;
+    if (!ads) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    ads->ShowRewardByType([self = engine::ComponentRef<GamePanel>(this), key] {
+        if (RewardScriptableObject* tips = RewardScriptableObject::instance)
+            tips->SetCount(key, tips->Count(key) + 1);
+        GamePanel* panel = self;
+        if (!panel) return;
+        if (Game::main && Game::main->tipStatus == TIPSTATUS::REMOVE) {
+            if (Base::_instance) Base::_instance->UpdateCount();
+        } else {
+            panel->UpdateTipStatus1();
+        }
+    });
 }
 
 void GamePanel::UpdateLevel() {

@@ -31,6 +31,8 @@ class GamePanel : public BasePanel {
     engine::NodeRef undoImg;                              // Picture of the undo button
     std::string undoEnable = "icon_undo", undoDisable = "icon_undo";  // its sprites with and without a record
     engine::Color pinkActiveColor{0.96f, 0.42f, 0.6f, 1};             // tipImg once a video is ready
+    engine::Color deactiveColor{1, 1, 1, 0.35f};                      // the undo icon without a record
+    engine::NodeRef noAdsPopup;                                       // told when no video is ready
 
     double costTim = 0;        // play time of the current game, seconds (stored as a float)
     int64_t nowScore = 0;      // score as displayed, rolling toward targetScore
@@ -57,9 +59,18 @@ class GamePanel : public BasePanel {
     void OnClose();
     // The tips-video button: a rewarded video, unless locked or in the guided game.
     void OnTips();
-    // The tip buttons as in normal play, or while a tile to remove is being chosen.
+    // The tip buttons as in normal play, or while a tile to remove is being chosen. While the
+    // light tip is on, its button gives way to the cancel button.
     void UpdateTipStatus1();
     void UpdateTipStatus2();
+    // The tip buttons. A tip whose count is 0 offers a rewarded video instead, which pays one tip
+    // of its kind; light and remove are not offered during the guided game.
+    void OnLight();
+    void OnRemove();
+    void OnUndo();
+    void OnCancel();
+    // The board removed a tile with the remove tip.
+    void FinishRemove() { UpdateTipStatus1(); }
 
     // Restores the saved score and time and starts the board.
     void UpdateLevel();
@@ -92,6 +103,12 @@ class GamePanel : public BasePanel {
     engine::Routine GoToPassPanel();
     void CaptureSharePicture();
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
+    // Plays a rewarded video that adds one tip of this kind, or says that none is ready.
+    void RequestTipVideo(const char* key);
+    // Whether light and remove may start now.
+    bool TipsOffered() const;
+    // The popup's labels by their keys (it is hidden when the screen translates its own).
+    void LocalizePopup();
     void ShowUndoPicture();
     // The play time label, set only when the whole second it shows changes.
     void ShowPlayTime();
@@ -104,9 +121,12 @@ class GamePanel : public BasePanel {
                 tipStatus1Path_ = "bottomRect/tipsBtn/tipStatus1",
                 labTipCountPath_ = "bottomRect/tipsBtn/labTipCount", lightGoPath_ = "bottomRect/lightGo",
                 removeGoPath_ = "bottomRect/removeGo", undoGoPath_ = "bottomRect/undoGo",
-                cancelGoPath_ = "bottomRect/cancelGo", undoImgPath_ = "bottomRect/undoGo/icon";
+                cancelGoPath_ = "bottomRect/cancelGo", undoImgPath_ = "bottomRect/undoGo/icon",
+                noAdsPopupPath_ = "noAdsPopup";
+    engine::Vec2 cancelHome_{};  // the cancel button's place in the scene (over the remove button)
     engine::NodeId board_{};
-    engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_;
+    engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_,
+        tipClearedSub_, removedSub_;
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",
                 gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo",
                 labNowPath_ = "topRect/labNow", labCostTimPath_ = "topRect/costTimeGo/labCostTim",

@@ -12,11 +12,23 @@
 namespace {
 const char* const kPathKeys[7] = {"removeVideo", "lightVideo", "undoViedo", "removeCount",
                                   "ligtCount",   "undoCount",  "noAdsPopup"};
+// Where the main scene's game screen has them, unless the scene says otherwise.
+const char* const kDefaultPaths[7] = {"UIRoot/GamePanel/bottomRect/removeGo/video",
+                                      "UIRoot/GamePanel/bottomRect/lightGo/video",
+                                      "UIRoot/GamePanel/bottomRect/undoGo/video",
+                                      "UIRoot/GamePanel/bottomRect/removeGo/count",
+                                      "UIRoot/GamePanel/bottomRect/lightGo/count",
+                                      "UIRoot/GamePanel/bottomRect/undoGo/count",
+                                      "UIRoot/GamePanel/noAdsPopup"};
+}  // namespace
+
+Base::Base() {
+    for (int i = 0; i < 7; ++i) paths_[i] = kDefaultPaths[i];
 }
 
 void Base::Load(const nlohmann::json& data) {
     if (!data.is_object()) return;
-    for (int i = 0; i < 7; ++i) paths_[i] = data.value(kPathKeys[i], std::string());
+    for (int i = 0; i < 7; ++i) paths_[i] = data.value(kPathKeys[i], paths_[i]);
     videoEnable = data.value("videoEnable", videoEnable);
     videoDisable = data.value("videoDisable", videoDisable);
 }
@@ -60,11 +72,14 @@ engine::Routine Base::AvailabilityLoop() {
 
 void Base::UpdateBadges() {
     ResolvePaths();
-    const std::string& sprite = IsRewardReady() ? videoEnable : videoDisable;
-    if (sprite.empty()) return;  // no badge pictures configured: leave the scene's own
-    for (engine::NodeRef* badge : {&removeVideo, &lightVideo, &undoViedo})
-        if (engine::Node* n = badge->get())
-            if (auto* pic = n->GetComponent<engine::Picture>()) pic->sprite = sprite;
+    const bool ready = IsRewardReady();
+    const std::string& sprite = ready ? videoEnable : videoDisable;
+    // Without badge pictures configured the scene's own stay.
+    if (!sprite.empty())
+        for (engine::NodeRef* badge : {&removeVideo, &lightVideo, &undoViedo})
+            if (engine::Node* n = badge->get())
+                if (auto* pic = n->GetComponent<engine::Picture>()) pic->sprite = sprite;
+    ShowCounts(ready);
 }
 
 bool Base::IsRewardReady() const {
@@ -113,8 +128,10 @@ void Base::ShowInters() {
 
 void Base::UpdateCount() {
     ResolvePaths();
-    for (engine::NodeRef* badge : {&removeVideo, &lightVideo, &undoViedo})
-        if (engine::Node* n = badge->get()) n->SetActive(false);
+    ShowCounts(IsRewardReady());
+}
+
+void Base::ShowCounts(bool videoReady) {
     // The inventory reads its plain preferences; without one in the scene, read them directly.
     RewardScriptableObject* tips = RewardScriptableObject::instance;
     auto& prefs = engine::rt().prefs();
@@ -122,11 +139,15 @@ void Base::UpdateCount() {
         tips ? tips->tipRemoveCount() : prefs.GetInt(RewardScriptableObject::RemoveKey, 0),
         tips ? tips->tipLightCount() : prefs.GetInt(RewardScriptableObject::LightKey, 0),
         tips ? tips->tipUndoCount() : prefs.GetInt(RewardScriptableObject::UndoKey, 0)};
+    engine::NodeRef* badges[3] = {&removeVideo, &lightVideo, &undoViedo};
     engine::NodeRef* labels[3] = {&removeCount, &ligtCount, &undoCount};
     for (int i = 0; i < 3; ++i) {
+        // A used-up tip offers a video in place of its count, while one can be watched.
+        const bool offerVideo = counts[i] <= 0 && videoReady;
+        if (engine::Node* n = badges[i]->get()) n->SetActive(offerVideo);
         engine::Node* n = labels[i]->get();
         if (!n) continue;
-        n->SetActive(true);
+        n->SetActive(!offerVideo);
         if (auto* l = n->GetComponent<engine::Label>()) {
             l->text = std::to_string(counts[i]);
             l->color = engine::Color{0, 0, 0, 1};

@@ -31,7 +31,9 @@ class Base : public engine::Component {
     int32_t randomRewardCount = 0;
 
     // Scene settings: node paths from the root for the badges, labels and popup
-    // ("removeVideo": "UIRoot/GamePanel/...", ...) and the sprites "videoEnable"/"videoDisable".
+    // ("removeVideo": "UIRoot/GamePanel/...", ...; by default where the game screen has them) and
+    // the sprites "videoEnable"/"videoDisable".
+    Base();
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnBeforeFirstFrame() override;
@@ -42,8 +44,11 @@ class Base : public engine::Component {
     void ShowRewarded(RewardCallback onComplete, RewardCallback onFail);
     bool IsInterReady() const;
     void ShowInters();
+    // The three tip counts on their buttons; a count of 0 shows the video badge instead while a
+    // rewarded video is ready.
     void UpdateCount();
-    // Sets the three video badges by IsRewardReady (what the 10-second loop does).
+    // Sets the three video badges' picture by IsRewardReady and shows them as UpdateCount does
+    // (what the 10-second loop does).
     void UpdateBadges();
 
     // Replaces the local clock behind lastAdsTime and IsInterReady, for tests.
@@ -54,6 +59,7 @@ class Base : public engine::Component {
     void OnResult(ads::AdShowResult result);
     engine::Routine AvailabilityLoop();
     void ResolvePaths();
+    void ShowCounts(bool videoReady);
     static std::chrono::system_clock::time_point Now();
     std::string paths_[7];
     static inline engine::PerRuntime<std::function<std::chrono::system_clock::time_point()>,

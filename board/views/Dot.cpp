@@ -183,6 +183,7 @@ void Dot::PlayWarningShake() {
     auto& rt = engine::rt();
     if (warnDot) warnDot->node().SetActive(true);
     rt.tweens().StopAll(node());
+    node().localScale = Vec3::One();  // a tile stopped while growing in would stay small
     auto& rnd = rt.random();
     if (shakeTargertZ == 0) {
         shakeTargertZ = rnd.Range(0, 2) == 1 ? rnd.Range(4.0f, 6.0f) : rnd.Range(-6.0f, -4.0f);

@@ -15,6 +15,7 @@
 #include "board/views/Dot.h"
 #include "board/views/Line.h"
 #include "engine/Runtime.h"
+#include "engine/SqlitePreferenceStore.h"
 #include "persistence/GameUser.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/GamePanel.h"
@@ -34,6 +35,10 @@ struct BootOptions {
     int guideStep = 4;
     std::vector<int32_t> lastGames;
     uint32_t seed = 7;
+    // A store file that outlives the run (else an in-memory store), and whether the record read
+    // from it at start-up stays as it is (else guideStep and lastGames above replace it).
+    std::filesystem::path prefsFile;
+    bool keepRecord = false;
 };
 
 class BoardFixture : public ::testing::Test {
@@ -54,14 +59,17 @@ class BoardFixture : public ::testing::Test {
         ro.canvasSize = o.canvas;
         ro.screenSize = o.canvas * 0.5f;
         ro.platform.desktop = o.desktop;
+        if (!o.prefsFile.empty()) ro.prefs = engine::SqlitePreferenceStore::Open(o.prefsFile);
         // Games that end write their share picture under the data folder: keep it out of the cwd.
         ro.platform.dataPath = (std::filesystem::temp_directory_path() / "kolvina-board-tests").string();
         rt = std::make_unique<engine::Runtime>(std::move(ro));
         InitScript::InitAll();  // as the screen root's creation would; it then does nothing more
         AudioSystem::isSound = true;
-        *GameUser::Instance = GameUser{};
-        GameUser::Instance->guideStep = o.guideStep;
-        GameUser::Instance->lastGames = o.lastGames;
+        if (!o.keepRecord) {
+            *GameUser::Instance = GameUser{};
+            GameUser::Instance->guideStep = o.guideStep;
+            GameUser::Instance->lastGames = o.lastGames;
+        }
         rt->random().InitState(o.seed);
         // The screen root re-seeds every 5 s; from a fixed sequence here, so whole games replay.
         utils::SetSeedSource([next = o.seed]() mutable { return next = next * 1664525u + 1013904223u; });
