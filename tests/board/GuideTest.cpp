@@ -1,6 +1,7 @@
 // The guided first boards: the scripted tiles, the hand gliding along them, and the guide's end.
 #include <algorithm>
 
+#include "../persistence/TempDir.h"
 #include "BoardFixture.h"
 #include "persistence/Storage.h"
 
@@ -165,6 +166,72 @@ TEST_F(GuideTest, NoEndCheckDuringTheGuide) {
     RunSeconds(0.5f);
     EXPECT_FALSE(game->IsInvoking("GameFinish"));
     EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+}
+
+// Boards too small for the scripted tiles (step 3 needs 5 columns, step 0 three rows) start the
+// normal game, and for good: the record says the guide is done, so these games are saved too.
+TEST_F(GuideTest, BoardTooSmallForTheScriptedTilesStartsTheNormalGame) {
+    struct Case {
+        engine::Vec2 canvas;
+        int columns, rows;
+        bool guide;
+    };
+    const Case cases[] = {
+        {{600, 1920}, 4, 6, false},
+        {{1080, 800}, 7, 2, false},
+        {{720, 1920}, 5, 6, true},
+        {{1080, 910}, 7, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        BootStep(0, c.canvas);
+        ASSERT_EQ(game->cellSizeX, c.columns);
+        ASSERT_EQ(game->cellSizeY, c.rows);
+        EXPECT_EQ(game->isGuide, c.guide);
+        if (c.guide) {
+            EXPECT_EQ(GameUser::Instance->guideStep, 0);
+            EXPECT_EQ(TilesOnBoard(), 2);
+            continue;
+        }
+        EXPECT_EQ(TilesOnBoard(), c.columns * c.rows);
+        EXPECT_EQ(GameUser::Instance->guideStep, 4);
+        EXPECT_NE(Storage::ReadConfig(Storage::TypeInfos, "").find("\"guideStep\":4"), std::string::npos);
+        RunSeconds(1.5f);
+        EXPECT_EQ(Storage::ReadConfig(Storage::TypeInfos, "").find("\"lastGames\":[]"), std::string::npos)
+            << "the dealt board is saved as it comes to rest";
+    }
+}
+
+// Only the guide's end saves its progress: a restart continues from the step last saved.
+TEST_F(GuideTest, RestartContinuesFromTheSavedStep) {
+    TempDir dir;
+    BootOptions o;
+    o.guideStep = 0;
+    o.prefsFile = dir / "prefs.sqlite3";
+    Boot(o);
+    DragAndRelease(GuideCells());
+    ASSERT_EQ(GameUser::Instance->guideStep, 1);
+    RunSeconds(1.1f);
+    GameUser::Save();  // as a theme change would
+    DragAndRelease(GuideCells());
+    ASSERT_EQ(GameUser::Instance->guideStep, 2) << "in memory only";
+
+    o.keepRecord = true;
+    Boot(o);
+    EXPECT_EQ(GameUser::Instance->guideStep, 1);
+    EXPECT_TRUE(game->isGuide);
+    EXPECT_EQ(GuideCells(), (std::vector<Cell>{{2, 3}, {3, 3}, {4, 3}})) << "the board of step 1";
+
+    // The guide's end is saved: the next start is a normal game.
+    for (int step = 1; step < 4; ++step) {
+        RunSeconds(1.1f);
+        DragAndRelease(GuideCells());
+    }
+    ASSERT_FALSE(game->isGuide);
+    Boot(o);
+    EXPECT_EQ(GameUser::Instance->guideStep, 4);
+    EXPECT_FALSE(game->isGuide);
+    EXPECT_EQ(TilesOnBoard(), game->cellSizeX * game->cellSizeY);
 }
 
 }  // namespace
