@@ -149,7 +149,8 @@ TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameTest, ::testing::Values(1u, 2u, 3u, 42u));
 
 // The same seed must replay the same game on every build: the hash covers every merge's points and
-// the final board, with the screen root re-seeding every 5 s from the fixture's seed sequence. A
+// the final board, with the screen root re-seeding every 5 s from the fixture's seed sequence (and
+// the top bar drawing its next hint time from the same generator). A
 // change here means saved seeds, the generator, the re-seed or the fill order changed.
 class ReplayTest : public WholeGameTest {};
 
@@ -166,7 +167,7 @@ TEST_P(ReplayTest, FixedSeedReplaysTheSameGame) {
     mix(panel->targetScore);
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y) mix(At(x, y)->numberLevel);
-    EXPECT_EQ(hash, 0x86aabed0142a6531ull) << std::hex << "replay hash 0x" << hash << " after " << std::dec
+    EXPECT_EQ(hash, 0x1a6adf6d86d5686aull) << std::hex << "replay hash 0x" << hash << " after " << std::dec
                                            << merges << " merges, score " << panel->targetScore;
 }
 

@@ -12,6 +12,7 @@ using com::tarvel::TarvelNative;
 
 class PassPanelTest : public ScreenFixture {
   protected:
+    PassPanelTest() { alreadyRated = true; }
     std::vector<std::string> Sent(const std::string& bridge, int32_t type) const {
         std::vector<std::string> out;
         for (const auto& e : BridgeLog::Entries())
@@ -182,23 +183,19 @@ TEST_F(PassPanelTest, AfterTheCountUpAnInterstitialOnceRatedTheRatingPopupBefore
         {true, true, true, false}, {false, true, false, true}, {false, false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "rated " << c.rated << ", popup " << c.popupInScene);
+        alreadyRated = c.rated;
         Start();
-        if (c.rated) rt->prefs().SetInt("rated", 4);
-        engine::Node* popup = nullptr;
-        if (c.popupInScene) {
-            popup = rt->tree().CreateNode("RatePanel", &ui->node());
-            popup->SetActive(false);
-            ui->ratePanel = popup;
-        }
+        engine::Node* popup = ui->ratePanel.get();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_FALSE(popup->activeSelf());
+        if (!c.popupInScene) ui->ratePanel = nullptr;
         ToResult(50);
         const int requests = ui->TAinstance->ngsCount;
         RunSeconds(0.2f + 40 * kFrame);
         EXPECT_EQ(ui->TAinstance->ngsCount, requests) << "nothing during the count-up";
         FinishCountUp();
         EXPECT_EQ(ui->TAinstance->ngsCount, c.interstitial ? requests - 1 : requests);
-        if (popup) {
-            EXPECT_EQ(popup->activeSelf(), c.popupShown);
-        }
+        EXPECT_EQ(popup->activeSelf(), c.popupShown);
     }
 }
 

@@ -26,6 +26,8 @@ class ScreenFixture : public BoardFixture {
     std::vector<std::string> captures;  // paths the screen capture was asked to write
     RevivePanel* revive = nullptr;
     PassPanel* pass = nullptr;
+    // The player has rated the game already, so no rating popup covers the result screen.
+    bool alreadyRated = false;
 
     void SetUp() override { Start(); }
 
@@ -38,6 +40,7 @@ class ScreenFixture : public BoardFixture {
             captures.push_back(path);
             return false;  // nothing written, as on a runtime without a picture
         };
+        if (alreadyRated) rt->prefs().SetInt("rated", 4);
         revive = ui->revivePanel;
         pass = ui->passPanel;
         ASSERT_NE(revive, nullptr);

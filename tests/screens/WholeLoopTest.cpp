@@ -9,6 +9,7 @@ namespace {
 
 class WholeLoopTest : public ScreenFixture {
   protected:
+    WholeLoopTest() { alreadyRated = true; }
     std::mt19937 rng{5};
 
     // Two equal neighbours, or nothing when the board has no move.

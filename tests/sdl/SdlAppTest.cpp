@@ -280,8 +280,11 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
         ASSERT_TRUE(app.runtime().platform().CaptureScreenshot(file)) << mode;
         SDL_Surface* s = IMG_Load(file.c_str());
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->w, app.viewport().w);
-        EXPECT_EQ(s->h, app.viewport().h);
+        // The whole window, margins included; without a window, the playing area.
+        int outW = app.viewport().w, outH = app.viewport().h;
+        if (app.window()) SDL_GetRendererOutputSize(SDL_GetRenderer(app.window()), &outW, &outH);
+        EXPECT_EQ(s->w, outW);
+        EXPECT_EQ(s->h, outH);
         SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         Uint32 centre = static_cast<Uint32*>(c->pixels)[(c->h / 2) * c->pitch / 4 + c->w / 2];
         Uint32 corner = static_cast<Uint32*>(c->pixels)[0];

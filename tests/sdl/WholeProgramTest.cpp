@@ -148,7 +148,12 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     if (Shown(ui->revivePanel)) s.Click(ui->revivePanel->node().Find("window/closeBtn"));
     ASSERT_TRUE(s.StepUntil([&] { return Shown(ui->passPanel) && !ui->passPanel->isEnd; }, 300));
 
-    // Result, back to the menu with Escape, and leave with Escape.
+    // The result asks for a rating: Escape closes the popup, the next one goes to the menu.
+    ASSERT_TRUE(ui->ratePanel->activeSelf());
+    s.Escape();
+    ASSERT_TRUE(s.StepUntil([&] { return !ui->ratePanel->activeSelf(); }, 60));
+    EXPECT_TRUE(Shown(ui->passPanel));
+    // Back to the menu with Escape, and leave with Escape.
     s.Escape();
     s.Steps(2);
     ASSERT_TRUE(Shown(menu));
