@@ -1,8 +1,11 @@
 // A child process plays moves through the real board (the main scene, headless, on the SQLite
-// store) and reports each settled move; the parent kills it with SIGKILL at random moments and,
-// after each kill, checks the store: SQLite's integrity check passes, every guarded entry
-// verifies, and the saved game is that of the last reported move or the one after it (settled
-// and saved, but killed before it could be reported). Each child continues the saved game.
+// store): merges, and now and then a light, remove or undo tip from the game screen's buttons,
+// with a tip granted when one kind runs out. It announces each action and reports each settled
+// one; the parent kills it with SIGKILL at random moments and, after each kill, checks the store
+// as the next start reads it: SQLite's integrity check passes, every guarded entry verifies, the
+// saved game is that of the last reported move or the one announced after it (settled and saved,
+// but killed before it could be reported), and the tip counts are those that go with that game
+// (else they are "out of step"). Each child continues the saved game.
 //
 //   test_crash_board [--dir FOLDER] [--kills N] [--seed S] [--max-delay-ms M]
 #include <signal.h>
@@ -26,6 +29,7 @@
 #include "engine/Runtime.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
 #include "persistence/Storage.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
@@ -36,13 +40,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a child reports after each settled move: the score and the board it saved.
+enum class Action : int32_t { None, Merge, Light, Remove, Undo, Grant };
+
+struct Counts {
+    int32_t light = 0, remove = 0, undo = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+// What a child sends: a report after each settled move (the score, the board and the tips it
+// saved), or before an action the action it starts and the tip counts it will leave.
 struct Move {
+    bool announce = false;  // an action about to start, not a report
+    Action action = Action::None;
     int64_t score = 0;
     uint64_t board = 0;  // hash of the levels, column by column
     bool over = false;   // the game ended and the saved game was cleared
     bool stuck = false;  // no move is left on this board: the game ends next
+    Counts tips;         // a report: the counts now; an announcement: the counts after it
 };
+
+Counts StoredCounts(const engine::PreferenceStore& prefs) {
+    return {prefs.GetInt(RewardScriptableObject::LightKey, 0),
+            prefs.GetInt(RewardScriptableObject::RemoveKey, 0),
+            prefs.GetInt(RewardScriptableObject::UndoKey, 0)};
+}
 
 uint64_t Hash(const std::vector<int32_t>& levels) {
     uint64_t h = 1469598103934665603ull;
@@ -83,10 +104,17 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
         for (int i = 0; i < 600 && game.holdTouchTim > 0; ++i) rt.RunFrame(1.0f / 60);
         rt.RunFrame(1.0f / 60);
     };
-    auto report = [&](bool over) {
-        Move m{panel.targetScore, Hash(game.CellLevels()), over, !game.HasMoveLeft()};
+    RewardScriptableObject& tips = *RewardScriptableObject::instance;
+    auto counts = [&] { return Counts{tips.tipLightCount(), tips.tipRemoveCount(), tips.tipUndoCount()}; };
+    auto send = [&](const Move& m) {
         if (write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) std::_Exit(4);
     };
+    auto report = [&](bool over) {
+        send(Move{false, Action::None, panel.targetScore, Hash(game.CellLevels()), over, !game.HasMoveLeft(),
+                  counts()});
+    };
+    auto announce = [&](Action a, Counts after) { send(Move{true, a, 0, 0, false, false, after}); };
+    std::mt19937 choose(seed);
     settle();
     report(false);  // the restored or freshly dealt board, as it was saved on coming to rest
     while (true) {
@@ -106,6 +134,45 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
             report(true);
             std::_Exit(0);
         }
+        Counts now = counts();
+        // A kind that ran out is granted one, as a rewarded video would.
+        if (now.light <= 0 || now.remove <= 0 || now.undo <= 0) {
+            int32_t* kind = now.light <= 0 ? &now.light : now.remove <= 0 ? &now.remove : &now.undo;
+            *kind += 1;
+            announce(Action::Grant, now);
+            tips.SetTipLightCount(now.light);
+            tips.SetTipRemoveCount(now.remove);
+            tips.SetTipUndoCount(now.undo);
+            report(false);
+            continue;
+        }
+        const int roll = static_cast<int>(choose() % 20);
+        if (roll == 0 && game.tipStatus == TIPSTATUS::NONE) {
+            announce(Action::Light, {now.light - 1, now.remove, now.undo});
+            panel.OnLight();
+            report(false);
+            continue;
+        }
+        if (roll <= 3) {
+            announce(Action::Remove, {now.light, now.remove - 1, now.undo});
+            panel.OnRemove();
+            const int x = static_cast<int>(choose() % static_cast<uint32_t>(game.cellSizeX));
+            const int y = static_cast<int>(choose() % static_cast<uint32_t>(game.cellSizeY));
+            const engine::Vec2 at = game.dots[x][y]->node().anchoredPosition;
+            game.StartTouch(at);
+            game.EndTouch(at);  // a quick tap
+            settle();
+            report(false);
+            continue;
+        }
+        if (roll <= 6 && game.undoDotList) {
+            announce(Action::Undo, {now.light, now.remove, now.undo - 1});
+            panel.OnUndo();
+            settle();
+            report(false);
+            continue;
+        }
+        announce(Action::Merge, now);
         game.StartTouch(game.dots[ax][ay]->node().anchoredPosition);
         game.HoldTouch(game.dots[bx][by]->node().anchoredPosition);
         game.EndTouch(game.dots[bx][by]->node().anchoredPosition);
@@ -162,9 +229,10 @@ int main(int argc, char** argv) {
     std::mt19937 rng(o.seed);
     std::uniform_int_distribution<int> delayMs(5, o.maxDelayMs);
 
-    Move last;  // the last move any child reported
+    Move last;     // the last move any child reported
+    Move pending;  // the action announced after it, if any
     bool reported = false;
-    int kills = 0, lost = 0, broken = 0, moves = 0, games = 0;
+    int kills = 0, lost = 0, broken = 0, moves = 0, games = 0, tipsUsed = 0, outOfStep = 0;
     for (int k = 0; k < o.kills; ++k) {
         int fds[2];
         if (pipe(fds) != 0) return 5;
@@ -182,7 +250,15 @@ int main(int argc, char** argv) {
         waitpid(child, &status, 0);
         Move m;
         while (read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m)) {
+            if (m.announce) {
+                pending = m;
+                continue;
+            }
+            if (pending.action == Action::Light || pending.action == Action::Remove ||
+                pending.action == Action::Undo)
+                tipsUsed += m.tips == pending.tips ? 1 : 0;
             last = m;
+            pending = Move{};
             reported = true;
             ++moves;
             games += m.over ? 1 : 0;
@@ -212,23 +288,59 @@ int main(int argc, char** argv) {
             continue;
         }
         const GameUser& user = *GameUser::Instance;
-        // The stored game is the last reported one, or one step further: a move, the end of the
-        // game, or after a finished game the next deal, saved and then killed before it was reported.
+        const Counts stored = StoredCounts(rt.prefs());
+        // The stored game is the last reported one, or one step further: the announced action,
+        // the end of the game, or after a finished game the next deal, saved and then killed
+        // before it was reported.
         const bool same = last.over ? user.lastGames.empty()
                                     : user.lastRecord == last.score && Hash(user.lastGames) == last.board;
         const bool finished = last.stuck && user.lastGames.empty() && user.lastRecord == 0;
-        const bool ahead = last.over ? !user.lastGames.empty() && user.lastRecord == 0
-                                     : user.lastRecord > last.score || finished;
+        bool ahead = finished;
+        if (last.over) {
+            ahead = !user.lastGames.empty() && user.lastRecord == 0;
+        } else if (!same) {
+            switch (pending.action) {
+                case Action::Merge:
+                    ahead = ahead || user.lastRecord > last.score;
+                    break;
+                case Action::Remove:
+                    ahead = ahead || user.lastRecord == last.score;
+                    break;
+                case Action::Undo:
+                    ahead = ahead || user.lastRecord <= last.score;
+                    break;
+                default:
+                    break;
+            }
+        }
         if (!same && !ahead) {
             ++lost;
             std::printf("kill %d: stored score %lld, last reported %lld\n", kills,
                         static_cast<long long>(user.lastRecord), static_cast<long long>(last.score));
         }
+        // The tips go with the stored game: those of the last report, or those the announced
+        // action leaves once its game is stored (light and a grant leave the game as it was).
+        const bool changesTipsOnly = pending.action == Action::Light || pending.action == Action::Grant;
+        const bool tipsInStep =
+            ahead && !finished && !last.over
+                ? stored == pending.tips
+                : stored == last.tips || (same && changesTipsOnly && stored == pending.tips);
+        if (!tipsInStep) {
+            ++outOfStep;
+            std::printf("kill %d: tips out of step: stored %d/%d/%d (light/remove/undo), reported %d/%d/%d\n",
+                        kills, stored.light, stored.remove, stored.undo, last.tips.light, last.tips.remove,
+                        last.tips.undo);
+        }
         // What is stored now is what the next child continues from.
-        if (ahead) last = Move{user.lastRecord, Hash(user.lastGames), finished};
+        if (ahead)
+            last = Move{false, Action::None, user.lastRecord, Hash(user.lastGames), finished, false, stored};
+        last.tips = stored;
+        pending = Move{};
     }
     std::printf(
-        "kills: %d, moves: %d, games finished: %d, moves lost beyond the last: %d, broken stores: %d\n",
-        kills, moves, games, lost, broken);
-    return lost == 0 && broken == 0 && kills >= o.kills && moves > 0 ? 0 : 1;
+        "kills: %d, moves: %d, games finished: %d, tips used: %d, moves lost beyond the last: %d, "
+        "broken stores: %d, tips out of step: %d\n",
+        kills, moves, games, tipsUsed, lost, broken, outOfStep);
+    return lost == 0 && broken == 0 && outOfStep == 0 && kills >= o.kills && moves > 0 && tipsUsed > 0 ? 0
+                                                                                                       : 1;
 }
