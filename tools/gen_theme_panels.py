@@ -81,7 +81,7 @@ def round_btn(name, pos, icon, color, size=120):
     return node(name, pos=pos, size=(size,size), comps=[pic("circle", color, ray=True), BTN], children=[
         node("icon", size=(size*0.6,size*0.6), comps=[pic(icon)])])
 stars = [node(f"star{i}", pos=(-300+150*i, 40), size=(130,130), comps=[pic("star", (0.96,0.71,0.13,1), ray=True), BTN]) for i in range(5)]
-rate = node("RatePanel", active=False, stretch=True, comps=[pic(None,(0.05,0.06,0.1,0.6), ray=True),
+rate = node("RatePanel", active=False, stretch=True, comps=[pic(None,(0.05,0.06,0.1,0.6), ray=True, fillWindow=True),
     {"type":"RatePanel","popupChild":"popup","closeButtons":["popup/laterBtn","popup/closeBtn"],
      "starBtn":[f"popup/stars/star{i}" for i in range(5)],"ratedSpr":"star_chosen",
      "laterBtn":"popup/laterBtn","thanksContainer":"popup/thanks"}],
@@ -97,7 +97,7 @@ rate = node("RatePanel", active=False, stretch=True, comps=[pic(None,(0.05,0.06,
     ])])
 json.dump(rate, open(R+'rate.json','w'), indent=2)
 
-reward = node("RewardPopup", active=False, stretch=True, comps=[pic(None,(0.05,0.06,0.1,0.6), ray=True),
+reward = node("RewardPopup", active=False, stretch=True, comps=[pic(None,(0.05,0.06,0.1,0.6), ray=True, fillWindow=True),
     {"type":"RewardPopup","popupChild":"popup","closeButtons":["popup/okBtn","popup/closeBtn"],
      "bodyText":"popup/body","tipImg":"popup/tipBase/tipImg","removeSpr":"icon_remove","lightSpr":"icon_light","undoSpr":"icon_undo"}],
     children=[window([

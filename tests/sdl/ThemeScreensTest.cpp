@@ -132,7 +132,16 @@ TEST_P(ThemeScreens, EveryScreenAndPopupInAWideWindow) {
     for (const fs::path& file : files) {
         // Far left of the window, outside the portrait playing area: the theme's background.
         Pixel p = PixelAt(file, 6, 450);
-        EXPECT_GT(p.r + p.g + p.b, 3 * 150) << file << ": a light background, not a black bar";
+        const std::string name = file.stem().string();
+        const bool dimmed = name.ends_with("pause") || name.ends_with("settings") || name.ends_with("rate") ||
+                            name.ends_with("reward");
+        if (dimmed) {
+            // The dimming over the screen underneath reaches the margins too.
+            EXPECT_GT(p.r + p.g + p.b, 3 * 60) << file << ": the dimmed background, not a black bar";
+            EXPECT_LT(p.r + p.g + p.b, 3 * 150) << file << ": dimmed as the playing area is";
+        } else {
+            EXPECT_GT(p.r + p.g + p.b, 3 * 150) << file << ": a light background, not a black bar";
+        }
         if (festive)
             EXPECT_GT(p.b, p.r) << file << ": the festive sky is blue";
         else
