@@ -1,6 +1,7 @@
 // Themes on the real scene: the theme of the run by the calendar, the theme button and its hint,
 // the random video reward, and the themed parts every screen shares.
 #include "ScreenFixture.h"
+#include "board/Res.h"
 #include "persistence/RewardScriptableObject.h"
 #include "screens/BkgPanel.h"
 #include "screens/RewardPopup.h"
@@ -254,6 +255,30 @@ TEST_F(ThemeTest, TheMarkerShowsWhileAVideoIsReady) {
     EXPECT_TRUE(marker->activeSelf()) << "checked every 10 s";
     RunSeconds(0.6f);
     EXPECT_FALSE(marker->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Tile numbers read on their bodies in every theme (the themes must not tint either one away).
+TEST_F(ThemeTest, TileNumbersReadOnEveryLevelInEveryTheme) {
+    BootOn({2026, 6, 10});
+    menu->OnStart();
+    Frames(30);
+    Dot* dot = nullptr;
+    for (auto& column : game->dots)
+        for (Dot* d : column) dot = dot ? dot : d;
+    ASSERT_NE(dot, nullptr);
+    for (int theme = 0; theme < bkg->themeCount; ++theme) {
+        bkg->SelectTheme(theme);
+        for (int level = 0; level < 15; ++level) {
+            dot->UpdateNumLevel(level);
+            Frames(1);
+            EXPECT_GE(Res::Contrast(dot->labDot->color, dot->imgDot->color), 4.5f)
+                << "theme " << theme << ", level " << level;
+        }
+    }
 }
 
 }  // namespace
