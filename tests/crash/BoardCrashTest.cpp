@@ -57,6 +57,7 @@ struct Move {
     bool over = false;   // the game ended and the saved game was cleared
     bool stuck = false;  // no move is left on this board: the game ends next
     Counts tips;         // a report: the counts now; an announcement: the counts after it
+    float time = 0;      // a report: the play time of the game as last saved, which tells its saves apart
 };
 
 Counts StoredCounts(const engine::PreferenceStore& prefs) {
@@ -111,13 +112,15 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
     };
     auto report = [&](bool over) {
         send(Move{false, Action::None, panel.targetScore, Hash(game.CellLevels()), over, !game.HasMoveLeft(),
-                  counts()});
+                  counts(), GameUser::Instance->lastTime});
     };
     auto announce = [&](Action a, Counts after) { send(Move{true, a, 0, 0, false, false, after}); };
     std::mt19937 choose(seed);
     settle();
     report(false);  // the restored or freshly dealt board, as it was saved on coming to rest
     while (true) {
+        // A frame between actions: each action's save has a later play time than the one before.
+        rt.RunFrame(1.0f / 60);
         // The first pair of equal neighbours makes the move.
         int ax = -1, ay = -1, bx = -1, by = -1;
         for (int x = 0; x < game.cellSizeX && ax < 0; ++x)
@@ -291,17 +294,24 @@ int main(int argc, char** argv) {
         const Counts stored = StoredCounts(rt.prefs());
         // The stored game is the last reported one, or one step further: the announced action,
         // the end of the game, or after a finished game the next deal, saved and then killed
-        // before it was reported.
+        // before it was reported. The play time tells a later save of the same board apart.
         const bool same = last.over ? user.lastGames.empty()
                                     : user.lastRecord == last.score && Hash(user.lastGames) == last.board;
+        const bool sameSave = same && (last.over || user.lastTime == last.time);
         const bool finished = last.stuck && user.lastGames.empty() && user.lastRecord == 0;
         bool ahead = finished;
         if (last.over) {
             ahead = !user.lastGames.empty() && user.lastRecord == 0;
-        } else if (!same) {
+        } else if (!sameSave) {
             switch (pending.action) {
+                case Action::None:  // a child saving the board it restored, before its first report
+                    ahead = ahead || same;
+                    break;
                 case Action::Merge:
                     ahead = ahead || user.lastRecord > last.score;
+                    break;
+                case Action::Light:
+                    ahead = ahead || same;
                     break;
                 case Action::Remove:
                     ahead = ahead || user.lastRecord == last.score;
@@ -313,18 +323,19 @@ int main(int argc, char** argv) {
                     break;
             }
         }
-        if (!same && !ahead) {
+        if (!sameSave && !ahead) {
             ++lost;
-            std::printf("kill %d: stored score %lld, last reported %lld\n", kills,
-                        static_cast<long long>(user.lastRecord), static_cast<long long>(last.score));
+            std::printf(
+                "kill %d: stored score %lld at %.3f s, last reported %lld at %.3f s, then action %d\n", kills,
+                static_cast<long long>(user.lastRecord), user.lastTime, static_cast<long long>(last.score),
+                last.time, static_cast<int>(pending.action));
         }
         // The tips go with the stored game: those of the last report, or those the announced
-        // action leaves once its game is stored (light and a grant leave the game as it was).
-        const bool changesTipsOnly = pending.action == Action::Light || pending.action == Action::Grant;
+        // action leaves once its game is stored. A grant changes the counts alone.
         const bool tipsInStep =
-            ahead && !finished && !last.over
-                ? stored == pending.tips
-                : stored == last.tips || (same && changesTipsOnly && stored == pending.tips);
+            sameSave || finished || last.over
+                ? stored == last.tips || (pending.action == Action::Grant && stored == pending.tips)
+                : stored == (pending.action == Action::None ? last.tips : pending.tips);
         if (!tipsInStep) {
             ++outOfStep;
             std::printf("kill %d: tips out of step: stored %d/%d/%d (light/remove/undo), reported %d/%d/%d\n",
