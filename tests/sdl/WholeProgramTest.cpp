@@ -17,6 +17,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "persistence/GameUser.h"
 #include "persistence/PersistenceComponents.h"
+#include "persistence/RewardScriptableObject.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
@@ -25,7 +26,9 @@
 #include "screens/RevivePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
+#include "services/Base.h"
 #include "services/RegisterServicesComponents.h"
+#include "services/ads/AdPlaceholder.h"
 
 namespace {
 
@@ -168,6 +171,104 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     EXPECT_EQ(record.value("guideStep", 0), 4);
     EXPECT_GE(record.value("bestRecord", -1), 0) << "the finished game's score is the best";
     EXPECT_TRUE(record.value("lastGames", nlohmann::json::array()).empty()) << "no unfinished game is kept";
+}
+
+// A first session from a fresh data folder: the four guided boards played by mouse, then the
+// normal game with each tip used once by mouse; the light tip, used up, first pays itself with
+// the stand-in video. The store holds the finished guide, the tip counts and the game as it
+// stands after the last tip.
+TEST(WholeProgram, GuideThenEveryTipByMouse) {
+    sdltest::TempDir tmp;
+    engine::sdl::SdlAppConfig cfg;
+    cfg.app = KolvinaInfo();
+    cfg.options.headless = false;
+    cfg.options.dataDir = (tmp / "data").string();
+    cfg.registerComponents = RegisterGameComponents;
+    SdlApp app(std::move(cfg));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    Session s(app);
+    s.Steps(30);
+    UIManager* ui = UIManager::selfInstance;
+    ASSERT_NE(ui, nullptr);
+    GamePanel* panel = ui->gamePanel;
+    auto stored = [&] { return engine::SqlitePreferenceStore::Open(tmp / "data" / "preferences.sqlite"); };
+    auto storedRecord = [&] { return nlohmann::json::parse(stored()->GetString("key_useInfo", "{}")); };
+
+    s.Click(ui->menuPanel->node().Find("buttons/startBtn"));
+    ASSERT_TRUE(Shown(panel));
+    Game* board = Game::main;
+    const size_t tiles[4] = {2, 3, 4, 5};
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(testing::Message() << "guide board " << step);
+        ASSERT_TRUE(s.StepUntil([&] { return board->guideDot.size() == tiles[step]; }, 180));
+        ASSERT_EQ(GameUser::Instance->guideStep, step);
+        // Along the chain the hand shows, a frame per tile.
+        std::vector<Dot*> chain(board->guideDot.begin(), board->guideDot.end());
+        s.Mouse(SDL_MOUSEMOTION, s.PixelOf(&chain.front()->node()));
+        s.Mouse(SDL_MOUSEBUTTONDOWN, s.PixelOf(&chain.front()->node()));
+        s.Steps(1);
+        for (size_t i = 1; i < chain.size(); ++i) {
+            s.Mouse(SDL_MOUSEMOTION, s.PixelOf(&chain[i]->node()));
+            s.Steps(1);
+        }
+        s.Mouse(SDL_MOUSEBUTTONUP, s.PixelOf(&chain.back()->node()));
+        s.Steps(2);
+        EXPECT_EQ(GameUser::Instance->guideStep, step + 1);
+    }
+    EXPECT_FALSE(board->isGuide);
+    EXPECT_EQ(panel->targetScore, 18) << "the last guided merge scores";
+    EXPECT_EQ(storedRecord().value("guideStep", 0), 4);
+    auto full = [&] {
+        for (auto& column : board->dots)
+            for (Dot* d : column)
+                if (!d) return false;
+        return board->holdTouchTim <= 0;
+    };
+    ASSERT_TRUE(s.StepUntil(full, 240)) << "the board fills around the merged tile";
+
+    // Light: none owned, so its button offers the video, which pays one.
+    engine::Node* lightBtn = panel->lightGo.get();
+    engine::Node* lightVideo = lightBtn->Find("video");
+    ASSERT_TRUE(lightVideo->activeInHierarchy()) << "the video badge on a used-up tip";
+    s.Click(lightBtn);
+    ASSERT_NE(engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "the video plays";
+    ASSERT_TRUE(s.StepUntil([] { return !engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>(); }, 600));
+    EXPECT_EQ(stored()->GetInt("LightTip", -1), 1);
+    EXPECT_FALSE(lightVideo->activeInHierarchy());
+    s.Click(lightBtn);
+    EXPECT_EQ(board->tipStatus, TIPSTATUS::LIGHT);
+    EXPECT_EQ(stored()->GetInt("LightTip", -1), 0);
+    s.Click(panel->cancelGo.get());
+    EXPECT_EQ(board->tipStatus, TIPSTATUS::NONE);
+
+    // Remove and undo, from tips the player was given (as the top bar's random reward does).
+    RewardScriptableObject::instance->SetTipRemoveCount(1);
+    RewardScriptableObject::instance->SetTipUndoCount(1);
+    Base::_instance->UpdateCount();
+    s.Click(panel->removeGo.get());
+    ASSERT_EQ(board->tipStatus, TIPSTATUS::REMOVE);
+    Dot* gone = board->dots[3][2];
+    s.Click(&gone->node());  // a quick tap
+    EXPECT_NE(board->dots[3][2].get(), gone);
+    EXPECT_EQ(board->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(stored()->GetInt("RemoveTip", -1), 0);
+    ASSERT_TRUE(s.StepUntil([&] { return board->holdTouchTim <= 0; }, 240));
+    const std::vector<int32_t> removed = board->CellLevels();
+    s.Click(panel->undoGo.get());
+    EXPECT_FALSE(board->undoDotList);
+    EXPECT_NE(board->CellLevels(), removed) << "the removed tile is back";
+    s.Steps(60);
+
+    auto prefs = stored();
+    EXPECT_EQ(prefs->GetInt("LightTip", -1), 0);
+    EXPECT_EQ(prefs->GetInt("RemoveTip", -1), 0);
+    EXPECT_EQ(prefs->GetInt("UndoTip", -1), 0);
+    EXPECT_FALSE(prefs->HasKey(RewardScriptableObject::PendingKey));
+    auto record = nlohmann::json::parse(prefs->GetString("key_useInfo", "{}"));
+    EXPECT_EQ(record.value("lastGames", std::vector<int32_t>{}), board->CellLevels())
+        << "the game is stored as the undo left it";
+    EXPECT_EQ(record.value("lastRecord", int64_t{-1}), 18);
+    EXPECT_EQ(app.Finish(), 0);
 }
 
 }  // namespace
