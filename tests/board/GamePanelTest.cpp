@@ -107,6 +107,13 @@ TEST_F(GamePanelTest, ShowingTheScreenTranslatesLabelsNamedByAKey) {
     EXPECT_NE(panel->txtGuide->GetComponent<engine::Label>()->text.find("nombres"), std::string::npos);
     // The score label has no row: it keeps its text.
     EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text, GamePanel::FormatScore(panel->targetScore));
+    // The no-video popup is hidden then, and translated all the same.
+    ASSERT_TRUE(panel->noAdsPopup);
+    EXPECT_FALSE(panel->noAdsPopup->activeSelf());
+    EXPECT_EQ(panel->noAdsPopup->Find("window/txtNoVideo")->GetComponent<engine::Label>()->text,
+              Localization::instance->getLocalString("txtNoVideo", "-"));
+    EXPECT_NE(panel->noAdsPopup->Find("window/txtNoVideo")->GetComponent<engine::Label>()->text.find("vidéo"),
+              std::string::npos);
     Localization::instance->switchLang(static_cast<int32_t>(Localization::EN));
 }
 
