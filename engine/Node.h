@@ -67,6 +67,12 @@ class Node {
     Vec3 localScale{1, 1, 1};
     Vec3 localEuler{};  // degrees; z is the rotation about the axis facing the viewer
     float alpha = 1;    // group opacity, multiplied down the tree
+    // Nothing beneath this node is drawn or hit outside its rectangle (a container that things
+    // slide into, like a board that new tiles fall into from above).
+    bool clipChildren = false;
+    // The text of this node's whole subtree is drawn after its pictures, so that what lies
+    // between a picture and its text (a link drawn across tiles) never covers the text.
+    bool labelsOnTop = false;
 
     // Size of the rectangle (resolves stretched anchors against the parent).
     Vec2 Size() const;

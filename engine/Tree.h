@@ -139,6 +139,8 @@ class Tree {
     void RunRoutines(bool endOfFrame);
     void RunInvokes();
     void HandlePointer();
+    // Marks the pressed button pressed while the pointer is held over it, and no other.
+    void UpdatePressedLook(bool held, Vec2 canvasPoint);
     void FreeDestroyed();
     void SwitchScenes();
     const Node* HitTestNode(const Node& n, Vec2 p, const Affine& parentWorld) const;
@@ -161,6 +163,7 @@ class Tree {
     std::vector<InvokeEntry> invokesDue_;
     std::vector<Node*> pendingFree_;
     NodeId pressedButton_{};
+    NodeId pressedLook_{};  // the button drawn pressed now
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     std::string lastBuildError_;
     bool paused_ = false;

@@ -111,7 +111,9 @@ Node* Tree::Build(const nlohmann::json& data, Node* parent, std::vector<Componen
         }
         n->localEuler.z = r.value("rot", 0.0f);
         n->alpha = r.value("alpha", 1.0f);
+        n->clipChildren = r.value("clip", false);
     }
+    n->labelsOnTop = data.value("labelsOnTop", false);
     if (data.contains("components")) {
         for (const auto& cd : data.at("components")) {
             const std::string type = cd.at("type").get<std::string>();

@@ -14,14 +14,17 @@ const Node* Tree::HitTestNode(const Node& n, Vec2 p, const Affine& parentWorld) 
     if (!target && n.children_.empty()) return nullptr;
     // The world transform is built on the way down instead of per node from the root.
     const Affine world = n.parent_ ? parentWorld * n.LocalTransform() : n.WorldTransform();
+    auto inside = [&] {
+        Vec2 local = world.Inverse().Apply(p);
+        Vec2 s = n.Size();
+        float x0 = -n.pivot.x * s.x, y0 = -n.pivot.y * s.y;
+        return local.x >= x0 && local.x <= x0 + s.x && local.y >= y0 && local.y <= y0 + s.y;
+    };
+    // What is clipped away is not drawn there, so it cannot be hit there either.
+    if (n.clipChildren && !inside()) return nullptr;
     for (auto it = n.children_.rbegin(); it != n.children_.rend(); ++it)
         if (const Node* hit = HitTestNode(**it, p, world)) return hit;
-    if (!target) return nullptr;
-    Vec2 local = world.Inverse().Apply(p);
-    Vec2 s = n.Size();
-    float x0 = -n.pivot.x * s.x, y0 = -n.pivot.y * s.y;
-    if (local.x >= x0 && local.x <= x0 + s.x && local.y >= y0 && local.y <= y0 + s.y) return &n;
-    return nullptr;
+    return target && inside() ? &n : nullptr;
 }
 
 Node* Tree::HitTest(Vec2 canvasPoint) const {
@@ -43,27 +46,48 @@ Button* ButtonOf(Node* n) {
 }
 }  // namespace
 
+void Tree::UpdatePressedLook(bool held, Vec2 canvasPoint) {
+    Button* look = nullptr;
+    if (Node* pressed = held ? Get(pressedButton_) : nullptr) {
+        Button* b = ButtonOf(HitTest(canvasPoint));
+        if (b && &b->node() == pressed && b->interactable && b->IsShown()) look = b;
+    }
+    NodeId lookId = look ? look->node().id() : NodeId{};
+    if (lookId == pressedLook_) return;
+    if (Node* was = Get(pressedLook_))
+        if (Button* b = was->GetComponent<Button>()) b->pressed_ = false;
+    if (look) look->pressed_ = true;
+    pressedLook_ = lookId;
+}
+
 void Tree::HandlePointer() {
     const Input& in = rt_.input();
-    bool down = false, up = false;
+    bool down = false, up = false, held = false;
     Vec2 screen = in.mousePosition();
     if (rt_.platform().desktop) {
         down = in.mouseDownThisFrame();
         up = in.mouseUpThisFrame();
+        held = in.mouseHeld();
     } else if (in.touchCount() > 0) {
         const Touch& t = in.touches().front();
         screen = t.position;
         down = t.phase == TouchPhase::Began;
         up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        held = !up;
     }
-    if (!down && !up) return;
     Vec2 p = rt_.ScreenToCanvas(screen);
+    if (!down && !up) {
+        if (pressedButton_ || pressedLook_) UpdatePressedLook(held, p);
+        return;
+    }
     if (down) {
         Button* b = ButtonOf(HitTest(p));
         pressedButton_ = b ? b->node().id() : NodeId{};
         if (b && b->interactable && b->IsShown()) b->onPointerDown();
+        UpdatePressedLook(held && !up, p);
     }
     if (up) {
+        UpdatePressedLook(false, p);
         Node* pressed = Get(pressedButton_);
         pressedButton_ = {};
         if (!pressed) return;

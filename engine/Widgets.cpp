@@ -38,6 +38,8 @@ void Label::Load(const nlohmann::json& d) {
     text = d.value("text", text);
     color = ReadColor(d, "color", color);
     fontSize = d.value("fontSize", fontSize);
+    minFontSize = d.value("minFontSize", minFontSize);
+    wrap = d.value("wrap", wrap);
     bold = d.value("bold", bold);
     key = d.value("key", key);
     std::string a = d.value("align", std::string("center"));

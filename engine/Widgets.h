@@ -31,12 +31,20 @@ class Picture : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
-// A line (or lines) of text centred vertically in the node's rectangle.
+// A line (or lines) of text centred vertically in the node's rectangle. Text too wide for the
+// rectangle is drawn smaller, but never below minFontSize; a wrapping label (one meant for
+// sentences) first breaks its text into lines that fit the width, and gets smaller only while the
+// lines are too many for the height.
 class Label : public Component {
   public:
+    // The smallest text drawn: 14 pixels in the default window (half the canvas's size).
+    static constexpr float kMinFontSize = 28;
+
     std::string text;  // UTF-8
     Color color{0, 0, 0, 1};
     float fontSize = 32;  // in canvas units
+    float minFontSize = kMinFontSize;
+    bool wrap = false;
     bool bold = false;
     TextAlign align = TextAlign::Center;
     std::string key;  // localisation key, for the screens that translate their labels
@@ -44,7 +52,8 @@ class Label : public Component {
     void Load(const nlohmann::json& data) override;
 };
 
-// Fires its click handlers when the pointer is pressed and released over it.
+// Fires its click handlers when the pointer is pressed and released over it. While the pointer
+// that went down on it is held over it, it is pressed (drawn pressed by the backend).
 class Button : public Component {
   public:
     bool interactable = true;
@@ -54,8 +63,14 @@ class Button : public Component {
     bool WantsFrame() const override { return false; }
     bool IsPointerTarget() const override { return true; }
     void Load(const nlohmann::json& data) override;
+    void OnHide() override { pressed_ = false; }
     // Called by the tree's pointer handling.
     void Click();
+    bool pressed() const { return pressed_; }
+
+  private:
+    friend class Tree;
+    bool pressed_ = false;
 };
 
 // One animated property of a clip, sampled linearly between keys (time, value).

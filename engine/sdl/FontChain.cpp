@@ -44,7 +44,39 @@ std::vector<std::string> SplitLines(const std::string& s) {
     return lines;
 }
 
+// Chinese and Japanese text has no spaces: a line may break between any two of its characters.
+bool BreaksAround(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x303F) || (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Characters that may not start a line (closing marks, small kana, the long vowel mark).
+bool NoBreakBefore(char32_t c) {
+    static const std::u32string set =
+        U"!),.:;?]}\u00BB\u2019\u201D\u2026\u3001\u3002\u3009\u300B\u300D\u300F\u3011\u3015\u301C"
+        U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u30A1\u30A3\u30A5\u30A7"
+        U"\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\u30FB\u30FC\uFF01\uFF09\uFF0C\uFF0E"
+        U"\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF5E";
+    return set.find(c) != std::u32string::npos;
+}
+
+// Characters that may not end a line (opening marks).
+bool NoBreakAfter(char32_t c) {
+    static const std::u32string set =
+        U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\uFF08\uFF3B\uFF5B";
+    return set.find(c) != std::u32string::npos;
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == 0x3000; }
+
 }  // namespace
+
+std::string FontChain::EncodeUtf8(const std::vector<char32_t>& s) {
+    std::string out;
+    for (char32_t c : s) AppendUtf8(out, c);
+    return out;
+}
 
 std::vector<char32_t> FontChain::DecodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
@@ -220,6 +252,60 @@ void FontChain::Measure(const std::string& utf8, int pixelSize, bool bold, int* 
     }
     if (w) *w = width;
     if (h) *h = lines * LineHeight(pixelSize, bold, nullptr);
+}
+
+std::string FontChain::Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
+    if (maxWidth <= 0 || faces_.empty()) return utf8;
+    auto trimmed = [](std::vector<char32_t> line) {
+        while (!line.empty() && IsSpace(line.back())) line.pop_back();  // a space at a break is not drawn
+        return line;
+    };
+    auto fits = [&](const std::vector<char32_t>& line) {
+        return LineWidth(EncodeUtf8(trimmed(line)), pixelSize, bold) <= maxWidth;
+    };
+    std::vector<std::vector<char32_t>> lines;
+    for (const auto& given : SplitLines(utf8)) {
+        const std::vector<char32_t> cps = DecodeUtf8(given);
+        // Pieces between the places a line may break.
+        std::vector<std::vector<char32_t>> pieces(1);
+        for (size_t i = 0; i < cps.size(); ++i) {
+            if (i > 0 && !pieces.back().empty()) {
+                char32_t a = cps[i - 1], b = cps[i];
+                bool brk =
+                    (IsSpace(a) && !IsSpace(b)) || ((BreaksAround(a) || BreaksAround(b)) && !IsSpace(b) &&
+                                                    !NoBreakBefore(b) && !NoBreakAfter(a));
+                if (brk) pieces.emplace_back();
+            }
+            pieces.back().push_back(cps[i]);
+        }
+        std::vector<char32_t> line;
+        for (const auto& piece : pieces) {
+            std::vector<char32_t> joined = line;
+            joined.insert(joined.end(), piece.begin(), piece.end());
+            if (fits(joined)) {
+                line = std::move(joined);
+                continue;
+            }
+            if (!line.empty()) lines.push_back(trimmed(line));
+            line.clear();
+            // A piece too long for a line of its own is split between its characters.
+            for (char32_t c : piece) {
+                line.push_back(c);
+                if (line.size() > 1 && !fits(line)) {
+                    line.pop_back();
+                    lines.push_back(trimmed(line));
+                    line.assign(1, c);
+                }
+            }
+        }
+        lines.push_back(trimmed(line));
+    }
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += EncodeUtf8(lines[i]);
+    }
+    return out;
 }
 
 SDL_Surface* FontChain::Render(const std::string& utf8, int pixelSize, bool bold, LineAlign align) {

@@ -38,8 +38,14 @@ class FontChain {
     SDL_Surface* Render(const std::string& utf8, int pixelSize, bool bold, LineAlign align);
     // Width and height Render would give, without drawing.
     void Measure(const std::string& utf8, int pixelSize, bool bold, int* w, int* h);
+    // The text with line breaks put in so that no line is wider than maxWidth pixels: at spaces,
+    // and between Chinese and Japanese characters (never before closing punctuation or after an
+    // opening one). A word wider than a whole line is split between its letters. Breaks already in
+    // the text stay.
+    std::string Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
 
     static std::vector<char32_t> DecodeUtf8(const std::string& s);
+    static std::string EncodeUtf8(const std::vector<char32_t>& s);
 
   private:
     struct Face {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -28,6 +29,8 @@ void TextCache::NextFrame(int keepFrames) {
     renders_ = 0;
     for (auto it = pending_.begin(); it != pending_.end();)
         it = frame_ - it->second.lastAsked > 1 ? pending_.erase(it) : std::next(it);
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+        it = frame_ - it->second.lastUsed > keepFrames ? layouts_.erase(it) : std::next(it);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
@@ -36,6 +39,34 @@ void TextCache::NextFrame(int keepFrames) {
             ++it;
         }
     }
+}
+
+TextCache::Setting TextCache::Layout(const std::string& utf8, int pixelSize, bool bold, int boxW, int boxH,
+                                     bool wrap, int floorSize) {
+    if (utf8.empty() || pixelSize <= 0) return {utf8, pixelSize, true};
+    floorSize = std::clamp(floorSize, 1, pixelSize);
+    LayoutKey key{utf8, bold, wrap, pixelSize, boxW, wrap ? boxH : 0, floorSize};
+    auto it = layouts_.find(key);
+    if (it != layouts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.setting;
+    }
+    Setting s;
+    for (int size = pixelSize;;) {
+        s.text = wrap && boxW > 0 ? fonts_.Wrap(utf8, size, bold, boxW) : utf8;
+        s.pixelSize = size;
+        int w = 0, h = 0;
+        fonts_.Measure(s.text, size, bold, &w, &h);
+        const bool wide = boxW > 0 && w > boxW, tall = wrap && boxH > 0 && h > boxH;
+        s.fits = !wide && !tall;
+        if (s.fits || size <= floorSize) break;
+        // Too wide for one line: straight to the size whose width fits; too tall: a step smaller.
+        int next = !wrap && wide ? static_cast<int>(std::floor(size * static_cast<double>(boxW) / w))
+                                 : static_cast<int>(std::floor(size * 0.94));
+        size = std::max(floorSize, std::min(size - 1, next));
+    }
+    layouts_[key] = LayoutEntry{s, frame_};
+    return s;
 }
 
 TextCache::Text TextCache::Get(const std::string& utf8, int pixelSize, bool bold, LineAlign align) {

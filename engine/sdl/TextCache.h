@@ -28,6 +28,17 @@ class TextCache {
     // still changing (an animation), or over this frame's rendering budget, the nearest size of
     // the same text stands in, drawn scaled. texture is nullptr for empty text.
     Text Get(const std::string& utf8, int pixelSize, bool bold, LineAlign align);
+    // How a text is set in a box of boxW x boxH pixels (0: unbounded) at pixelSize: the text
+    // with its line breaks and the pixel size to draw it at. Too wide, it gets smaller, down to
+    // floorSize; wrapping, it is broken into lines first and gets smaller while they are too
+    // tall. Kept like the textures, by the text and the box's proportions to the size.
+    struct Setting {
+        std::string text;
+        int pixelSize = 0;
+        bool fits = true;  // false: even at floorSize it is larger than the box
+    };
+    Setting Layout(const std::string& utf8, int pixelSize, bool bold, int boxW, int boxH, bool wrap,
+                   int floorSize);
     // Starts a frame: entries unused for `keepFrames` frames are freed.
     void NextFrame(int keepFrames = 120);
     void Clear();
@@ -48,6 +59,12 @@ class TextCache {
     };
     std::map<Key, Entry> entries_;
     std::map<Key, Pending> pending_;  // sizes asked for but not rendered yet
+    using LayoutKey = std::tuple<std::string, bool, bool, int, int, int, int>;
+    struct LayoutEntry {
+        Setting setting;
+        long lastUsed = 0;
+    };
+    std::map<LayoutKey, LayoutEntry> layouts_;
     long frame_ = 0;
     int renders_ = 0;
 };

@@ -52,31 +52,85 @@ void TreeRenderer::NextFrame() {
 void TreeRenderer::Draw(Tree& tree, const Viewport& viewport) {
     vp_ = viewport;
     quads_ = 0;
-    SDL_Rect clip{viewport.x, viewport.y, viewport.w, viewport.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h};
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    held_.clear();
+    holdLabels_ = false;
     Node& root = tree.root();
-    DrawNode(root, root.WorldTransform(), 1.0f);
+    DrawNode(root, root.WorldTransform(), Context{});
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void TreeRenderer::DrawNode(Node& node, const Affine& world, float alpha) {
+void TreeRenderer::DrawNode(Node& node, Affine world, Context ctx) {
     if (!node.activeInHierarchy()) return;
-    alpha *= node.alpha;
-    if (alpha <= 0.001f) return;  // children multiply by it too
+    ctx.alpha *= node.alpha;
+    if (ctx.alpha <= 0.001f) return;  // children multiply by it too
+    Vec2 size = node.Size();
+    if (const auto* button = node.GetComponent<Button>(); button && button->pressed()) {
+        // Pressed: shrunk about the centre of its rectangle, and darker.
+        Vec2 c{(0.5f - node.pivot.x) * size.x, (0.5f - node.pivot.y) * size.y};
+        world =
+            world *
+            Affine{kPressedScale, 0, 0, kPressedScale, c.x * (1 - kPressedScale), c.y * (1 - kPressedScale)};
+        ctx.shade *= kPressedShade;
+    }
+    const SDL_Rect outerClip = clip_;
+    if (node.clipChildren) {
+        Vec2 p0{-node.pivot.x * size.x, -node.pivot.y * size.y};
+        Quad q = Project(world, p0, {p0.x + size.x, p0.y + size.y});
+        // Its bounding box in whole pixels (exact for an unrotated node).
+        float x0 = std::min({q.tl.x, q.tr.x, q.br.x, q.bl.x}),
+              x1 = std::max({q.tl.x, q.tr.x, q.br.x, q.bl.x});
+        float y0 = std::min({q.tl.y, q.tr.y, q.br.y, q.bl.y}),
+              y1 = std::max({q.tl.y, q.tr.y, q.br.y, q.bl.y});
+        SDL_Rect own{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+        own.w = static_cast<int>(std::lround(x1)) - own.x;
+        own.h = static_cast<int>(std::lround(y1)) - own.y;
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&outerClip, &own, &inside)) return;
+        clip_ = inside;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+    }
+    const bool holder = node.labelsOnTop && !holdLabels_;
+    const size_t heldFrom = held_.size();
+    if (holder) holdLabels_ = true;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
-        if (auto* pic = dynamic_cast<const Picture*>(c.get()))
-            DrawPicture(*pic, node, world, alpha);
-        else if (auto* label = dynamic_cast<const Label*>(c.get()))
-            DrawLabel(*label, node, world, alpha);
+        if (auto* pic = dynamic_cast<const Picture*>(c.get())) {
+            DrawPicture(*pic, node, world, ctx);
+        } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
+            if (holdLabels_)
+                held_.push_back(HeldLabel{label, &node, world, ctx, clip_});
+            else
+                DrawLabel(*label, node, world, ctx);
+        }
     }
     for (Node* child : node.children())
-        if (child->activeSelf()) DrawNode(*child, world * child->LocalTransform(), alpha);
+        if (child->activeSelf()) DrawNode(*child, world * child->LocalTransform(), ctx);
+    if (holder) {
+        holdLabels_ = false;
+        for (size_t i = heldFrom; i < held_.size(); ++i) {
+            const HeldLabel& h = held_[i];
+            if (!SDL_RectEquals(&h.clip, &clip_)) {
+                clip_ = h.clip;
+                SDL_RenderSetClipRect(renderer_, &clip_);
+            }
+            DrawLabel(*h.label, *h.node, h.world, h.ctx);
+        }
+        held_.resize(heldFrom);
+    }
+    if (!SDL_RectEquals(&outerClip, &clip_)) {
+        clip_ = outerClip;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+    }
 }
 
-void TreeRenderer::DrawPicture(const Picture& pic, const Node& node, const Affine& world, float alpha) {
+void TreeRenderer::DrawPicture(const Picture& pic, const Node& node, const Affine& world, Context ctx) {
     Color color = pic.color;
-    color.a *= alpha;
+    color.a *= ctx.alpha;
+    color.r *= ctx.shade;
+    color.g *= ctx.shade;
+    color.b *= ctx.shade;
     if (color.a <= 0.001f) return;
     Vec2 size = node.Size();
     if (size.x == 0 || size.y == 0) return;
@@ -107,22 +161,39 @@ void TreeRenderer::DrawPicture(const Picture& pic, const Node& node, const Affin
     Submit(q, img.texture, color, img.opaque);
 }
 
-void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine& world, float alpha) {
+void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine& world, Context ctx) {
     if (label.text.empty() || label.fontSize <= 0) return;
     Color color = label.color;
-    color.a *= alpha;
+    color.a *= ctx.alpha;
+    color.r *= ctx.shade;
+    color.g *= ctx.shade;
+    color.b *= ctx.shade;
     if (color.a <= 0.001f) return;
     float unitsToPx = ColumnLength(world.c, world.d) * vp_.scale;  // along the label's up axis
     int px = static_cast<int>(std::lround(label.fontSize * unitsToPx));
     if (px < 1) return;
-    TextCache::Text text = texts_.Get(label.text, px, label.bold, ToLineAlign(label.align));
-    if (!text.texture) return;
+    // The text is set (broken into lines, made smaller to fit) at the label's size at rest, in
+    // canvas units: a label being scaled (a popup popping in) keeps its lines and its size relative
+    // to its box, and makes no new setting frame after frame.
     Vec2 size = node.Size();
-    float perPixel = label.fontSize / static_cast<float>(text.pixelSize);  // local units per texture pixel
+    const int restPx = std::max(1, static_cast<int>(std::lround(label.fontSize * vp_.scale)));
+    const int boxW = size.x > 0 ? static_cast<int>(std::floor(size.x * vp_.scale)) : 0;
+    const int boxH = size.y > 0 ? static_cast<int>(std::floor(size.y * vp_.scale)) : 0;
+    const int floorPx =
+        std::max(1, static_cast<int>(std::lround(std::min(label.minFontSize, label.fontSize) * vp_.scale)));
+    TextCache::Setting set = texts_.Layout(label.text, restPx, label.bold, boxW, boxH, label.wrap, floorPx);
+    const float fitted = static_cast<float>(set.pixelSize) / static_cast<float>(restPx);
+    const int drawPx = set.pixelSize == restPx ? px : std::max(1, static_cast<int>(std::lround(px * fitted)));
+    TextCache::Text text = texts_.Get(set.text, drawPx, label.bold, ToLineAlign(label.align));
+    if (!text.texture) return;
+    float perPixel =
+        label.fontSize * fitted / static_cast<float>(text.pixelSize);  // local units per texture pixel
     float w = text.w * perPixel, h = text.h * perPixel;
     bool shrunk = false;
-    if (size.x > 0 && w > size.x) {
-        // Too wide for its rectangle: shrink it to fit rather than spill over.
+    if (!set.fits && size.x > 0 && w > size.x) {
+        // Larger than its box even at the smallest size allowed: the game's texts never get here
+        // (their boxes leave room for every language), but spilling over the neighbours would be
+        // worse than a smaller text.
         float k = size.x / w;
         w *= k;
         h *= k;
@@ -134,7 +205,7 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
                                                  : left + (size.x - w) / 2;
     float y0 = bottom + (size.y - h) / 2;
     Quad q = Project(world, {x0, y0}, {x0 + w, y0 + h});
-    if (q.axisAligned && !shrunk && text.pixelSize == px) {
+    if (q.axisAligned && !shrunk && text.pixelSize == drawPx) {
         // Text at its own size: one texture pixel per screen pixel keeps it crisp.
         q.w = text.w;
         q.h = text.h;
@@ -164,8 +235,7 @@ void TreeRenderer::DrawBackdrop(const Picture& pic, Quad q, Color color) {
             Submit(q, img.texture, color, img.opaque);
         }
     }
-    SDL_Rect clip{vp_.x, vp_.y, vp_.w, vp_.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 TreeRenderer::Quad TreeRenderer::Project(const Affine& world, Vec2 p0, Vec2 p1) const {

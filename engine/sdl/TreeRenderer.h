@@ -1,8 +1,13 @@
 // Draws the scene tree: every active node after its parent and in sibling order, pictures
 // tinted by colour and opacity (node opacity multiplies down the tree), labels through the font
-// chain, all with the node's rotation, scale and pivot.
+// chain, all with the node's rotation, scale and pivot. A clipping node keeps its subtree inside
+// its rectangle; a node with labelsOnTop draws its subtree's text after its pictures; a pressed
+// button is drawn a little smaller and darker.
 #pragma once
+#include <SDL_rect.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/sdl/FontChain.h"
@@ -37,10 +42,19 @@ class TreeRenderer {
     SDL_Renderer* renderer() const { return renderer_; }
     int quadsDrawn() const { return quads_; }
 
+    // How a pressed button is drawn: scaled about its centre, its colours multiplied.
+    static constexpr float kPressedScale = 0.94f;
+    static constexpr float kPressedShade = 0.82f;
+
   private:
-    void DrawNode(Node& node, const Affine& world, float alpha);
-    void DrawPicture(const Picture& pic, const Node& node, const Affine& world, float alpha);
-    void DrawLabel(const Label& label, const Node& node, const Affine& world, float alpha);
+    // What a node's drawing inherits from its ancestors.
+    struct Context {
+        float alpha = 1;
+        float shade = 1;  // colour multiplier (a pressed button darkens what it holds)
+    };
+    void DrawNode(Node& node, Affine world, Context ctx);
+    void DrawPicture(const Picture& pic, const Node& node, const Affine& world, Context ctx);
+    void DrawLabel(const Label& label, const Node& node, const Affine& world, Context ctx);
     // A local rectangle in output pixels: its corners, and for an unrotated one the whole-pixel
     // rectangle it covers.
     struct Quad {
@@ -59,6 +73,17 @@ class TreeRenderer {
     SpriteCache sprites_;
     TextCache texts_;
     Viewport vp_;
+    SDL_Rect clip_{};  // the clip in force: the viewport, narrowed by clipping nodes
+    // Labels held back until their labelsOnTop ancestor's pictures are drawn.
+    struct HeldLabel {
+        const Label* label;
+        const Node* node;
+        Affine world;
+        Context ctx;
+        SDL_Rect clip;
+    };
+    std::vector<HeldLabel> held_;
+    bool holdLabels_ = false;
     int quads_ = 0;
     bool copyOpaque_ = false;
 };

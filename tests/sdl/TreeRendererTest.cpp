@@ -247,11 +247,11 @@ TEST_F(TreeDraw, LabelAlignmentAndOverflow) {
     EXPECT_GT(whiteIn({200, -50}, {300, 50}), 20);
     EXPECT_EQ(whiteIn({-300, -50}, {0, 50}), 0);
 
-    // Far too long for the rectangle: shrunk to fit inside it, nothing spills out.
+    // Too long for the rectangle even at the smallest text size: kept inside it all the same.
     label->align = engine::TextAlign::Center;
     label->text = "a rather long line of text that is much wider than six hundred units";
     canvas.Draw(rt);
-    EXPECT_GT(whiteIn({-300, -50}, {300, 50}), 100);
+    EXPECT_GT(whiteIn({-300, -50}, {300, 50}), 50);
     EXPECT_EQ(whiteIn({-540, -50}, {-305, 50}) + whiteIn({305, -50}, {540, 50}), 0);
 }
 

@@ -1,0 +1,225 @@
+// How the drawing answers the player: clipping containers, text kept above what crosses it,
+// pressed buttons, and sentences broken into lines that stay readable.
+#include <gtest/gtest.h>
+
+#include "TestOptions.h"
+#include "engine/Widgets.h"
+#include "sdl/SdlTestSupport.h"
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using sdltest::Rgba;
+
+namespace {
+
+class DrawFeel : public ::testing::Test {
+  protected:
+    engine::Runtime rt{TestOptions()};
+    sdltest::Canvas canvas;
+
+    Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
+        Node* n = rt.tree().CreateNode(name, parent);
+        n->anchoredPosition = pos;
+        n->SetSize(size);
+        return n;
+    }
+    void Paint(Node* n, Color c) { n->AddComponent<engine::Picture>()->color = c; }
+    engine::Label* Text(Node* n, const std::string& text, float size) {
+        auto* l = n->AddComponent<engine::Label>();
+        l->text = text;
+        l->color = Color{1, 1, 1, 1};
+        l->fontSize = size;
+        return l;
+    }
+    static Vec2 C(Vec2 local) { return {540 + local.x, 960 + local.y}; }
+    // The screen point (pixels, y up) of a canvas point of a root child.
+    Vec2 Screen(Vec2 local) const { return rt.CanvasToScreen(C(local)); }
+    int WhiteIn(Vec2 a, Vec2 b) const { return canvas.CountNear(C(a), C(b), {255, 255, 255, 255}, 60); }
+};
+
+TEST_F(DrawFeel, AClippingNodeKeepsWhatFallsInFromAboveInsideIt) {
+    // A board 400 x 400 and a tile half above its top edge, falling in.
+    Node* board = Make("board", {0, 0}, {400, 400});
+    board->clipChildren = true;
+    Node* tile = Make("tile", {0, 200}, {160, 160}, board);
+    Paint(tile, Color{0, 1, 0, 1});
+    Node* after = Make("after", {0, 400}, {100, 100});
+    Paint(after, Color{0, 0, 1, 1});
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 160})), {0, 255, 0, 255}));  // inside the board
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 240})), {0, 0, 0, 255}));    // above it: nothing
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 204})), {0, 0, 0, 255}));
+    // A later sibling of the board draws where it likes: the clip ends with the board.
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 400})), {0, 0, 255, 255}));
+
+    // Entirely above the board: nothing of it at all.
+    tile->anchoredPosition = {0, 300};
+    canvas.Draw(rt);
+    EXPECT_EQ(canvas.CountNear(C({-300, 150}), C({300, 500}), {0, 255, 0, 255}), 0);
+
+    // Clips nest: a narrower inner container cuts further, within the board.
+    tile->anchoredPosition = {0, 0};
+    Node* inner = Make("inner", {0, 0}, {100, 1000}, board);
+    inner->clipChildren = true;
+    tile->SetParent(inner);
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({40, 0})), {0, 255, 0, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({60, 0})), {0, 0, 0, 255}));
+}
+
+TEST_F(DrawFeel, WhatIsClippedAwayCannotBeClicked) {
+    Node* board = Make("board", {0, 0}, {400, 400});
+    board->clipChildren = true;
+    Node* tile = Make("tile", {0, 250}, {160, 160}, board);
+    tile->AddComponent<engine::Button>();
+    EXPECT_EQ(rt.tree().HitTest(C({0, 190})), tile);  // the part inside the board
+    EXPECT_EQ(rt.tree().HitTest(C({0, 300})), nullptr);
+    board->clipChildren = false;
+    EXPECT_EQ(rt.tree().HitTest(C({0, 300})), tile);
+}
+
+TEST_F(DrawFeel, LabelsOnTopStayAboveWhatIsDrawnAcrossThem) {
+    // A tile with its number, and a link bar from a later container lying across it.
+    Node* board = Make("board", {0, 0}, {600, 600});
+    Node* dots = Make("dots", {0, 0}, {600, 600}, board);
+    Node* tile = Make("tile", {0, 0}, {200, 200}, dots);
+    Paint(tile, Color{0, 0, 1, 1});
+    Text(Make("lab", {0, 0}, {200, 200}, tile), "88", 120);
+    Node* bar = Make("bar", {0, 0}, {400, 120}, Make("lines", {0, 0}, {600, 600}, board));
+    Paint(bar, Color{1, 0, 0, 1});
+    for (bool onTop : {false, true}) {
+        board->labelsOnTop = onTop;
+        canvas.Draw(rt);
+        const int white = WhiteIn({-100, -60}, {100, 60});
+        if (onTop)
+            EXPECT_GT(white, 200) << "the number shows over the bar";
+        else
+            EXPECT_EQ(white, 0) << "the bar covers the number";
+        // The bar still covers the tile's body: only the text moved up.
+        EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-90, -50})), {255, 0, 0, 255}));
+    }
+}
+
+TEST_F(DrawFeel, APressedButtonLooksPressedWhileThePointerIsHeldOverIt) {
+    Node* button = Make("button", {0, 0}, {400, 200});
+    Paint(button, Color{1, 1, 1, 1});
+    button->AddComponent<engine::Button>();
+    Node* icon = Make("icon", {0, 0}, {100, 100}, button);
+    Paint(icon, Color{0, 1, 0, 1});
+    const Vec2 edge{195, 0};  // just inside the right edge
+    auto look = [&] {
+        canvas.Draw(rt);
+        return std::pair{canvas.AtCanvas(C({0, 60})), canvas.AtCanvas(C(edge))};
+    };
+    auto [body, rim] = look();
+    EXPECT_TRUE(sdltest::Near(body, {255, 255, 255, 255}));
+    EXPECT_TRUE(sdltest::Near(rim, {255, 255, 255, 255}));
+
+    struct Step {
+        const char* what;
+        Vec2 pointer;
+        bool held;
+        bool pressedLook;
+    };
+    const Step steps[] = {
+        {"pressed on it", {0, 0}, true, true},         {"held, still over it", {100, 50}, true, true},
+        {"held, moved off it", {0, 400}, true, false}, {"held, back over it", {-100, 0}, true, true},
+        {"released over it", {-100, 0}, false, false},
+    };
+    auto& in = rt.input();
+    int clicks = 0;
+    auto counted = button->GetComponent<engine::Button>()->onClick.Add([&] { ++clicks; });
+    for (const Step& s : steps) {
+        if (s.held)
+            in.PressMouse(Screen(s.pointer));
+        else
+            in.ReleaseMouse(Screen(s.pointer));
+        rt.RunFrame(1 / 60.f);
+        EXPECT_EQ(button->GetComponent<engine::Button>()->pressed(), s.pressedLook) << s.what;
+        auto [b, r] = look();
+        if (s.pressedLook) {
+            // Darker, and shrunk about its centre so that its rim shows what is behind.
+            EXPECT_TRUE(sdltest::Near(b, {209, 209, 209, 255}, 4)) << s.what;
+            EXPECT_TRUE(sdltest::Near(r, {0, 0, 0, 255})) << s.what;
+            EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 0})), {0, 209, 0, 255}, 4)) << s.what;
+        } else {
+            EXPECT_TRUE(sdltest::Near(b, {255, 255, 255, 255})) << s.what;
+            EXPECT_TRUE(sdltest::Near(r, {255, 255, 255, 255})) << s.what;
+        }
+    }
+    EXPECT_EQ(clicks, 1);
+
+    // A button hidden while pressed comes back unpressed.
+    in.PressMouse(Screen({0, 0}));
+    rt.RunFrame(1 / 60.f);
+    ASSERT_TRUE(button->GetComponent<engine::Button>()->pressed());
+    button->SetActive(false);
+    in.ReleaseMouse(Screen({0, 0}));
+    rt.RunFrame(1 / 60.f);
+    button->SetActive(true);
+    EXPECT_FALSE(button->GetComponent<engine::Button>()->pressed());
+    // A disabled button does not take the look.
+    button->GetComponent<engine::Button>()->interactable = false;
+    in.PressMouse(Screen({0, 0}));
+    rt.RunFrame(1 / 60.f);
+    EXPECT_FALSE(button->GetComponent<engine::Button>()->pressed());
+}
+
+TEST_F(DrawFeel, ALongRussianSentenceWrapsIntoReadableLinesInsideItsBox) {
+    // The revive screen's sentence, in a box the width of its card at the default window.
+    const std::string sentence = "Посмотри видео, чтобы переставить плитки и играть дальше!";
+    Node* box = Make("box", {0, 0}, {700, 200});
+    engine::Label* label = Text(box, sentence, 44);
+    label->wrap = true;
+    canvas.Draw(rt);
+    const float scale = canvas.viewport().scale;
+    auto set = canvas.drawer().texts().Layout(sentence, static_cast<int>(44 * scale), false,
+                                              static_cast<int>(700 * scale), static_cast<int>(200 * scale),
+                                              true, static_cast<int>(engine::Label::kMinFontSize * scale));
+    EXPECT_TRUE(set.fits);
+    EXPECT_GE(set.pixelSize, 14);
+    EXPECT_NE(set.text.find('\n'), std::string::npos) << "more than one line";
+    // Lines break at spaces: every word is whole on some line.
+    for (const char* word : {"Посмотри", "видео,", "переставить", "плитки", "дальше!"})
+        EXPECT_NE(set.text.find(word), std::string::npos) << word;
+    int w = 0;
+    canvas.fonts().Measure(set.text, set.pixelSize, false, &w, nullptr);
+    EXPECT_LE(w, static_cast<int>(700 * scale));
+    // Drawn inside its box and nowhere else, on more than one line.
+    EXPECT_GT(WhiteIn({-350, -100}, {350, 100}), 300);
+    EXPECT_EQ(WhiteIn({-540, -300}, {-352, 300}) + WhiteIn({352, -300}, {540, 300}), 0);
+    EXPECT_EQ(WhiteIn({-350, 102}, {350, 300}) + WhiteIn({-350, -300}, {350, -102}), 0);
+    EXPECT_GT(WhiteIn({-350, 5}, {350, 100}), 50);
+    EXPECT_GT(WhiteIn({-350, -100}, {350, -5}), 50);
+
+    // Not wrapping, the same sentence on one line would be shrunk below the floor; it stops there.
+    auto oneLine = canvas.drawer().texts().Layout(sentence, static_cast<int>(44 * scale), false,
+                                                  static_cast<int>(700 * scale), 0, false, 14);
+    EXPECT_EQ(oneLine.pixelSize, 14);
+    EXPECT_FALSE(oneLine.fits);
+}
+
+TEST_F(DrawFeel, LinesBreakAtSpacesAndBetweenChineseCharacters) {
+    auto& fonts = canvas.fonts();
+    int wordW = 0, charW = 0;
+    fonts.Measure("word", 20, false, &wordW, nullptr);
+    fonts.Measure("連接", 20, false, &charW, nullptr);
+    struct Case {
+        std::string text;
+        int width;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"word word word", wordW * 2, "word\nword\nword"},    // at the spaces, which are dropped
+        {"word word", wordW * 10, "word word"},               // fits: unchanged
+        {"word\nword", wordW * 10, "word\nword"},             // breaks in the text stay
+        {"wordwordword", wordW + 2, "word\nword\nword"},      // a word longer than the line is split
+        {"連接相同", charW + 2, "連接\n相同"},                // between any two Chinese characters
+        {"連接。相同", charW + 2, "連\n接。\n相同"},          // never with the full stop first on a line
+        {"相「連」接", charW * 3 / 2 + 2, "相\n「連」\n接"},  // nor after an opening mark
+    };
+    for (const auto& c : cases) EXPECT_EQ(fonts.Wrap(c.text, 20, false, c.width), c.wrapped) << c.text;
+}
+
+}  // namespace
