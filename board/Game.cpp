@@ -496,7 +496,8 @@ void Game::FrameStep() {
 // ---- tips -----------------------------------------------------------------------------------
 
 bool Game::TipLight() {
-    if (isGuide || status != PLAYSTATUS::RUN || tipStatus == TIPSTATUS::LIGHT) return false;
+    // Not over the removal's shake either.
+    if (isGuide || status != PLAYSTATUS::RUN || tipStatus != TIPSTATUS::NONE) return false;
     tipStatus = TIPSTATUS::LIGHT;
     std::vector<std::vector<bool>> lit(dots.size(), std::vector<bool>(static_cast<size_t>(cellSizeY)));
     auto light = [&](int x, int y) {
