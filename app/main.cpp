@@ -1,8 +1,14 @@
-// kolvina: the game on a desktop. Parses the command line and hands over to the SDL app.
+// kolvina: the game on a desktop. Parses the command line, finds the resources and hands over to
+// the SDL app.
 #include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
+#include "app/LanguageChoice.h"
+#include "app/ResourceFolder.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlApp.h"
 #include "services/DesktopBridgePlatform.h"
@@ -26,14 +32,41 @@ std::string PreferredLocale() {
 
 int main(int argc, char** argv) {
     auto parsed = engine::sdl::CommandLine::Parse(argc, argv);
-    const engine::sdl::AppInfo info = KolvinaInfo();
+    engine::sdl::AppInfo info = KolvinaInfo();
     if (auto status = engine::sdl::CommandLine::HandleNonRun(parsed, info)) return *status;
+
+    std::string error;
+    const auto resources =
+        ResourceFolder::Find(parsed.options.resources, ResourceFolder::ProgramFolder(), &error);
+    if (resources.empty()) {
+        std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+        return 1;
+    }
+    const std::string& lang = parsed.options.lang;
+    if (!lang.empty()) {
+        // A table that cannot be read leaves every text at its default (the game says so); there
+        // is then no language to hold the code against.
+        auto codes = LanguageChoice::TableCodes(resources);
+        if (!codes.empty() && !LanguageChoice::Answers(lang, codes)) {
+            engine::sdl::ParsedCommandLine bad;
+            bad.action = engine::sdl::ParsedCommandLine::Action::Error;
+            bad.error = "--lang '" + lang + "' is none of the game's languages; the known codes are " +
+                        LanguageChoice::Joined(codes);
+            return *engine::sdl::CommandLine::HandleNonRun(bad, info);
+        }
+    }
+    info.resourceRoot = resources;
+
+    // The window's class and app id name the desktop entry, so the desktop shows it as the game.
+    setenv("SDL_VIDEO_X11_WMCLASS", info.applicationId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", info.applicationId.c_str(), 0);
 
     engine::sdl::SdlAppConfig config;
     config.app = info;
     config.options = parsed.options;
+    config.resourceRoot = resources;
     config.registerComponents = RegisterGameComponents;
-    std::string locale = parsed.options.lang.empty() ? PreferredLocale() : parsed.options.lang;
+    std::string locale = lang.empty() ? PreferredLocale() : lang;
     config.onRuntimeReady = [locale](engine::Runtime&) {
         com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
     };

@@ -106,6 +106,8 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return Fail("--frames needs a whole number of at least 1, not '" + v + "'");
         } else if (flag == "--data-dir") {
             if (!value(&o.dataDir) || o.dataDir.empty()) return Fail("--data-dir needs a folder");
+        } else if (flag == "--resources") {
+            if (!value(&o.resources) || o.resources.empty()) return Fail("--resources needs a folder");
         } else if (flag == "--lang") {
             if (!value(&o.lang)) return Fail("--lang needs a language code");
             if (!IsLanguageTag(o.lang))
@@ -141,6 +143,7 @@ std::string CommandLine::Usage(const std::string& name) {
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "  --data-dir DIR     keep saves and written files in DIR (default: the per-user data folder)\n"
+           "  --resources DIR    read the game's resources from DIR (default: the program's own)\n"
            "  --headless         run without a window or sound, frames on a fixed 1/60 s step\n"
            "  --frames N         stop after N frames\n"
            "  --lang CODE        use this language (en, fr, de, it, es, pt, ja, ko, zh-Hans, zh-Hant, ru, "

@@ -13,6 +13,7 @@ struct AppOptions {
     bool headless = false;          // no window, no audio device, fixed 1/60 s frames as fast as possible
     int frames = 0;                 // stop after this many frames (0 = run until closed)
     std::string dataDir;            // empty = the per-user folder SDL gives
+    std::string resources;          // the resources folder, empty = the program finds its own
     std::string lang;               // language override, empty = the system's
     std::string screenshot;         // PNG of the last frame, empty = none
     std::optional<LocalDate> date;  // the local date the game sees, instead of today's

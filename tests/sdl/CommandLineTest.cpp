@@ -17,7 +17,8 @@ using Action = engine::sdl::ParsedCommandLine::Action;
 
 TEST(CommandLineParse, FlagsAndValues) {
     auto p = CommandLine::Parse({"--headless", "--frames", "10", "--data-dir", "/tmp/x", "--lang=zh-Hant",
-                                 "--screenshot", "out.png", "--date", "2024-02-29", "--window=1600x900"});
+                                 "--screenshot", "out.png", "--date", "2024-02-29", "--window=1600x900",
+                                 "--resources", "/opt/res"});
     ASSERT_EQ(p.action, Action::Run) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 10);
@@ -28,6 +29,7 @@ TEST(CommandLineParse, FlagsAndValues) {
     EXPECT_EQ(*p.options.date, (engine::LocalDate{2024, 2, 29}));
     EXPECT_EQ(p.options.windowW, 1600);
     EXPECT_EQ(p.options.windowH, 900);
+    EXPECT_EQ(p.options.resources, "/opt/res");
 
     auto none = CommandLine::Parse(std::vector<std::string>{});
     EXPECT_EQ(none.action, Action::Run);
@@ -36,6 +38,7 @@ TEST(CommandLineParse, FlagsAndValues) {
     EXPECT_TRUE(none.options.dataDir.empty());
     EXPECT_FALSE(none.options.date.has_value());
     EXPECT_EQ(none.options.windowW, 0);
+    EXPECT_TRUE(none.options.resources.empty());
 }
 
 TEST(CommandLineParse, HelpAndVersionWinOverRunning) {
@@ -73,6 +76,8 @@ TEST(CommandLineParse, BadInputIsAUsageError) {
         {"--window", "100x900"},
         {"--window", "1600x9000"},
         {"--window", "wide"},
+        {"--resources"},
+        {"--resources="},
     };
     for (const auto& args : cases) {
         auto p = CommandLine::Parse(args);
@@ -173,6 +178,40 @@ TEST(KolvinaProgram, OneWindowedFrameWithAScreenshot) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST(KolvinaProgram, LangMustNameALanguageOfTheTable) {
+    struct Case {
+        const char* code;
+        const char* column;  // the table's header label the game reports, or nullptr: refused
+    };
+    const Case cases[] = {
+        {"fr", "fr"},   {"zh_TW", "zh-Hant"}, {"zh-Hant", "zh-Hant"}, {"zh", "zh-Hans"}, {"pt-BR", "pt"},
+        {"id", "id"},   {"en_GB", "en"},      {"EN", "en"},           {"xx", nullptr},   {"klingon", nullptr},
+        {"C", nullptr}, {"zh_XX", nullptr},   {"english", nullptr},
+    };
+    for (const auto& c : cases) {
+        sdltest::TempDir tmp;
+        auto data = tmp / "data";
+        Result r = RunKolvina(
+            "--headless --frames 1 --data-dir '" + data.string() + "' --lang '" + c.code + "'", tmp);
+        if (c.column) {
+            EXPECT_EQ(r.status, 0) << c.code << ": " << r.err;
+            EXPECT_NE(r.err.find(std::string("(") + c.column + ") from device code"), std::string::npos)
+                << c.code << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.status, 2) << c.code << ": " << r.err;
+            EXPECT_NE(r.err.find("--lang '" + std::string(c.code) + "' is none of the game's languages"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_NE(
+                r.err.find("the known codes are en, fr, de, it, es, pt, ja, ko, zh-Hans, zh-Hant, ru, id"),
+                std::string::npos)
+                << r.err;
+            EXPECT_NE(r.err.find("Usage: kolvina"), std::string::npos) << r.err;
+            EXPECT_FALSE(std::filesystem::exists(data)) << c.code << ": a refused run wrote its data folder";
+        }
+    }
 }
 
 TEST(KolvinaProgram, AScreenshotThatCannotBeWrittenIsAFailure) {

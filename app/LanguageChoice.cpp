@@ -1,0 +1,39 @@
+#include "app/LanguageChoice.h"
+
+#include "engine/Resources.h"
+#include "services/CSVReader.h"
+#include "services/DesktopBridgePlatform.h"
+#include "services/Localization.h"
+
+namespace {
+
+// "zh" of "zh_TW".
+std::string LanguagePart(const std::string& normalized) { return normalized.substr(0, normalized.find('_')); }
+
+}  // namespace
+
+std::vector<std::string> LanguageChoice::TableCodes(const std::filesystem::path& resources) {
+    auto text = engine::Resources(resources).LoadText(Localization::kTablePath);
+    if (!text) return {};
+    auto rows = CSVReader::ParseCSVText(*text, 0);
+    if (rows.empty() || rows[0].size() < 2) return {};
+    return {rows[0].begin() + 1, rows[0].end()};
+}
+
+bool LanguageChoice::Answers(const std::string& code, const std::vector<std::string>& codes) {
+    // The same steps as at start-up: the desktop's normal form, then the language rule, whose
+    // column numbers follow the table's order.
+    const std::string normalized = com::tarvel::DesktopBridgePlatform::Normalize(code);
+    const auto index = static_cast<size_t>(Localization::DetectLanguage(normalized, false));
+    if (index >= codes.size()) return false;
+    // The rule falls back to the first column when nothing matches: only a code of that column's
+    // own language really answers it.
+    return LanguagePart(normalized) ==
+           LanguagePart(com::tarvel::DesktopBridgePlatform::Normalize(codes[index]));
+}
+
+std::string LanguageChoice::Joined(const std::vector<std::string>& codes) {
+    std::string out;
+    for (const auto& c : codes) out += (out.empty() ? "" : ", ") + c;
+    return out;
+}
