@@ -38,9 +38,9 @@ void BasePanel::PlaySwitchAnim(int value) {
 
 void BasePanel::LocalizationLabel() { TranslateLabels(node()); }
 
-void BasePanel::TranslateLabels(engine::Node& root) {
+void BasePanel::TranslateLabels(engine::Node& root, bool includeHidden) {
     std::vector<engine::Label*> labels;
-    root.GetComponentsInChildren<engine::Label>(labels, false);
+    root.GetComponentsInChildren<engine::Label>(labels, includeHidden);
     for (engine::Label* label : labels) {
         const std::string text = Localization::instance->getLocalString(label->node().name(), label->text);
         // The table writes line breaks as a backslash and an n.

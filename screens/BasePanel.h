@@ -33,8 +33,8 @@ class BasePanel : public engine::Component {
     void PlaySwitchAnim(int value);
     // Translates every label on the panel and its active descendants, keyed by the label's node name.
     void LocalizationLabel();
-    // The same for any node: each label below it by its node's name.
-    static void TranslateLabels(engine::Node& root);
+    // The same for any node: each label below it by its node's name (the hidden ones too if asked).
+    static void TranslateLabels(engine::Node& root, bool includeHidden = false);
 
     // Leaves this panel for the panel on nextGO. Ignored while isEnd is set.
     void NextPanel(engine::Node* nextGO);

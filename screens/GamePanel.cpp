@@ -14,6 +14,7 @@
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
+#include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AdsInitScript.h"
 #include "services/AudioSystem.h"
@@ -134,23 +135,28 @@ void GamePanel::OnShow() {
         if (engine::Node* t = topRect.get()) t->anchoredPosition.y = h / 2 + t->Size().y / 2;
         if (engine::Node* b = bottomRect.get()) b->anchoredPosition.y = -h / 2 - b->Size().y / 2;
     }
+    // The theme and video buttons beside the tip buttons, at the bottom bar's height.
+    if (TopPanel* top = TopPanel::instance) {
+        engine::Node* b = bottomRect.get();
+        UIManager* ui = UIManager::selfInstance;
+        const float canvasH = ui ? ui->ScreenSize().y : engine::rt().canvasSize().y;
+        if (b) top->UpdateThemeBtn(b->anchoredPosition.y + canvasH / 2 - 20);
+        top->SwitchThemeBtn(true);
+    }
     UpdateTipStatus1();
     LocalizePopup();
     AddBackKey([this] { OnBackKeyEvent(); });
 }
 
 void GamePanel::LocalizePopup() {
-    engine::Node* popup = noAdsPopup.get();
-    if (!popup) return;
-    std::vector<engine::Label*> labels;
-    popup->GetComponentsInChildren<engine::Label>(labels, true);
-    for (engine::Label* l : labels)
-        l->text = Localization::instance->getLocalString(l->node().name(), l->text);
+    // Hidden until needed: translated now with the screen.
+    if (engine::Node* popup = noAdsPopup.get()) TranslateLabels(*popup, true);
 }
 
 void GamePanel::OnHide() {
     BasePanel::OnHide();
     if (engine::Node* n = gameGo.get()) n->SetActive(false);
+    if (TopPanel* top = TopPanel::instance) top->UpdateThemeBtn(TopPanel::kMenuButtonY);
     RemoveBackKey();
 }
 
@@ -166,6 +172,7 @@ void GamePanel::OnPause() {
 
 void GamePanel::OnResume() {
     isEnd = false;
+    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
     if (Game* game = Game::main) game->status = PLAYSTATUS::RUN;
 }
 

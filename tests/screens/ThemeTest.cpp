@@ -282,3 +282,30 @@ TEST_F(ThemeTest, TileNumbersReadOnEveryLevelInEveryTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// The theme and video buttons sit at the bottom bar's height in a game, at 82 elsewhere.
+TEST_F(ThemeTest, ButtonsFollowTheBottomBarInAGame) {
+    BootOn({2026, 6, 10});
+    engine::Node* group = top->themeParentAnim.get();
+    ASSERT_NE(group, nullptr);
+    const float x = group->anchoredPosition.x;
+    auto* anim = group->GetComponent<engine::Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetInteger("AnimState"), 0) << "shown on the menu";
+    menu->OnStart();
+    Frames(2);
+    const float bar = panel->bottomRect->anchoredPosition.y;
+    EXPECT_FLOAT_EQ(group->anchoredPosition.y, bar + ui->ScreenSize().y / 2 - 20);
+    EXPECT_FLOAT_EQ(top->videoParent->anchoredPosition.y, group->anchoredPosition.y);
+    EXPECT_FLOAT_EQ(group->anchoredPosition.x, x) << "the horizontal place is kept";
+    top->SwitchThemeBtn(false);
+    EXPECT_EQ(anim->GetInteger("AnimState"), 1);
+    panel->OnResume();
+    EXPECT_EQ(anim->GetInteger("AnimState"), 0);
+    panel->node().SetActive(false);
+    EXPECT_FLOAT_EQ(group->anchoredPosition.y, TopPanel::kMenuButtonY);
+}
+
+}  // namespace
