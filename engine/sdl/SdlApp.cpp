@@ -65,6 +65,17 @@ bool HasGpu() {
 #endif
 }
 
+// Without a display SDL falls back to drivers whose windows nobody sees; those are taken only
+// when asked for by name (as the tests do).
+bool WindowCanBeSeen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && std::string(asked).find(name) != std::string::npos;
+}
+
 }  // namespace
 
 SdlApp::SdlApp(SdlAppConfig config) : config_(std::move(config)), input_(false) {}
@@ -202,8 +213,17 @@ int SdlApp::Start() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, config_.app.title.c_str());
     Uint32 systems = o.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-    if (SDL_Init(systems) != 0) return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
+    if (SDL_Init(systems) != 0) {
+        if (o.headless) return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
+        return Fail(1, std::string("no display found (") + SDL_GetError() +
+                           "); run with --headless to play without a window");
+    }
     sdlStarted_ = true;
+    if (!o.headless && !WindowCanBeSeen())
+        return Fail(1,
+                    "no display found: neither X11 nor Wayland is reachable (DISPLAY and WAYLAND_DISPLAY "
+                    "are not set), so a window could not be seen; run with --headless to play without a "
+                    "window");
     if (TTF_Init() != 0) return Fail(1, std::string("cannot start the text renderer: ") + TTF_GetError());
     ttfStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
@@ -305,6 +325,29 @@ void SdlApp::SetPaused(bool paused) {
     runtime_->tree().SetApplicationPaused(paused);
 }
 
+void SdlApp::SetAway(bool away) {
+    if (away) {
+        away_ = true;
+        SetPaused(true);
+        return;
+    }
+    if (!away_) return;
+    away_ = false;
+    freshClock_ = true;
+    SetPaused(false);
+}
+
+bool SdlApp::ResizePending() {
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+        if (events[i].window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            events[i].window.event == SDL_WINDOWEVENT_RESIZED)
+            return true;
+    return false;
+}
+
 void SdlApp::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -321,12 +364,19 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetAway(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    SetAway(false);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     SetPaused(true);
                     break;
-                case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) SetPaused(false);
+                    if (!away_) SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -352,10 +402,17 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
 
 void SdlApp::DrawFrame() {
     drawer_->NextFrame();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    drawer_->Draw(runtime_->tree(), viewport_);
+    for (int attempt = 0;; ++attempt) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawer_->Draw(runtime_->tree(), viewport_);
+        // Resized while this frame was drawn: it has the old size, and shown it would leave a
+        // strip unpainted or the picture off-centre. Drawn again at the new size instead.
+        if (attempt > 0 || !window_ || !ResizePending()) break;
+        UpdateViewport();
+    }
     SDL_RenderPresent(renderer_);
+    ++framesDrawn_;
     if (framesRun_ == 0 && std::getenv("KOLVINA_PRINT_STATS")) {
         // Wall-clock time of the first presented frame, for the start-up benchmark.
         timespec ts{};
@@ -370,16 +427,27 @@ bool SdlApp::Step() {
     const bool headless = config_.options.headless;
     float dt = 1.0f / 60.0f;
     if (!headless) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (framesRun_ > 0)
-            dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastCounter_) /
-                                                static_cast<float>(SDL_GetPerformanceFrequency()));
-        lastCounter_ = now;
         input_.BeginFrame(runtime_->input());
         UpdateViewport();
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (quit_) return false;
+        if (away_) {
+            // Minimised or hidden: the clock stands and nothing is drawn until the window is
+            // back. The wait ends at the next event.
+            if (SDL_WaitEventTimeout(&e, 100)) {
+                HandleEvent(e);
+                while (SDL_PollEvent(&e)) HandleEvent(e);
+            }
+            if (quit_) return false;
+            if (away_) return true;
+        }
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (framesRun_ > 0 && !freshClock_)
+            dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastCounter_) /
+                                                static_cast<float>(SDL_GetPerformanceFrequency()));
+        freshClock_ = false;
+        lastCounter_ = now;
     }
     if (headless) {
         if (gStopRequested) {
@@ -390,7 +458,7 @@ bool SdlApp::Step() {
         runtime_->RunFrame(dt);
     } else {
         runtime_->RunFrame(dt, [this] { DrawFrame(); });
-        if (!vsync_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+        if (!vsync_) {
             // No vertical sync to wait for: hold the frame rate ourselves.
             int fps = std::max(1, runtime_->clock().targetFrameRate());
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /

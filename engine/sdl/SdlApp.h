@@ -69,6 +69,10 @@ class SdlApp {
     TreeRenderer* drawer() const { return drawer_.get(); }
     const Viewport& viewport() const { return viewport_; }
     int framesRun() const { return framesRun_; }
+    // Frames drawn into the window (none while it is minimised or hidden).
+    int framesDrawn() const { return framesDrawn_; }
+    // The window is minimised or hidden: the game's clock stands and nothing is drawn.
+    bool away() const { return away_; }
     bool quitRequested() const { return quit_; }
     // Draws the current tree into a PNG file (the platform's screen capturer).
     bool Capture(const std::string& path, std::string* err = nullptr);
@@ -84,6 +88,9 @@ class SdlApp {
     bool OpenWindow();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
+    void SetAway(bool away);
+    // A resize the window system reported since the events were polled.
+    bool ResizePending();
     void UpdateViewport();
     void DrawFrame();
     void Teardown();
@@ -106,6 +113,9 @@ class SdlApp {
     Viewport viewport_;
     uint64_t lastCounter_ = 0;
     int framesRun_ = 0;
+    int framesDrawn_ = 0;
+    bool away_ = false;
+    bool freshClock_ = false;  // the next frame's time is one step, not the time away
     bool quit_ = false;
     bool finished_ = false;
 };

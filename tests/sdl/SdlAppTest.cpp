@@ -134,7 +134,10 @@ TEST(SdlAppTest, WindowEventsPauseResumeAndClosingSavesAndExits) {
     Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // already paused: not raised twice
     ASSERT_TRUE(app.Step());
     EXPECT_TRUE(app.runtime().tree().applicationPaused());
-    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);  // still minimised: still paused
+    ASSERT_TRUE(app.Step());
+    EXPECT_TRUE(app.runtime().tree().applicationPaused());
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
     ASSERT_TRUE(app.Step());
     Push(SDL_APP_WILLENTERBACKGROUND);
     ASSERT_TRUE(app.Step());

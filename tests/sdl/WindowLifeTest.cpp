@@ -1,0 +1,165 @@
+// The window's life as the player sees it: minimised or hidden, the game stands still and draws
+// nothing; a resize is drawn at the new size at once; and without any display the program says
+// so instead of running where nobody can see it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/GameInfo.h"
+#include "engine/Runtime.h"
+#include "engine/Widgets.h"
+#include "engine/sdl/SdlApp.h"
+#include "sdl/SdlTestSupport.h"
+
+namespace {
+
+using engine::sdl::SdlApp;
+
+engine::sdl::SdlAppConfig Config(const sdltest::TempDir& tmp) {
+    engine::sdl::SdlAppConfig c;
+    c.app = KolvinaInfo();
+    c.options.headless = false;
+    c.options.dataDir = (tmp / "data").string();
+    c.scene = "";
+    return c;
+}
+
+void PushWindowEvent(SDL_Window* w, Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(w);
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+// Counts the application pauses the game is told of.
+class PauseLog : public engine::Component {
+  public:
+    std::vector<bool> raised;
+    void OnApplicationPause(bool paused) override { raised.push_back(paused); }
+};
+
+// Resizes the window once, in the middle of a frame, as a window system may at any moment.
+class ResizeDuringFrame : public engine::Component {
+  public:
+    SDL_Window* window = nullptr;
+    int w = 0, h = 0;
+    void OnFrame() override {
+        if (!window) return;
+        SDL_SetWindowSize(window, w, h);
+        window = nullptr;
+    }
+};
+
+TEST(WindowLife, MinimisedOrHiddenTheClockStandsAndNothingIsDrawn) {
+    struct Case {
+        const char* how;
+        std::function<void(SDL_Window*)> away, back;
+    };
+    const Case cases[] = {
+        {"minimised", [](SDL_Window* w) { PushWindowEvent(w, SDL_WINDOWEVENT_MINIMIZED); },
+         [](SDL_Window* w) { PushWindowEvent(w, SDL_WINDOWEVENT_RESTORED); }},
+        {"hidden", [](SDL_Window* w) { SDL_HideWindow(w); }, [](SDL_Window* w) { SDL_ShowWindow(w); }},
+    };
+    for (const auto& c : cases) {
+        sdltest::TempDir tmp;
+        SdlApp app(Config(tmp));
+        ASSERT_EQ(app.Start(), 0) << app.error();
+        auto* log = app.runtime().tree().CreateNode("log")->AddComponent<PauseLog>();
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.Step());
+        const engine::Clock& clock = app.runtime().clock();
+        const double time = clock.time(), unscaled = clock.unscaledTime();
+        const auto frames = clock.frameCount();
+        const int drawn = app.framesDrawn();
+        EXPECT_GE(drawn, 5) << c.how;
+
+        c.away(app.window());
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(app.Step());
+        EXPECT_TRUE(app.away()) << c.how;
+        EXPECT_TRUE(app.runtime().tree().applicationPaused()) << c.how;
+        EXPECT_EQ(clock.time(), time) << c.how << ": the clock stands";
+        EXPECT_EQ(clock.unscaledTime(), unscaled) << c.how;
+        EXPECT_EQ(clock.frameCount(), frames) << c.how;
+        EXPECT_EQ(app.framesDrawn(), drawn) << c.how << ": nothing is drawn";
+
+        c.back(app.window());
+        ASSERT_TRUE(app.Step());
+        EXPECT_FALSE(app.away()) << c.how;
+        EXPECT_FALSE(app.runtime().tree().applicationPaused()) << c.how;
+        EXPECT_EQ(app.framesDrawn(), drawn + 1) << c.how;
+        // It goes on where it was: one step on, not the time it was away.
+        EXPECT_NEAR(clock.unscaledTime(), unscaled + 1.0 / 60, 1e-6) << c.how;
+        EXPECT_EQ(log->raised, (std::vector<bool>{true, false})) << c.how;
+        EXPECT_EQ(app.Finish(), 0);
+    }
+}
+
+TEST(WindowLife, AResizeDuringAFrameIsDrawnAtTheNewSize) {
+    sdltest::TempDir tmp;
+    SdlApp app(Config(tmp));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    // A backdrop covering the whole window, margins included, in one colour.
+    engine::Node* bkg = app.runtime().tree().CreateNode("bkg");
+    bkg->anchorMin = {0, 0};
+    bkg->anchorMax = {1, 1};
+    bkg->sizeDelta = {0, 0};
+    auto* pic = bkg->AddComponent<engine::Picture>();
+    pic->color = engine::Color::FromBytes(30, 200, 90);
+    pic->fillWindow = true;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Step());
+
+    auto* resize = app.runtime().tree().CreateNode("resizer")->AddComponent<ResizeDuringFrame>();
+    ASSERT_TRUE(app.Step());  // the resizer's first frame is the next one
+    resize->window = app.window();
+    resize->w = 900;
+    resize->h = 700;
+    ASSERT_TRUE(app.Step());
+    // The frame shown is the new size, its picture centred in it, painted to every edge.
+    SDL_Surface* shown = SDL_GetWindowSurface(app.window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 900);
+    ASSERT_EQ(shown->h, 700);
+    const engine::sdl::Viewport fit = engine::sdl::Viewport::Fit(900, 700, {1080, 1920});
+    EXPECT_EQ(app.viewport().x, fit.x);
+    EXPECT_EQ(app.viewport().w, fit.w);
+    SDL_LockSurface(shown);
+    for (SDL_Point p : {SDL_Point{2, 350}, SDL_Point{897, 350}, SDL_Point{450, 2}, SDL_Point{450, 697}}) {
+        Uint32 v = static_cast<Uint32*>(shown->pixels)[p.y * shown->pitch / 4 + p.x];
+        Uint8 r, g, b;
+        SDL_GetRGB(v, shown->format, &r, &g, &b);
+        EXPECT_TRUE(std::abs(r - 30) < 4 && std::abs(g - 200) < 4 && std::abs(b - 90) < 4)
+            << p.x << "," << p.y << ": " << int(r) << " " << int(g) << " " << int(b);
+    }
+    SDL_UnlockSurface(shown);
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+#ifdef KOLVINA_EXE
+TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
+    sdltest::TempDir tmp;
+    const std::string err = (tmp / "err.txt").string();
+    auto run = [&](const std::string& args) {
+        std::string cmd =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
+            "' --data-dir '" +
+            (tmp / "data").string() + "' " + args + " >/dev/null 2>'" + err + "'";
+        int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(run("--frames 30"), 1);
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("no display found"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
+    // Asked to run without a window, it runs.
+    EXPECT_EQ(run("--headless --frames 3"), 0);
+}
+#endif
+
+}  // namespace
