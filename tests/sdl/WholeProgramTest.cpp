@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SdlTestSupport.h"
+#include "WindowSession.h"
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "board/Game.h"
@@ -34,62 +35,7 @@ namespace {
 
 using engine::sdl::SdlApp;
 
-class Session {
-  public:
-    explicit Session(SdlApp& app) : app_(app) {}
-
-    // Window pixel at the centre of a node.
-    SDL_Point PixelOf(engine::Node* n) const {
-        const engine::Vec2 size = n->Size();
-        const engine::Vec2 centre{(0.5f - n->pivot.x) * size.x, (0.5f - n->pivot.y) * size.y};
-        engine::Vec2 p = app_.viewport().ToPixels(n->WorldTransform().Apply(centre));
-        return {static_cast<int>(p.x), static_cast<int>(p.y)};
-    }
-    void Mouse(Uint32 type, SDL_Point p) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = p.x;
-            e.motion.y = p.y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = p.x;
-            e.button.y = p.y;
-        }
-        SDL_PushEvent(&e);
-    }
-    // Presses and releases over a node, a frame each, then lets the switch complete.
-    void Click(engine::Node* n) {
-        ASSERT_NE(n, nullptr);
-        SDL_Point p = PixelOf(n);
-        Mouse(SDL_MOUSEMOTION, p);
-        Mouse(SDL_MOUSEBUTTONDOWN, p);
-        ASSERT_TRUE(app_.Step());
-        Mouse(SDL_MOUSEBUTTONUP, p);
-        ASSERT_TRUE(app_.Step());
-        Steps(2);
-    }
-    void Escape() {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        e.key.keysym.sym = SDLK_ESCAPE;
-        SDL_PushEvent(&e);
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(app_.Step());
-    }
-    // Frames until pred holds, at most n.
-    bool StepUntil(const std::function<bool()>& pred, int n) {
-        for (int i = 0; i < n && !pred(); ++i)
-            if (!app_.Step()) return false;
-        return pred();
-    }
-
-  private:
-    SdlApp& app_;
-};
+using Session = sdltest::WindowSession;
 
 bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
 
