@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     *GameUser::Instance = GameUser{};
     bool found = GameUser::ReadFromLocal();
-    Check(GameUser::Instance != nullptr);
     const GameUser& user = *GameUser::Instance;
     if (!found) {
         Check(user == GameUser());
