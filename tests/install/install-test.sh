@@ -3,9 +3,9 @@
 # the program runs from there, from another working folder, with its own resources and desktop
 # files, that it keeps its saves in the per-user data folder, and that --resources overrides what
 # it finds. The build tree's program is checked the same way.
-#   install-test.sh BUILD_DIR SOURCE_DIR APP_ID "ICON SIZES"
+#   install-test.sh BUILD_DIR SOURCE_DIR APP_ID "ICON SIZES" [sanitized]
 set -euo pipefail
-build=$1 source=$2 id=$3 sizes=$4
+build=$1 source=$2 id=$3 sizes=$4 sanitized=${5:-}
 cmake_cmd=${CMAKE_COMMAND:-cmake}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kolvina-install.XXXXXX")
@@ -68,10 +68,14 @@ for s in $sizes; do
 done
 check "the installed desktop entry, metainfo and icon agree (appstreamcli validate-tree)" \
   appstreamcli validate-tree --no-net --pedantic "$prefix"
-for dir in "$source" "$build"; do
-  check "the program has no path of the build machine in it ($dir)" \
-    bash -c '! grep -qaF -- "$1" "$2"' _ "$(realpath "$dir")" "$program"
-done
+# A sanitizer build keeps the source files' paths for its reports (the compiler does not shorten
+# those); it is a developer's build, never one to hand out.
+if [[ $sanitized != sanitized ]]; then
+  for dir in "$source" "$build"; do
+    check "the program has no path of the build machine in it ($dir)" \
+      bash -c '! grep -qaF -- "$1" "$2"' _ "$(realpath "$dir")" "$program"
+  done
+fi
 
 run installed "$program" --headless --frames 30
 check "the installed program runs 30 frames and exits 0" test "$status" = 0
