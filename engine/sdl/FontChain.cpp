@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 
@@ -119,7 +120,7 @@ FontChain::FontChain(std::vector<FontFiles> files) {
             LogWarning("font: cannot open " + f.regular + ": " + TTF_GetError());
             continue;
         }
-        face.syntheticBold = f.bold.empty();
+        face.noBoldFace = f.bold.empty();
         faces_.push_back(std::move(face));
     }
 }
@@ -137,13 +138,17 @@ TTF_Font* FontChain::FontFor(int face, int pixelSize, bool bold) {
     auto& map = bold ? f.bold : f.regular;
     auto it = map.find(pixelSize);
     if (it != map.end()) return it->second;
-    const std::string& path = (bold && !f.syntheticBold) ? f.files.bold : f.files.regular;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const std::string& path = (bold && !f.noBoldFace) ? f.files.bold : f.files.regular;
+    // A face without a bold weight of its own is not emboldened: thickened strokes run together in
+    // dense characters (traditional Chinese above all). Its bold text is its regular weight, a
+    // size larger, which reads as the heavier text beside it and stays crisp.
+    const int size =
+        bold && f.noBoldFace ? static_cast<int>(std::lround(pixelSize * kBoldStandInScale)) : pixelSize;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
     if (!font) {
         LogWarning("font: cannot open " + path + ": " + TTF_GetError());
         return nullptr;
     }
-    if (bold && f.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     map.emplace(pixelSize, font);
     return font;
 }

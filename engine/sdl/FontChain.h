@@ -17,6 +17,9 @@ enum class LineAlign { Left, Center, Right };
 
 class FontChain {
   public:
+    // Bold text of a face without a bold weight: its regular weight at this much the size.
+    static constexpr double kBoldStandInScale = 1.12;
+
     struct Run {
         int face;          // index in the chain
         std::string text;  // UTF-8
@@ -52,7 +55,7 @@ class FontChain {
         FontFiles files;
         TTF_Font* probe = nullptr;  // for coverage questions
         std::map<int, TTF_Font*> regular, bold;
-        bool syntheticBold = false;
+        bool noBoldFace = false;  // no bold file: bold is the regular weight, larger
     };
     TTF_Font* FontFor(int face, int pixelSize, bool bold);
     int FaceOf(char32_t ch, int current) const;

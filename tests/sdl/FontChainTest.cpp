@@ -2,6 +2,7 @@
 // drawn by a face that has it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +139,45 @@ TEST_F(FontChainTest, LinesStackAndAlign) {
                 firstInkX = std::min(firstInkX, x);
     EXPECT_GT(firstInkX, s->w / 2);
     SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of a rendering whose alpha is above half, the ink of the text.
+int Ink(SDL_Surface* s) {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b, &a);
+            n += a > 127;
+        }
+    return n;
+}
+
+TEST_F(FontChainTest, BoldChineseIsTheRegularWeightLargerAndLatinBoldIsItsOwnFace) {
+    const int px = 40;
+    const int larger = static_cast<int>(std::lround(px * FontChain::kBoldStandInScale));
+    // Traditional Chinese has no bold weight here: bold is its regular rendering at the larger
+    // size, stroke for stroke, not thickened strokes that run together.
+    for (const char* text : {"繼續遊戲", "続ける", "계속할까요"}) {
+        SDL_Surface* bold = fonts->Render(text, px, true, LineAlign::Center);
+        SDL_Surface* regular = fonts->Render(text, larger, false, LineAlign::Center);
+        ASSERT_TRUE(bold && regular) << text;
+        EXPECT_EQ(bold->w, regular->w) << text;
+        EXPECT_EQ(Ink(bold), Ink(regular)) << text;
+        SDL_FreeSurface(bold);
+        SDL_FreeSurface(regular);
+    }
+    // Latin has a real bold face: heavier than the regular one at the same size.
+    SDL_Surface* bold = fonts->Render("Continue", px, true, LineAlign::Center);
+    SDL_Surface* regular = fonts->Render("Continue", px, false, LineAlign::Center);
+    ASSERT_TRUE(bold && regular);
+    EXPECT_GT(Ink(bold), Ink(regular) * 6 / 5);
+    SDL_FreeSurface(bold);
+    SDL_FreeSurface(regular);
 }
 
 }  // namespace
