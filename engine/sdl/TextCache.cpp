@@ -59,6 +59,25 @@ TextCache::Setting TextCache::Layout(const std::string& utf8, int pixelSize, boo
         fonts_.Measure(s.text, size, bold, &w, &h);
         const bool wide = boxW > 0 && w > boxW, tall = wrap && boxH > 0 && h > boxH;
         s.fits = !wide && !tall;
+        if (s.fits && wrap && s.text.find('\n') != std::string::npos) {
+            // Balanced: the narrowest width that needs no more lines, so the last line is not
+            // left with a word or two.
+            auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };
+            const auto count = lines(s.text);
+            int lo = boxW / 2, hi = boxW;
+            std::string best = s.text;
+            while (hi - lo > 2) {
+                const int mid = (lo + hi) / 2;
+                std::string t = fonts_.Wrap(utf8, size, bold, mid);
+                if (lines(t) <= count) {
+                    hi = mid;
+                    best = std::move(t);
+                } else {
+                    lo = mid;
+                }
+            }
+            s.text = std::move(best);
+        }
         if (s.fits || size <= floorSize) break;
         // Too wide for one line: straight to the size whose width fits; too tall: a step smaller.
         int next = !wrap && wide ? static_cast<int>(std::floor(size * static_cast<double>(boxW) / w))

@@ -1,0 +1,123 @@
+// Every label of every screen, in each of the twelve languages, set as the default window draws
+// it: it fits its box without going under the smallest text size.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Widgets.h"
+#include "engine/sdl/TextCache.h"
+#include "sdl/SdlTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+// key -> text per language column, from the game's table.
+std::map<std::string, std::vector<std::string>> Table(std::vector<std::string>* langs) {
+    std::map<std::string, std::vector<std::string>> rows;
+    std::ifstream in(sdltest::GameResources() / "binaryData" / "localization.txt");
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::stringstream cells(line);
+        std::string key, cell;
+        std::getline(cells, key, '|');
+        std::vector<std::string> texts;
+        while (std::getline(cells, cell, '|')) texts.push_back(cell);
+        if (header)
+            *langs = texts;
+        else
+            rows[key] = texts;
+        header = false;
+    }
+    return rows;
+}
+
+struct LabelBox {
+    std::string path;
+    std::string name;
+    nlohmann::json label;
+    Vec2 size;
+};
+
+Vec2 ReadVec2(const nlohmann::json& r, const char* key, Vec2 def) {
+    if (!r.contains(key)) return def;
+    return {r.at(key).at(0).get<float>(), r.at(key).at(1).get<float>()};
+}
+
+// The labels beneath a node and the size of their rectangles, as the tree lays them out.
+void Collect(const nlohmann::json& node, Vec2 parentSize, const std::string& path,
+             std::vector<LabelBox>& out) {
+    Vec2 amin{0.5f, 0.5f}, amax{0.5f, 0.5f}, delta{100, 100};
+    if (node.contains("rect")) {
+        const auto& r = node.at("rect");
+        amin = ReadVec2(r, "anchorMin", amin);
+        amax = ReadVec2(r, "anchorMax", amax);
+        if (r.contains("anchor")) amin = amax = ReadVec2(r, "anchor", amin);
+        if (r.value("stretch", false)) {
+            amin = {0, 0};
+            amax = {1, 1};
+            delta = {0, 0};
+        }
+        delta = ReadVec2(r, "size", delta);
+    }
+    Vec2 size{parentSize.x * (amax.x - amin.x) + delta.x, parentSize.y * (amax.y - amin.y) + delta.y};
+    const std::string name = node.value("name", std::string());
+    const std::string here = path + "/" + name;
+    if (node.contains("components"))
+        for (const auto& c : node.at("components"))
+            if (c.value("type", std::string()) == "Label") out.push_back({here, name, c, size});
+    if (node.contains("children"))
+        for (const auto& ch : node.at("children")) Collect(ch, size, here, out);
+}
+
+TEST(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
+    std::vector<std::string> langs;
+    const auto table = Table(&langs);
+    ASSERT_EQ(langs.size(), 12u);
+    sdltest::Canvas canvas;  // 540 x 960, the default window
+    const float scale = canvas.viewport().scale;
+    engine::sdl::TextCache& texts = canvas.drawer().texts();
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(sdltest::GameResources() / "panels")) {
+        std::ifstream in(entry.path());
+        const nlohmann::json panel = nlohmann::json::parse(in);
+        std::vector<LabelBox> labels;
+        Collect(panel, {1080, 1920}, entry.path().stem().string(), labels);
+        for (const LabelBox& l : labels) {
+            const std::string own = l.label.value("text", std::string());
+            auto row = table.find(l.name);
+            for (size_t lang = 0; lang < langs.size(); ++lang) {
+                const std::string text = row != table.end() ? row->second.at(lang) : own;
+                if (text.empty()) continue;
+                const float fontSize = l.label.value("fontSize", 32.0f);
+                const bool wrap = l.label.value("wrap", false), bold = l.label.value("bold", false);
+                const float floor = l.label.value("minFontSize", engine::Label::kMinFontSize);
+                auto set = texts.Layout(text, static_cast<int>(std::lround(fontSize * scale)), bold,
+                                        static_cast<int>(std::floor(l.size.x * scale)),
+                                        static_cast<int>(std::floor(l.size.y * scale)), wrap,
+                                        static_cast<int>(std::lround(std::min(floor, fontSize) * scale)));
+                ++checked;
+                EXPECT_TRUE(set.fits)
+                    << l.path << " [" << langs[lang] << "] \"" << text << "\" at " << set.pixelSize << " px";
+                EXPECT_GE(set.pixelSize, 14) << l.path << " [" << langs[lang] << "] \"" << text << "\"";
+                // A line that is not a sentence is not broken: only wrapping labels get more lines.
+                if (!wrap) {
+                    EXPECT_EQ(set.text, text) << l.path;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 500);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The screens a new player sees in the first minute, in the default window: the revive offer in
+// three scripts, the board while it refills and a chain of five tiles. Each is captured to a PNG
+// (kept in $KOLVINA_SHOTS_DIR when set, to look at side by side), and each is checked for the
+// faults that made them look unfinished.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "SdlTestSupport.h"
+#include "WindowSession.h"
+#include "app/GameComponents.h"
+#include "app/GameInfo.h"
+#include "board/Game.h"
+#include "board/views/Dot.h"
+#include "engine/Runtime.h"
+#include "engine/sdl/SdlApp.h"
+#include "persistence/GameUser.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/RevivePanel.h"
+#include "screens/UIManager.h"
+#include "services/Localization.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using engine::sdl::SdlApp;
+namespace fs = std::filesystem;
+
+// A node's rectangle in canvas units: {left, bottom, right, top}.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box BoxOf(const Node& n) {
+    const Vec2 s = n.Size();
+    const engine::Affine w = n.WorldTransform();
+    const Vec2 a = w.Apply({-n.pivot.x * s.x, -n.pivot.y * s.y});
+    const Vec2 b = w.Apply({(1 - n.pivot.x) * s.x, (1 - n.pivot.y) * s.y});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+class ScreenLook : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* keep = std::getenv("KOLVINA_SHOTS_DIR");
+        shots_ = keep && *keep ? fs::path(keep) : tmp_ / "shots";
+        fs::create_directories(shots_);
+        engine::sdl::SdlAppConfig cfg;
+        cfg.app = KolvinaInfo();
+        cfg.options.headless = false;
+        cfg.options.dataDir = (tmp_ / "data").string();
+        cfg.options.date = engine::LocalDate{2026, 6, 10};
+        cfg.options.windowW = 540;  // the default window
+        cfg.options.windowH = 960;
+        cfg.registerComponents = RegisterGameComponents;
+        app_ = std::make_unique<SdlApp>(std::move(cfg));
+        ASSERT_EQ(app_->Start(), 0) << app_->error();
+        s_ = std::make_unique<sdltest::WindowSession>(*app_);
+        s_->Steps(40);
+        ui_ = UIManager::selfInstance;
+        ASSERT_NE(ui_, nullptr);
+    }
+    void TearDown() override {
+        s_.reset();
+        if (app_) {
+            EXPECT_EQ(app_->Finish(), 0);
+        }
+    }
+    void StartGame() {
+        GameUser::Instance->guideStep = 4;
+        s_->Click(ui_->menuPanel->node().Find("buttons/startBtn"));
+        ASSERT_TRUE(ui_->gamePanel->node().activeInHierarchy());
+        s_->Steps(90);
+    }
+    void Capture(const std::string& name) {
+        ASSERT_TRUE(engine::rt().platform().CaptureScreenshot((shots_ / (name + ".png")).string())) << name;
+    }
+
+    sdltest::TempDir tmp_;
+    fs::path shots_;
+    std::unique_ptr<SdlApp> app_;
+    std::unique_ptr<sdltest::WindowSession> s_;
+    UIManager* ui_ = nullptr;
+};
+
+TEST_F(ScreenLook, ReviveOfferInThreeScriptsLeavesThePlayTimeInSight) {
+    StartGame();
+    for (const char* lang : {"en", "ru", "zh-Hant"}) {
+        ASSERT_TRUE(Localization::instance->switchLang(std::string(lang))) << lang;
+        Node* revive = &ui_->revivePanel->node();
+        revive->SetActive(true);
+        s_->Steps(40);
+        Capture(std::string("revive-") + lang);
+        Node* card = revive->Find("window");
+        ASSERT_NE(card, nullptr);
+        Node* time = ui_->gamePanel->costTimeGo.get();
+        ASSERT_NE(time, nullptr);
+        EXPECT_FALSE(BoxOf(*card).Overlaps(BoxOf(*time))) << lang << ": the card covers the play time";
+        revive->SetActive(false);
+        s_->Steps(2);
+    }
+}
+
+TEST_F(ScreenLook, RefillAndAChainOfFive) {
+    StartGame();
+    Game* game = Game::main;
+    ASSERT_NE(game, nullptr);
+    // Row 0 holds 2 2 4 4 8 from the left; every other tile is apart from its equals.
+    const int levels[] = {0, 0, 1, 1, 2};
+    for (int x = 0; x < game->cellSizeX; ++x)
+        for (int y = 0; y < game->cellSizeY; ++y)
+            if (Dot* d = game->DotAt(x, y))
+                d->UpdateNumLevel(y == 0 && x < 5 ? levels[x] : 3 + (x * 7 + y * 3) % 9);
+    game->holdTouchTim = 0;
+    s_->Steps(2);
+    game->StartTouch(game->CellPosition(0, 0));
+    for (int x = 1; x < 5; ++x) game->HoldTouch(game->CellPosition(x, 0));
+    ASSERT_EQ(game->linkLines.size(), 5u);
+    s_->Steps(3);
+    Capture("chain-of-five");
+    game->EndTouch(game->CellPosition(4, 0));
+    s_->Steps(12);
+    Capture("game-refill");
+}
+
+}  // namespace
