@@ -88,7 +88,7 @@ rate = node("RatePanel", active=False, stretch=True, comps=[pic(None,(0.05,0.06,
      "laterBtn":"popup/laterBtn","thanksContainer":"popup/thanks"}],
     children=[window([
         node("txtRateTitle", pos=(0,250), size=(780,100), comps=[label("Enjoying Kolvina?", 64, DARK, True)]),
-        node("txtRateContent", pos=(0,160), size=(780,80), comps=[label("Tap a star to rate it", 44, (0.35,0.38,0.48,1))]),
+        node("txtRateContent", pos=(0,150), size=(780,100), comps=[dict(label("Tap a star to rate it", 44, (0.35,0.38,0.48,1)), wrap=True)]),
         node("stars", pos=(0,0), size=(780,160), children=stars),
         node("laterBtn", pos=(0,-230), size=(480,130), comps=[pic("button",(0.62,0.65,0.72,1), ray=True), BTN], children=[
             node("txtLater", size=(440,110), comps=[label("Later", 52, (1,1,1,1), True)])]),

@@ -128,4 +128,31 @@ TEST_F(ScreenLook, RefillAndAChainOfFive) {
     Capture("game-refill");
 }
 
+TEST_F(ScreenLook, AButtonHeldDownLooksPressedUntilThePointerLeavesIt) {
+    Node* start = ui_->menuPanel->node().Find("buttons/startBtn");
+    ASSERT_NE(start, nullptr);
+    auto* button = start->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    const SDL_Point on = s_->PixelOf(start);
+    s_->Mouse(SDL_MOUSEMOTION, on);
+    s_->Mouse(SDL_MOUSEBUTTONDOWN, on);
+    s_->Steps(2);
+    EXPECT_TRUE(button->pressed());
+    Capture("menu-pressed");
+    // Dragged off it and let go there: it springs back and the game does not start.
+    s_->Mouse(SDL_MOUSEMOTION, {on.x, on.y + 200});
+    s_->Steps(1);
+    EXPECT_FALSE(button->pressed());
+    SDL_Event up{};
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.button = SDL_BUTTON_LEFT;
+    up.button.x = on.x;
+    up.button.y = on.y + 200;
+    SDL_PushEvent(&up);
+    s_->Steps(5);
+    EXPECT_FALSE(button->pressed());
+    EXPECT_TRUE(ui_->menuPanel->node().activeInHierarchy());
+    EXPECT_FALSE(ui_->gamePanel->node().activeInHierarchy());
+}
+
 }  // namespace
