@@ -70,6 +70,7 @@ class Node {
     // Nothing beneath this node is drawn or hit outside its rectangle (a container that things
     // slide into, like a board that new tiles fall into from above).
     bool clipChildren = false;
+    Vec2 clipMargin{};  // the clip reaches this far beyond the rectangle on each side (x, y)
     // The text of this node's whole subtree is drawn after its pictures, so that what lies
     // between a picture and its text (a link drawn across tiles) never covers the text.
     bool labelsOnTop = false;

@@ -112,6 +112,7 @@ Node* Tree::Build(const nlohmann::json& data, Node* parent, std::vector<Componen
         n->localEuler.z = r.value("rot", 0.0f);
         n->alpha = r.value("alpha", 1.0f);
         n->clipChildren = r.value("clip", false);
+        n->clipMargin = ReadVec2(r, "clipMargin", n->clipMargin);
     }
     n->labelsOnTop = data.value("labelsOnTop", false);
     if (data.contains("components")) {

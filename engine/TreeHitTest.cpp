@@ -14,17 +14,18 @@ const Node* Tree::HitTestNode(const Node& n, Vec2 p, const Affine& parentWorld) 
     if (!target && n.children_.empty()) return nullptr;
     // The world transform is built on the way down instead of per node from the root.
     const Affine world = n.parent_ ? parentWorld * n.LocalTransform() : n.WorldTransform();
-    auto inside = [&] {
+    auto inside = [&](Vec2 margin) {
         Vec2 local = world.Inverse().Apply(p);
         Vec2 s = n.Size();
-        float x0 = -n.pivot.x * s.x, y0 = -n.pivot.y * s.y;
-        return local.x >= x0 && local.x <= x0 + s.x && local.y >= y0 && local.y <= y0 + s.y;
+        float x0 = -n.pivot.x * s.x - margin.x, y0 = -n.pivot.y * s.y - margin.y;
+        return local.x >= x0 && local.x <= x0 + s.x + 2 * margin.x && local.y >= y0 &&
+               local.y <= y0 + s.y + 2 * margin.y;
     };
     // What is clipped away is not drawn there, so it cannot be hit there either.
-    if (n.clipChildren && !inside()) return nullptr;
+    if (n.clipChildren && !inside(n.clipMargin)) return nullptr;
     for (auto it = n.children_.rbegin(); it != n.children_.rend(); ++it)
         if (const Node* hit = HitTestNode(**it, p, world)) return hit;
-    return target && inside() ? &n : nullptr;
+    return target && inside({}) ? &n : nullptr;
 }
 
 Node* Tree::HitTest(Vec2 canvasPoint) const {

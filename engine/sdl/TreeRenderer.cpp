@@ -76,8 +76,9 @@ void TreeRenderer::DrawNode(Node& node, Affine world, Context ctx) {
     }
     const SDL_Rect outerClip = clip_;
     if (node.clipChildren) {
-        Vec2 p0{-node.pivot.x * size.x, -node.pivot.y * size.y};
-        Quad q = Project(world, p0, {p0.x + size.x, p0.y + size.y});
+        const Vec2 m = node.clipMargin;
+        Vec2 p0{-node.pivot.x * size.x - m.x, -node.pivot.y * size.y - m.y};
+        Quad q = Project(world, p0, {p0.x + size.x + 2 * m.x, p0.y + size.y + 2 * m.y});
         // Its bounding box in whole pixels (exact for an unrotated node).
         float x0 = std::min({q.tl.x, q.tr.x, q.br.x, q.bl.x}),
               x1 = std::max({q.tl.x, q.tr.x, q.br.x, q.bl.x});

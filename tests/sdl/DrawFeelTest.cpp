@@ -58,6 +58,14 @@ TEST_F(DrawFeel, AClippingNodeKeepsWhatFallsInFromAboveInsideIt) {
     canvas.Draw(rt);
     EXPECT_EQ(canvas.CountNear(C({-300, 150}), C({300, 500}), {0, 255, 0, 255}), 0);
 
+    // A margin lets what stands a little over the edge (a tile grown while chained) show whole.
+    tile->anchoredPosition = {0, 200};
+    board->clipMargin = {0, 30};
+    canvas.Draw(rt);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 224})), {0, 255, 0, 255}));
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, 236})), {0, 0, 0, 255}));
+    board->clipMargin = {};
+
     // Clips nest: a narrower inner container cuts further, within the board.
     tile->anchoredPosition = {0, 0};
     Node* inner = Make("inner", {0, 0}, {100, 1000}, board);
