@@ -219,6 +219,10 @@ int SdlApp::Start() {
                            "); run with --headless to play without a window");
     }
     sdlStarted_ = true;
+    // Pads are optional: without the subsystem the game plays by mouse and keys alone. Pads
+    // already plugged in arrive as added-device events, as do those plugged in later.
+    if (!o.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        LogWarning(std::string("game pads are off: ") + SDL_GetError());
     if (!o.headless && !WindowCanBeSeen())
         return Fail(1,
                     "no display found: neither X11 nor Wayland is reachable (DISPLAY and WAYLAND_DISPLAY "
