@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FocusScope.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ScrollView.h"
@@ -35,6 +36,7 @@ void RegisterBuiltinComponents() {
         Tree::RegisterComponent<Button>("Button");
         Tree::RegisterComponent<Animator>("Animator");
         Tree::RegisterComponent<ScrollView>("ScrollView");
+        Tree::RegisterComponent<FocusScope>("FocusScope");
     });
 }
 

@@ -70,6 +70,7 @@ class Button : public Component {
 
   private:
     friend class Tree;
+    friend class FocusManager;  // a key press looks pressed too
     bool pressed_ = false;
 };
 

@@ -1,6 +1,7 @@
-// Turns SDL's pointer, touch and key events into the engine's per-frame input: the mouse in mouse
-// mode, fingers in touch mode, Escape and the back key as the platform back key. Positions are
-// the game's screen pixels (the viewport's, origin bottom-left, y up).
+// Turns SDL's pointer, touch, key and game-controller events into the engine's per-frame input:
+// the mouse in mouse mode, fingers in touch mode, Escape, the back key and a pad's B and back
+// buttons as the platform back key. Pads plugged in or out while running are opened and closed
+// here. Positions are the game's screen pixels (the viewport's, origin bottom-left, y up).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "engine/sdl/Viewport.h"
 
 union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+enum class Key;
+}
 
 namespace engine::sdl {
 
@@ -31,6 +37,11 @@ class SdlInput {
     // Returns true when the event was input for the game.
     bool Handle(const SDL_Event& e, Input& in, const PointerMapping& map);
 
+    // The board direction (0 up, then clockwise) a stick held at (x, y) points to, y down as SDL
+    // reports it; -1 inside the dead zone.
+    static int StickDirection(float x, float y);
+    int openPads() const { return static_cast<int>(pads_.size()); }
+
   private:
     struct PendingUp {
         int64_t finger;
@@ -47,6 +58,8 @@ class SdlInput {
     std::vector<PendingUp> pendingUps_;
     std::vector<std::pair<int64_t, int>> fingerIds_;  // SDL finger -> engine fingerId
     int nextFinger_ = 0;
+    std::vector<std::pair<int32_t, _SDL_GameController*>> pads_;  // instance id -> open pad
+    float stickX_ = 0, stickY_ = 0;
 };
 
 }  // namespace engine::sdl
