@@ -58,14 +58,10 @@ TEST_P(ThemeScreens, EveryScreenAndPopupInAWideWindow) {
     const fs::path shots = keep && *keep ? fs::path(keep) : tmp / "shots";
     fs::create_directories(shots);
 
-    engine::sdl::SdlAppConfig cfg;
-    cfg.app = KolvinaInfo();
-    cfg.options.headless = false;
-    cfg.options.dataDir = (tmp / "data").string();
+    engine::sdl::SdlAppConfig cfg = sdltest::GameWindowConfig(tmp / "data");
     cfg.options.date = festive ? engine::LocalDate{2026, 12, 24} : engine::LocalDate{2026, 6, 10};
     cfg.options.windowW = 1600;
     cfg.options.windowH = 900;
-    cfg.registerComponents = RegisterGameComponents;
     SdlApp app(std::move(cfg));
     ASSERT_EQ(app.Start(), 0) << app.error();
     sdltest::WindowSession s(app);

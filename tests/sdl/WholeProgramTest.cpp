@@ -41,12 +41,7 @@ bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
 
 TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     sdltest::TempDir tmp;
-    engine::sdl::SdlAppConfig cfg;
-    cfg.app = KolvinaInfo();
-    cfg.options.headless = false;  // a window on the offscreen driver, with its event queue
-    cfg.options.dataDir = (tmp / "data").string();
-    cfg.registerComponents = RegisterGameComponents;
-    SdlApp app(std::move(cfg));
+    SdlApp app(sdltest::GameWindowConfig(tmp / "data"));
     ASSERT_EQ(app.Start(), 0) << app.error();
     Session s(app);
     s.Steps(30);
@@ -125,12 +120,7 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
 // stands after the last tip.
 TEST(WholeProgram, GuideThenEveryTipByMouse) {
     sdltest::TempDir tmp;
-    engine::sdl::SdlAppConfig cfg;
-    cfg.app = KolvinaInfo();
-    cfg.options.headless = false;
-    cfg.options.dataDir = (tmp / "data").string();
-    cfg.registerComponents = RegisterGameComponents;
-    SdlApp app(std::move(cfg));
+    SdlApp app(sdltest::GameWindowConfig(tmp / "data"));
     ASSERT_EQ(app.Start(), 0) << app.error();
     Session s(app);
     s.Steps(30);

@@ -4,12 +4,25 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "app/GameComponents.h"
+#include "app/GameInfo.h"
 #include "engine/Node.h"
 #include "engine/sdl/SdlApp.h"
 
 namespace sdltest {
+
+// The game as the program runs it, in a window on the test's video driver, saving under dataDir.
+inline engine::sdl::SdlAppConfig GameWindowConfig(const std::filesystem::path& dataDir) {
+    engine::sdl::SdlAppConfig cfg;
+    cfg.app = KolvinaInfo();
+    cfg.options.headless = false;  // a window, with its event queue
+    cfg.options.dataDir = dataDir.string();
+    cfg.registerComponents = RegisterGameComponents;
+    return cfg;
+}
 
 class WindowSession {
   public:
