@@ -9,8 +9,10 @@
 #include "app/GameInfo.h"
 #include "app/LanguageChoice.h"
 #include "app/ResourceFolder.h"
+#include "engine/Runtime.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlApp.h"
+#include "screens/AutoPlayer.h"
 #include "services/DesktopBridgePlatform.h"
 
 namespace {
@@ -26,6 +28,30 @@ std::string PreferredLocale() {
         SDL_free(locales);
     }
     return out;
+}
+
+// The built-in player's run: it looks at the screens before every frame and feeds the mouse
+// input; its lines go to the standard output as each game ends.
+int AutoPlay(engine::sdl::SdlApp& app, const engine::sdl::AppOptions& options, const std::string& name) {
+    if (int status = app.Start()) return status;
+    AutoPlayer* player = AutoPlayer::Create(app.runtime().tree(), {options.games, options.seed});
+    engine::Subscription lines = player->onLine.Add([](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    while (!player->finished()) {
+        player->BeforeFrame();
+        if (!app.Step()) break;  // the window was closed, or --frames ran out
+    }
+    const std::string problem = player->problem();
+    lines.Reset();
+    int status = app.Finish();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: the built-in player stopped: %s\n", name.c_str(), problem.c_str());
+        status = 1;
+    }
+    return status;
 }
 
 }  // namespace
@@ -67,9 +93,13 @@ int main(int argc, char** argv) {
     config.resourceRoot = resources;
     config.registerComponents = RegisterGameComponents;
     std::string locale = lang.empty() ? PreferredLocale() : lang;
-    config.onRuntimeReady = [locale](engine::Runtime&) {
+    const bool autoplay = parsed.options.autoplay;
+    const uint32_t seed = parsed.options.seed;
+    config.onRuntimeReady = [locale, autoplay, seed](engine::Runtime& rt) {
         com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
+        // The whole run replays from the seed: the board's draws and the clocks the game reads.
+        if (autoplay) AutoPlayer::MakeReplayable(rt, seed);
     };
     engine::sdl::SdlApp app(std::move(config));
-    return app.Run();
+    return autoplay ? AutoPlay(app, parsed.options, info.name) : app.Run();
 }

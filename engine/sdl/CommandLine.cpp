@@ -1,5 +1,6 @@
 #include "engine/sdl/CommandLine.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +40,19 @@ bool ParseWindowSize(const std::string& s, int* w, int* h) {
     return true;
 }
 
+// A whole number from 0 to 4294967295.
+bool ParseSeed(const std::string& s, uint32_t* out) {
+    if (s.empty() || s.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > UINT32_MAX) return false;
+    *out = static_cast<uint32_t>(v);
+    return true;
+}
+
 ParsedCommandLine Fail(std::string message) {
     ParsedCommandLine p;
     p.action = ParsedCommandLine::Action::Error;
@@ -71,7 +85,7 @@ ParsedCommandLine CommandLine::Parse(int argc, char** argv) {
 ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     AppOptions& o = result.options;
-    bool help = false, version = false;
+    bool help = false, version = false, gamesOrSeed = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -124,10 +138,25 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(&v)) return Fail("--window needs a size such as 1600x900");
             if (!ParseWindowSize(v, &o.windowW, &o.windowH))
                 return Fail("--window needs a size WxH of 200 to 8192 pixels a side, not '" + v + "'");
+        } else if (flag == "--autoplay" && noValue()) {
+            o.autoplay = true;
+        } else if (flag == "--games") {
+            std::string v;
+            if (!value(&v)) return Fail("--games needs a number");
+            if (!ParsePositiveInt(v, &o.games))
+                return Fail("--games needs a whole number of at least 1, not '" + v + "'");
+            gamesOrSeed = true;
+        } else if (flag == "--seed") {
+            std::string v;
+            if (!value(&v)) return Fail("--seed needs a number");
+            if (!ParseSeed(v, &o.seed))
+                return Fail("--seed needs a whole number from 0 to 4294967295, not '" + v + "'");
+            gamesOrSeed = true;
         } else {
             return Fail("unknown option '" + args[i] + "'");
         }
     }
+    if (gamesOrSeed && !o.autoplay && !help && !version) return Fail("--games and --seed go with --autoplay");
     if (help)
         result.action = ParsedCommandLine::Action::Help;
     else if (version)
@@ -150,7 +179,12 @@ std::string CommandLine::Usage(const std::string& name) {
            "id)\n"
            "  --screenshot FILE  write the last frame to FILE as PNG\n"
            "  --date YYYY-MM-DD  play as if today were this date (themes follow the calendar)\n"
-           "  --window WxH       open the window at this size in pixels (any shape)\n";
+           "  --window WxH       open the window at this size in pixels (any shape)\n"
+           "  --autoplay         the built-in player plays, through the same input as the mouse; one line\n"
+           "                     per game, then a summary (with --headless as fast as it can, in a window\n"
+           "                     at normal speed)\n"
+           "  --games N          with --autoplay: games to play before the program ends (default 1)\n"
+           "  --seed S           with --autoplay: the seed (default 1); the same seed plays the same games\n";
 }
 
 std::string CommandLine::VersionText(const AppInfo& app) { return app.name + " " + app.version + "\n"; }

@@ -1,5 +1,6 @@
 // The game's command line: flags, their parsing and the usage text.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct AppOptions {
     std::string screenshot;         // PNG of the last frame, empty = none
     std::optional<LocalDate> date;  // the local date the game sees, instead of today's
     int windowW = 0, windowH = 0;   // window size in pixels, 0 = fitted to the screen
+    bool autoplay = false;          // the built-in player plays, through the mouse input
+    int games = 1;                  // games the built-in player finishes before the program ends
+    uint32_t seed = 1;              // the built-in player's seed: the same seed plays the same games
 };
 
 struct ParsedCommandLine {
