@@ -8,6 +8,7 @@
 
 #include "board/Res.h"
 #include "board/TouchBase.h"
+#include "board/views/Cursor.h"
 #include "board/views/Dot.h"
 #include "board/views/Line.h"
 #include "engine/Runtime.h"
@@ -57,6 +58,7 @@ void Game::OnCreate() {
     if (engine::Node* n = node().Find(dotsPath_)) dotsParent = n;
     if (engine::Node* n = node().Find(linesPath_)) linesParent = n;
     touchBase = node().GetComponent<TouchBase>();
+    cursor = node().GetComponent<Cursor>();
     if (touchBase) {
         touchBase->RegistTouchFunc(
             [this](int index, TouchBaseType type, Vec3 pos) { OnTouched(index, type, pos); });
@@ -470,6 +472,8 @@ void Game::FrameStep() {
             }
         }
     }
+    // The keys' cursor feeds the touch source the pointer's moves before it is polled.
+    if (cursor && touchBase) cursor->Step(*this, *touchBase);
     if (touchBase) touchBase->InvokeUpdate(dt);
     if (!onInvokeScaleUpdate.empty()) onInvokeScaleUpdate(dt);
     if (!onInvokeUnscaleUpdate.empty()) onInvokeUnscaleUpdate(udt);

@@ -21,6 +21,7 @@
 #include "engine/Node.h"
 #include "engine/Single.h"
 
+class Cursor;
 class Dot;
 class Line;
 class TouchBase;
@@ -45,7 +46,8 @@ class Game : public engine::Component, public HexBoard {
     engine::NodeRef linesParent;
     PLAYSTATUS status = PLAYSTATUS::NONE;
     engine::ComponentRef<TouchBase> touchBase;
-    engine::Vec2 screenSize{};  // the top-level screen rectangle the board fits; zero: the canvas
+    engine::ComponentRef<Cursor> cursor;  // the key and pad cursor, when the board has one
+    engine::Vec2 screenSize{};            // the top-level screen rectangle the board fits; zero: the canvas
     float holdTouchTim = 0;
     float touchTime = 0;
     int nowMaxLv = 0;

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/Game.h"
+#include "board/views/Cursor.h"
+#include "engine/FocusManager.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
@@ -126,4 +129,10 @@ void BkgPanel::SelectTheme(int index) {
     ShowSprite(videoIcon, videoIconSpr, index);
     ShowSprite(topImg, topImgSpr, index);
     for (const auto& ref : themeBtnImgs) ShowSprite(ref, themeBtnSpr, index);
+    if (index >= 0 && index < static_cast<int>(ringColor.size())) {
+        const engine::Color ring = ringColor[static_cast<size_t>(index)];
+        if (auto* focus = tree().FindObjectOfType<engine::FocusManager>(true)) focus->ringColor = ring;
+        if (Game* game = Game::main)
+            if (Cursor* cursor = game->cursor.get()) cursor->ringColor = ring;
+    }
 }

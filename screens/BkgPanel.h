@@ -47,6 +47,11 @@ class BkgPanel : public BasePanel {
     void OnHide() override;
     bool WantsFrame() const override { return false; }
 
+    // The focus ring's and the board cursor's colour per theme: the dark shade of its round buttons.
+    std::vector<engine::Color> ringColor{
+        engine::Color::FromBytes(0x3a, 0x6f, 0xbf, 255), engine::Color::FromBytes(0x6a, 0x3f, 0xd0, 255),
+        engine::Color::FromBytes(0x0e, 0x7a, 0x68, 255), engine::Color::FromBytes(0xa3, 0x28, 0x28, 255)};
+
     // Applies theme index to every themed part.
     void SelectTheme(int index);
     // Colour of the tinted pictures and labels in a theme.

@@ -7,6 +7,8 @@
 
 #include "board/Game.h"
 #include "board/Res.h"
+#include "engine/FocusManager.h"
+#include "engine/FocusScope.h"
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
 #include "persistence/GameUser.h"
@@ -328,7 +330,33 @@ void GamePanel::UpdateLevel() {
     }
 }
 
+void GamePanel::OnTipKeys() {
+    const engine::Input& in = engine::rt().input();
+    using engine::Key;
+    int tip = in.KeyDownThisFrame(Key::Digit1) || in.KeyDownThisFrame(Key::PadLeftShoulder)    ? 0
+              : in.KeyDownThisFrame(Key::Digit2) || in.KeyDownThisFrame(Key::PadRightShoulder) ? 1
+              : in.KeyDownThisFrame(Key::Digit3) || in.KeyDownThisFrame(Key::PadY)             ? 2
+                                                                                               : -1;
+    if (tip < 0) return;
+    auto* focus = tree().FindObjectOfType<engine::FocusManager>();
+    engine::FocusScope* top = focus ? focus->TopScope() : nullptr;
+    if (top && !node().IsDescendantOf(&top->node()) && &top->node() != &node()) return;
+    engine::NodeRef* order[] = {&lightGo, &removeGo, &undoGo};
+    auto pressable = [](engine::Node* n) -> engine::Button* {
+        auto* b = n && n->activeInHierarchy() ? n->GetComponent<engine::Button>() : nullptr;
+        return b && b->interactable && b->IsShown() ? b : nullptr;
+    };
+    engine::Button* b = pressable(order[tip]->get());
+    // The tip is on: its key turns it off.
+    const TIPSTATUS on = Game::main ? Game::main->tipStatus : TIPSTATUS::NONE;
+    if (!b && ((tip == 0 && on == TIPSTATUS::LIGHT) || (tip == 1 && on == TIPSTATUS::REMOVE)))
+        b = pressable(cancelGo.get());
+    // The button's own click: every rule of the tip buttons holds.
+    if (b) b->Click();
+}
+
 void GamePanel::OnFrame() {
+    OnTipKeys();
     float dt = engine::rt().clock().deltaTime();
     if (Game::main && Game::main->status == PLAYSTATUS::RUN) {
         costTim += dt;

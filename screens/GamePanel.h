@@ -69,6 +69,10 @@ class GamePanel : public BasePanel {
     void OnRemove();
     void OnUndo();
     void OnCancel();
+    // The tip keys: 1, 2, 3 (and the pad's left and right shoulders and Y) press the light, remove
+    // and undo buttons; pressed again while light or remove is on, they press cancel. Only while
+    // this screen is the one on top, and only buttons shown now.
+    void OnTipKeys();
     // The board removed a tile with the remove tip.
     void FinishRemove() { UpdateTipStatus1(); }
 

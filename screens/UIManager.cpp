@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/FocusManager.h"
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
 #include "screens/BkgPanel.h"
@@ -60,6 +61,8 @@ void UIManager::OnCreate() {
     topPanel = PanelAt<TopPanel>(node(), topPanelPath_);
     bkgPanel = PanelAt<BkgPanel>(node(), bkgPanelPath_);
     selfInstance.Register(this);
+    // The keys' and the pad's way through the buttons of every screen.
+    if (!node().GetComponent<engine::FocusManager>()) node().AddComponent<engine::FocusManager>();
     // Starts the ad side of the bridge; the answer is not used.
     com::tarvel::TarvelAds::invokeAds(com::tarvel::TarvelAds::StartupCommand, "");
 }

@@ -64,7 +64,8 @@ def showhide_anim():
     return {"type":"Animator","states":[
         {"state":0,"name":"shown","length":0.2,"tracks":[{"path":"","property":"scale","keys":[[0,0],[0.2,1]]}]},
         {"state":1,"name":"hidden","length":0.15,"tracks":[{"path":"","property":"scale","keys":[[0,1],[0.15,0]]}]}]}
-top = node("TopPanel", stretch=True, comps=[{"type":"TopPanel"}], children=[
+# The bar over a screen: its buttons join the keys' focus of the screen below.
+top = node("TopPanel", stretch=True, comps=[{"type":"TopPanel"}, {"type":"FocusScope","modal":False,"autoFocus":False}], children=[
     node("topImg", pos=(0,0), size=(1080,40), anchor=(0.5,1), pivot=(0.5,1), comps=[pic("top_bar0")]),
     node("themeParent", pos=(110,82), size=(130,130), anchor=(0,0), pivot=(0.5,0.5), comps=[showhide_anim()], children=[
         node("themeBtn", size=(130,130), comps=[pic("round_theme0", ray=True), BTN], children=[
@@ -85,7 +86,8 @@ stars = [node(f"star{i}", pos=(-300+150*i, 40), size=(130,130), comps=[pic("star
 rate = node("RatePanel", active=False, stretch=True, comps=[pic(None,(0.05,0.06,0.1,0.6), ray=True, fillWindow=True),
     {"type":"RatePanel","popupChild":"popup","closeButtons":["popup/laterBtn","popup/closeBtn"],
      "starBtn":[f"popup/stars/star{i}" for i in range(5)],"ratedSpr":"star_chosen",
-     "laterBtn":"popup/laterBtn","thanksContainer":"popup/thanks"}],
+     "laterBtn":"popup/laterBtn","thanksContainer":"popup/thanks"},
+    {"type":"FocusScope","firstFocus":"popup/laterBtn"}],
     children=[window([
         node("txtRateTitle", pos=(0,250), size=(780,100), comps=[label("Enjoying Kolvina?", 64, DARK, True)]),
         node("txtRateContent", pos=(0,150), size=(780,100), comps=[dict(label("Tap a star to rate it", 44, (0.35,0.38,0.48,1)), wrap=True)]),
@@ -100,7 +102,8 @@ json.dump(rate, open(R+'rate.json','w'), indent=2)
 
 reward = node("RewardPopup", active=False, stretch=True, comps=[pic(None,(0.05,0.06,0.1,0.6), ray=True, fillWindow=True),
     {"type":"RewardPopup","popupChild":"popup","closeButtons":["popup/okBtn","popup/closeBtn"],
-     "bodyText":"popup/body","tipImg":"popup/tipBase/tipImg","removeSpr":"icon_remove","lightSpr":"icon_light","undoSpr":"icon_undo"}],
+     "bodyText":"popup/body","tipImg":"popup/tipBase/tipImg","removeSpr":"icon_remove","lightSpr":"icon_light","undoSpr":"icon_undo"},
+    {"type":"FocusScope","firstFocus":"popup/okBtn"}],
     children=[window([
         node("txtRewardTitle", pos=(0,230), size=(780,100), comps=[label("Reward", 64, DARK, True)]),
         node("tipBase", pos=(0,60), size=(190,190), comps=[pic("circle",(0.31,0.56,0.9,1))], children=[

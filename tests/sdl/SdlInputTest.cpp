@@ -169,8 +169,10 @@ TEST(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     }
     Input in;
     SdlInput feeder(false);
-    EXPECT_FALSE(feeder.Handle(Key(SDL_SCANCODE_SPACE), in, WideWindow()));
+    // Space is a key of the game, not the back key.
+    EXPECT_TRUE(feeder.Handle(Key(SDL_SCANCODE_SPACE), in, WideWindow()));
     EXPECT_FALSE(in.backKeyDown());
+    EXPECT_TRUE(in.KeyDownThisFrame(engine::Key::Space));
 }
 
 }  // namespace
