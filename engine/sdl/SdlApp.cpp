@@ -31,12 +31,19 @@ namespace {
 constexpr int kLogicalW = 540, kLogicalH = 960;
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall is not allowed to jump the game far ahead
 
-long ResidentKilobytes() {
+// A field of /proc/self/status in KiB: VmRSS (resident now) or VmHWM (the peak).
+long StatusKilobytes(const std::string& field) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
     return -1;
+}
+
+long long WallNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 // Only web links leave the game; anything else could start a local program.
@@ -74,6 +81,14 @@ bool WindowCanBeSeen() {
     if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return asked && std::string(asked).find(name) != std::string::npos;
+}
+
+// Sleeps until an event is queued or ms have passed, leaving the event for the next poll. The
+// wait leaves SDL's end-of-poll marker in the queue, where it would make the next poll stop
+// before the events behind it: it is taken out.
+void WaitForEvent(int ms) {
+    SDL_WaitEventTimeout(nullptr, ms);
+    SDL_FlushEvent(SDL_POLLSENTINEL);
 }
 
 }  // namespace
@@ -338,6 +353,7 @@ void SdlApp::SetAway(bool away) {
     if (!away_) return;
     away_ = false;
     freshClock_ = true;
+    redraw_ = true;
     SetPaused(false);
 }
 
@@ -385,6 +401,10 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateViewport();
+                    redraw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redraw_ = true;
                     break;
                 default:
                     break;
@@ -406,9 +426,17 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
 
 void SdlApp::DrawFrame() {
     drawer_->NextFrame();
+    lastDrawn_ = false;
+    uint64_t digest = 0;
     for (int attempt = 0;; ++attempt) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // Nothing moved, no text changed: the window already shows this frame.
+        digest = drawer_->Digest(runtime_->tree(), viewport_);
+        if (attempt == 0 && !redraw_ && digest == shownDigest_) return;
+        // Under an opaque backdrop over the whole window a clear would only be painted over.
+        if (!drawer_->coversWindow()) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         drawer_->Draw(runtime_->tree(), viewport_);
         // Resized while this frame was drawn: it has the old size, and shown it would leave a
         // strip unpainted or the picture off-centre. Drawn again at the new size instead.
@@ -416,13 +444,13 @@ void SdlApp::DrawFrame() {
         UpdateViewport();
     }
     SDL_RenderPresent(renderer_);
+    shownDigest_ = digest;
+    redraw_ = false;
+    lastDrawn_ = true;
     ++framesDrawn_;
     if (framesRun_ == 0 && std::getenv("KOLVINA_PRINT_STATS")) {
         // Wall-clock time of the first presented frame, for the start-up benchmark.
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        std::fprintf(stderr, "%s-stats first_present_ns=%lld\n", config_.app.name.c_str(),
-                     static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        std::fprintf(stderr, "%s-stats first_present_ns=%lld\n", config_.app.name.c_str(), WallNs());
     }
 }
 
@@ -462,13 +490,20 @@ bool SdlApp::Step() {
         runtime_->RunFrame(dt);
     } else {
         runtime_->RunFrame(dt, [this] { DrawFrame(); });
-        if (!vsync_) {
-            // No vertical sync to wait for: hold the frame rate ourselves.
+        if (!vsync_ || !lastDrawn_) {
+            // No vertical sync to wait for (or nothing presented to wait on): hold the frame rate
+            // ourselves. With nothing drawn the wait ends early at the next event, so input
+            // is answered at once.
             int fps = std::max(1, runtime_->clock().targetFrameRate());
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
             double wait = 1.0 / fps - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            if (wait > 0.001) {
+                if (lastDrawn_)
+                    SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+                else
+                    WaitForEvent(static_cast<int>(wait * 1000.0));
+            }
         }
     }
     ++framesRun_;
@@ -496,6 +531,9 @@ bool SdlApp::Capture(const std::string& path, std::string* err) {
 int SdlApp::Finish() {
     if (finished_ || !runtime_) return error_.empty() ? 0 : 1;
     finished_ = true;
+    const bool stats = std::getenv("KOLVINA_PRINT_STATS") != nullptr;
+    // From here to the process's exit is the close's cost, for the exit-time benchmark.
+    if (stats) std::fprintf(stderr, "%s-stats close_ns=%lld\n", config_.app.name.c_str(), WallNs());
     int status = 0;
     if (!config_.options.screenshot.empty()) {
         std::string why;
@@ -508,9 +546,9 @@ int SdlApp::Finish() {
     // Leaving counts as going to the background: the game saves what it must.
     SetPaused(true);
     runtime_->prefs().Flush();
-    if (std::getenv("KOLVINA_PRINT_STATS"))
-        std::fprintf(stderr, "%s-stats frames=%d rss_kb=%ld\n", config_.app.name.c_str(), framesRun_,
-                     ResidentKilobytes());
+    if (stats)
+        std::fprintf(stderr, "%s-stats frames=%d rss_kb=%ld hwm_kb=%ld\n", config_.app.name.c_str(),
+                     framesRun_, StatusKilobytes("VmRSS:"), StatusKilobytes("VmHWM:"));
     Teardown();
     return status;
 }

@@ -69,7 +69,8 @@ class SdlApp {
     TreeRenderer* drawer() const { return drawer_.get(); }
     const Viewport& viewport() const { return viewport_; }
     int framesRun() const { return framesRun_; }
-    // Frames drawn into the window (none while it is minimised or hidden).
+    // Frames drawn into the window: none while it is minimised or hidden, and none while the
+    // picture stays the same (the window keeps showing the last one).
     int framesDrawn() const { return framesDrawn_; }
     // The window is minimised or hidden: the game's clock stands and nothing is drawn.
     bool away() const { return away_; }
@@ -114,6 +115,9 @@ class SdlApp {
     uint64_t lastCounter_ = 0;
     int framesRun_ = 0;
     int framesDrawn_ = 0;
+    uint64_t shownDigest_ = 0;  // of the frame the window shows
+    bool redraw_ = true;        // the window's picture was lost or resized: draw even if unchanged
+    bool lastDrawn_ = false;    // the last step presented a frame
     bool away_ = false;
     bool freshClock_ = false;  // the next frame's time is one step, not the time away
     bool quit_ = false;

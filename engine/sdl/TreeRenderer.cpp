@@ -50,15 +50,46 @@ void TreeRenderer::NextFrame() {
 }
 
 void TreeRenderer::Draw(Tree& tree, const Viewport& viewport) {
+    digestOnly_ = false;
+    Walk(tree, viewport);
+}
+
+uint64_t TreeRenderer::Digest(Tree& tree, const Viewport& viewport) {
+    digestOnly_ = true;
+    digest_ = 14695981039346656037ull;  // FNV-1a
+    int out[2] = {0, 0};
+    SDL_GetRendererOutputSize(renderer_, &out[0], &out[1]);
+    Mix(out, sizeof out);
+    Walk(tree, viewport);
+    digestOnly_ = false;
+    return digest_;
+}
+
+void TreeRenderer::Mix(const void* bytes, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n; ++i) digest_ = (digest_ ^ p[i]) * 1099511628211ull;
+}
+
+void TreeRenderer::SetClip(const SDL_Rect* clip) {
+    if (!digestOnly_) {
+        SDL_RenderSetClipRect(renderer_, clip);
+        return;
+    }
+    const SDL_Rect none{-1, -1, -1, -1};
+    Mix(clip ? clip : &none, sizeof(SDL_Rect));
+}
+
+void TreeRenderer::Walk(Tree& tree, const Viewport& viewport) {
     vp_ = viewport;
     quads_ = 0;
+    coversWindow_ = false;
     clip_ = SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h};
-    SDL_RenderSetClipRect(renderer_, &clip_);
+    SetClip(&clip_);
     held_.clear();
     holdLabels_ = false;
     Node& root = tree.root();
     DrawNode(root, root.WorldTransform(), Context{});
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
 }
 
 void TreeRenderer::DrawNode(Node& node, Affine world, Context ctx) {
@@ -90,7 +121,7 @@ void TreeRenderer::DrawNode(Node& node, Affine world, Context ctx) {
         SDL_Rect inside{};
         if (!SDL_IntersectRect(&outerClip, &own, &inside)) return;
         clip_ = inside;
-        SDL_RenderSetClipRect(renderer_, &clip_);
+        SetClip(&clip_);
     }
     const bool holder = node.labelsOnTop && !holdLabels_;
     const size_t heldFrom = held_.size();
@@ -114,7 +145,7 @@ void TreeRenderer::DrawNode(Node& node, Affine world, Context ctx) {
             const HeldLabel& h = held_[i];
             if (!SDL_RectEquals(&h.clip, &clip_)) {
                 clip_ = h.clip;
-                SDL_RenderSetClipRect(renderer_, &clip_);
+                SetClip(&clip_);
             }
             DrawLabel(*h.label, *h.node, h.world, h.ctx);
         }
@@ -122,7 +153,7 @@ void TreeRenderer::DrawNode(Node& node, Affine world, Context ctx) {
     }
     if (!SDL_RectEquals(&outerClip, &clip_)) {
         clip_ = outerClip;
-        SDL_RenderSetClipRect(renderer_, &clip_);
+        SetClip(&clip_);
     }
 }
 
@@ -225,18 +256,22 @@ void TreeRenderer::DrawBackdrop(const Picture& pic, Quad q, Color color) {
     q.h = static_cast<int>(std::ceil(q.h * grow));
     q.x = static_cast<int>(std::floor(cx - q.w * 0.5f));
     q.y = static_cast<int>(std::floor(cy - q.h * 0.5f));
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
+    // The first thing drawn, and opaque: it hides whatever was under it, so the frame needs no clear.
+    const bool first = quads_ == 0;
     if (pic.sprite.empty()) {
+        if (first && ToByte(color.a) == 255) coversWindow_ = true;
         Submit(q, nullptr, color);
     } else {
         uint32_t rgb = (uint32_t{ToByte(color.r)} << 16) | (uint32_t{ToByte(color.g)} << 8) | ToByte(color.b);
         SpriteCache::Image img = sprites_.Get(pic.sprite, q.w, q.h, rgb);
         if (img.texture) {
+            if (first && img.opaque && ToByte(color.a) == 255) coversWindow_ = true;
             if (img.tinted) color.r = color.g = color.b = 1;
             Submit(q, img.texture, color, img.opaque);
         }
     }
-    SDL_RenderSetClipRect(renderer_, &clip_);
+    SetClip(&clip_);
 }
 
 TreeRenderer::Quad TreeRenderer::Project(const Affine& world, Vec2 p0, Vec2 p1) const {
@@ -261,6 +296,17 @@ TreeRenderer::Quad TreeRenderer::Project(const Affine& world, Vec2 p0, Vec2 p1) 
 void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque) {
     SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     ++quads_;
+    if (digestOnly_) {
+        const int place[6] = {q.axisAligned, q.x, q.y, q.w, q.h, opaque};
+        Mix(&texture, sizeof texture);
+        Mix(&c, sizeof c);
+        Mix(place, sizeof place);
+        if (!q.axisAligned) {
+            const Vec2 corners[4] = {q.tl, q.tr, q.br, q.bl};
+            Mix(corners, sizeof corners);
+        }
+        return;
+    }
     if (q.axisAligned) {
         SDL_Rect dst{q.x, q.y, q.w, q.h};
         if (texture) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <SDL_rect.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -33,6 +34,11 @@ class TreeRenderer {
 
     // Draws the tree into the viewport (the caller clears and presents).
     void Draw(Tree& tree, const Viewport& viewport);
+    // What Draw would draw, walked without drawing: a digest of every quad (place, picture,
+    // colour) and clip. Equal digests draw equal frames, so an unchanged frame need not be drawn.
+    uint64_t Digest(Tree& tree, const Viewport& viewport);
+    // The last walk began with an opaque backdrop over the whole output: no clear is needed.
+    bool coversWindow() const { return coversWindow_; }
     // Call once per frame before drawing: ages the caches and starts their counters.
     void NextFrame();
 
@@ -67,6 +73,9 @@ class TreeRenderer {
     void DrawBackdrop(const Picture& pic, Quad q, Color color);
     // Textured (nullptr: filled). An opaque texture drawn untinted is copied without blending.
     void Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque = false);
+    void SetClip(const SDL_Rect* clip);
+    void Mix(const void* bytes, size_t n);
+    void Walk(Tree& tree, const Viewport& viewport);
 
     SDL_Renderer* renderer_;
     FontChain& fonts_;
@@ -86,6 +95,9 @@ class TreeRenderer {
     bool holdLabels_ = false;
     int quads_ = 0;
     bool copyOpaque_ = false;
+    bool digestOnly_ = false;  // walking for Digest: nothing reaches the renderer
+    uint64_t digest_ = 0;
+    bool coversWindow_ = false;
 };
 
 }  // namespace engine::sdl
