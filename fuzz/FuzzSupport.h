@@ -4,6 +4,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,17 +20,23 @@ inline void Quiet() {
     engine::SetLogSink([](engine::LogLevel, std::string_view) {});
 }
 
-// A broken promise of the code under test: libFuzzer reports the abort and saves the input.
-inline void Require(bool ok) {
-    if (!ok) std::abort();
+// A broken promise of the code under test: says where, then libFuzzer reports the abort and saves
+// the input.
+inline void Require(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    if (ok) return;
+    std::fprintf(stderr, "check failed at %s:%d\n", file, line);
+    std::abort();
 }
 
-// A folder of this process for anything the game writes (share picture, saves), outside the repo;
-// in memory when the machine has /dev/shm, since some targets write a file for every input.
+// A folder of this process for anything the game writes (share picture, saves), outside the repo:
+// under KOLVINA_FUZZ_SCRATCH when set, else in memory when the machine has /dev/shm, since some
+// targets write a file for every input. Removed at a normal exit (a crash leaves it behind).
 inline const std::filesystem::path& Scratch() {
     static const std::filesystem::path dir = [] {
         std::error_code shm;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", shm)
+        const char* given = std::getenv("KOLVINA_FUZZ_SCRATCH");
+        const std::filesystem::path base = given && *given ? std::filesystem::path(given)
+                                           : std::filesystem::is_directory("/dev/shm", shm)
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
         std::filesystem::path p = base / ("kolvina-fuzz-" + std::to_string(getpid()));

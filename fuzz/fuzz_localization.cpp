@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string def =
         "\x01"
         "default";
-    for (int32_t index = -1; index <= static_cast<int32_t>(loc.langs.size()) + 1; ++index) {
+    // Before the first column, the first and last columns, and past the last.
+    const int32_t columns = static_cast<int32_t>(loc.langs.size());
+    for (int32_t index : {-1, 0, columns - 1, columns, columns + 1}) {
         loc.curIndex = index;
         (void)loc.getCurFlag();
         for (const auto& [key, texts] : loc.langData) {
@@ -76,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string got = loc.getLocalString(key, def);
             if (texts.empty()) fuzz::Require(got == def);
         }
-        // Keys of rows that were not loaded (repeats, rows without texts) and a key no row has.
-        for (size_t r = 1; r < rows.size() && r < 64; ++r)
-            if (!loc.langData.count(rows[r][0])) fuzz::Require(loc.getLocalString(rows[r][0], def) == def);
-        fuzz::Require(loc.getLocalString("\x02 no such key", def) == def);
     }
+    // Keys of rows that were not loaded (rows without texts) and a key that no row may have.
+    for (size_t r = 1; r < rows.size(); ++r)
+        if (!loc.langData.count(rows[r][0])) fuzz::Require(loc.getLocalString(rows[r][0], def) == def);
+    const std::string missing = "\x02 no such key";
+    if (!loc.langData.count(missing)) fuzz::Require(loc.getLocalString(missing, def) == def);
     // Every header label is a language the player can switch to; the first of equal labels wins.
     for (size_t i = 0; i < loc.langs.size() && i < 64; ++i) {
         fuzz::Require(loc.switchLang(loc.langs[i]));
@@ -89,9 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::Require(!loc.switchLang(static_cast<int32_t>(loc.langs.size())) && !loc.switchLang(-1));
 
-    // The same bytes as the device's language code, on both platform rules.
+    // The first cell as the device's language code, on both platform rules.
+    const std::string code = rows.empty() ? std::string() : rows[0][0].substr(0, 64);
     for (bool ios : {false, true}) {
-        const int32_t lang = Localization::DetectLanguage(text, ios);
+        const int32_t lang = Localization::DetectLanguage(code, ios);
         fuzz::Require(lang >= Localization::EN && lang <= Localization::ID);
     }
     return 0;

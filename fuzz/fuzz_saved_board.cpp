@@ -5,9 +5,9 @@
 // then one merge is played, the game is saved as on going to the background, and what was saved
 // reads back as the board on screen.
 //
-// One main scene serves every input (building it takes far longer than a restore); before each
-// input every screen but the game screen is closed, and showing the game screen deals the board
-// afresh, as a restart does.
+// One main scene serves every input (building it takes far longer than a restore). Before each
+// input every other screen is closed; the game screen is shown if it is not, else its restore
+// step runs again as when it is shown (the board is dealt afresh, as a restart does).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 20;
+constexpr float kStep = 1.0f / 10;
 
 struct Scene {
     engine::Runtime* rt = nullptr;
@@ -50,19 +50,21 @@ Scene& Get() {
     return s;
 }
 
-// Every screen and popup closed, the game screen too.
+// Every screen and popup closed but the game screen and the bars around it.
 void CloseScreens(UIManager& ui) {
     std::vector<BasePanel*> panels;
     ui.node().GetComponentsInChildren<BasePanel>(panels, true);
     for (BasePanel* p : panels)
-        if (p != ui.topPanel.get() && p != ui.bkgPanel.get()) p->node().SetActive(false);
+        if (p != ui.topPanel.get() && p != ui.bkgPanel.get() && p != ui.gamePanel.get() &&
+            p->node().activeSelf())
+            p->node().SetActive(false);
     for (engine::NodeRef* popup : {&ui.ratePanel, &ui.rewardPopup})
-        if (engine::Node* n = popup->get()) n->SetActive(false);
+        if (engine::Node* n = popup->get(); n && n->activeSelf()) n->SetActive(false);
 }
 
 // Frames until the board takes touches again (or the game has stopped), at most a few seconds.
 void Settle(engine::Runtime& rt, Game& game) {
-    for (int i = 0; i < 80 && game.holdTouchTim > 0 && game.status == PLAYSTATUS::RUN; ++i)
+    for (int i = 0; i < 40 && game.holdTouchTim > 0 && game.status == PLAYSTATUS::RUN; ++i)
         rt.RunFrame(kStep);
     rt.RunFrame(kStep);
 }
@@ -98,7 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rt.random().InitState(7);
     GamePanel& panel = *s.ui->gamePanel;
     Game& game = *Game::main;
-    panel.node().SetActive(true);  // restores the saved game
+    // Restores the saved game.
+    if (panel.node().activeInHierarchy()) {
+        panel.isEnd = false;
+        panel.UpdateLevel();
+    } else {
+        panel.node().SetActive(true);
+    }
 
     fuzz::Require(game.status == PLAYSTATUS::RUN);
     const bool guide = record->guideStep < 4 && game.isGuide;
@@ -122,6 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       saved->lastRecord == panel.targetScore);
     }
     // A game that has no move left runs its end on the screens for a while.
-    for (int i = 0; i < 40 && game.status != PLAYSTATUS::RUN; ++i) rt.RunFrame(kStep);
+    for (int i = 0; i < 20 && game.status != PLAYSTATUS::RUN; ++i) rt.RunFrame(kStep);
     return 0;
 }

@@ -59,11 +59,22 @@ run_one() {
     if [[ -d "$repo/fuzz/corpus/$t" ]]; then
         cp -L "$repo/fuzz/corpus/$t"/* "$dir/corpus/" 2>/dev/null || true
     fi
-    local dict=()
-    [[ -f "$repo/fuzz/dict/$t.dict" ]] && dict=(-dict="$repo/fuzz/dict/$t.dict")
+    local extra=()
+    [[ -f "$repo/fuzz/dict/$t.dict" ]] && extra=(-dict="$repo/fuzz/dict/$t.dict")
+    # The board keeps its tile pools from one input to the next, so nearly every input ends with
+    # more allocated than it began with and the check for leaks after each input would scan the
+    # heap every time (a fifth of the speed); leaks are still looked for at the end of the run.
+    case "$t" in
+        saved_board) extra+=(-detect_leaks=0) ;;
+    esac
+    # What the target writes while it runs goes to memory when the machine has /dev/shm.
+    local scratch
+    scratch="$(mktemp -d "$( [[ -d /dev/shm ]] && echo /dev/shm || echo /tmp )/kolvina-fuzz-$t.XXXXXX")"
     local status=0
-    "$build/fuzz/fuzz_$t" "$dir/corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=20 \
-        -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || status=$?
+    KOLVINA_FUZZ_SCRATCH="$scratch" "$build/fuzz/fuzz_$t" "$dir/corpus" "${extra[@]}" \
+        -max_total_time="$seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
+        >"$dir/log" 2>&1 || status=$?
+    rm -rf "$scratch"
     echo "$status" >"$dir/status"
 }
 
