@@ -31,8 +31,12 @@ FocusScope* NearestScope(const Node& n) {
     return nullptr;
 }
 
+// Shown, taking clicks, and not faded out or shrunk away (a screen coming in or leaving).
 bool Reachable(const Button& b) {
-    return b.interactable && b.IsShown() && b.node().activeInHierarchy() && b.node().WorldAlpha() > 0.05f;
+    if (!b.interactable || !b.IsShown() || !b.node().activeInHierarchy() || b.node().WorldAlpha() <= 0.05f)
+        return false;
+    Rect r = CanvasRect(b.node());
+    return r.max.x - r.min.x > 1 && r.max.y - r.min.y > 1;
 }
 
 // Which key moves the focus which way (y up).
@@ -170,30 +174,38 @@ void FocusManager::OnFrame() {
     FocusScope* top = TopScope();
     Node* topNode = top ? &top->node() : nullptr;
     std::vector<Button*> order = Reachable();
-    if (topNode != topScope_.get()) {
-        // A new screen or popup came up: its main action takes the focus.
+    if (topNode != topScope_.get() || (top && top->showings != topShowings_)) {
+        // A new screen or popup came up: its main action takes the focus, once it can be reached
+        // (a screen comes in by an animation).
         topScope_ = topNode;
+        topShowings_ = top ? top->showings : 0;
         focus_ = {};
         if (pressed_.get()) Release();
-        if (top && top->autoFocus) {
-            Node* first = top->firstFocus.empty() ? nullptr : topNode->Find(top->firstFocus);
-            Button* b = first ? first->GetComponent<Button>() : nullptr;
-            if (b && std::find(order.begin(), order.end(), b) != order.end())
-                SetFocus(b);
-            else if (!order.empty())
-                SetFocus(order.front());
-        }
+        firstPending_ = top && top->autoFocus;
     } else if (!focused() && focus_.get()) {
         focus_ = {};  // the focused button went away
     }
+    if (firstPending_) {
+        Node* first = top->firstFocus.empty() ? nullptr : topNode->Find(top->firstFocus);
+        Button* b = first ? first->GetComponent<Button>() : nullptr;
+        // A main action hidden on this showing (or none named): the first in reading order.
+        if ((!first || !first->activeInHierarchy()) && !order.empty()) b = order.front();
+        if (b && std::find(order.begin(), order.end(), b) != order.end()) {
+            SetFocus(b);
+            firstPending_ = false;
+        }
+    }
     // The first key while the ring is hidden only shows it.
-    if (in.KeyDownThisFrame(Key::Tab) && !(focused() && !ringShownLastFrame_))
+    if (in.KeyDownThisFrame(Key::Tab) && !(focused() && !ringShownLastFrame_)) {
         Move(in.shiftHeld() ? -1 : 1, order);
+        firstPending_ = false;
+    }
     if (!top || top->arrows) {
         for (const auto& a : kArrows) {
             if (!in.KeyDownThisFrame(a.key)) continue;
             if (focused() && !ringShownLastFrame_) continue;
             MoveTowards(a.dir, order);
+            firstPending_ = false;
         }
     }
     if (Button* b = focused()) {

@@ -47,11 +47,13 @@ class FocusManager : public Component {
     void Release();
     void PlaceRing(bool shown);
 
-    NodeRef focus_;     // node of the focused button
-    NodeRef pressed_;   // node of the button held down by a key
-    NodeRef topScope_;  // node of the modal scope last seen on top
-    NodeRef ring_;      // root child holding the ring's bars
+    NodeRef focus_;        // node of the focused button
+    NodeRef pressed_;      // node of the button held down by a key
+    NodeRef topScope_;     // node of the modal scope last seen on top
+    int topShowings_ = 0;  // and its showings then
+    NodeRef ring_;         // root child holding the ring's bars
     bool ringShownLastFrame_ = false;
+    bool firstPending_ = false;  // the top scope's first focus is still to be given
 };
 
 }  // namespace engine

@@ -13,8 +13,11 @@ class FocusScope : public Component {
     bool modal = true;       // the scopes drawn below it are out of reach
     bool autoFocus = true;   // a focus is given when the scope comes up (not on the board's screen)
     bool arrows = true;      // the arrow keys move the focus (on the board's screen they move the cursor)
+    int showings = 0;        // times shown: a scope shown again gives its first focus again
+
     bool WantsFrame() const override { return false; }
     void Load(const nlohmann::json& data) override;
+    void OnShow() override { ++showings; }
 };
 
 }  // namespace engine
