@@ -1,6 +1,11 @@
 // The whole game by keys, headless through the real input: every screen's focus order and first
 // focus, and a game from the guide to Play again played with keys only.
+#include <deque>
+#include <map>
+#include <random>
+
 #include "ScreenFixture.h"
+#include "board/views/Cursor.h"
 #include "engine/FocusManager.h"
 
 using engine::Key;
@@ -153,6 +158,151 @@ TEST_F(KeyboardPlayTest, ArrowsGoToTheNearestButtonThatWayAndEnterPressesIt) {
     rt->input().SetMousePosition({5, 5});
     Frames(1);
     EXPECT_FALSE(focus->ringShown());
+}
+
+// A player with the keys alone: the cursor walks to a tile, Space holds, the letters extend.
+class KeysOnlyGameTest : public KeyboardPlayTest {
+  protected:
+    std::mt19937 rng{11};
+    static constexpr Key kDirKeys[6] = {Key::W, Key::E, Key::D, Key::S, Key::A, Key::Q};
+
+    Cursor& TheCursor() const { return *game->cursor.get(); }
+    // The direction from a cell to its neighbour, or -1.
+    int Way(Cell from, Cell to) const {
+        for (int k = 0; k < 6; ++k) {
+            int nx, ny;
+            if (game->Neighbour(from.first, from.second, k, nx, ny) && Cell{nx, ny} == to) return k;
+        }
+        return -1;
+    }
+    // Walks the cursor there by the shortest way over the cells.
+    void CursorTo(Cell target) {
+        if (!TheCursor().shown) Tap(Key::W);  // the first key shows it
+        Cell from{TheCursor().x, TheCursor().y};
+        std::map<Cell, Cell> came{{from, from}};
+        std::deque<Cell> todo{from};
+        while (!todo.empty() && !came.count(target)) {
+            Cell c = todo.front();
+            todo.pop_front();
+            for (int k = 0; k < 6; ++k) {
+                int nx, ny;
+                if (game->Neighbour(c.first, c.second, k, nx, ny) && !came.count({nx, ny})) {
+                    came[{nx, ny}] = c;
+                    todo.push_back({nx, ny});
+                }
+            }
+        }
+        std::vector<Cell> path;
+        for (Cell c = target; c != from; c = came.at(c)) path.push_back(c);
+        Cell at = from;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            Tap(kDirKeys[Way(at, *it)]);
+            at = *it;
+        }
+        ASSERT_EQ((Cell{TheCursor().x, TheCursor().y}), target);
+    }
+    // Plays the chain; returns the sum of its tiles.
+    int64_t PlayChain(const std::vector<Cell>& chain) {
+        int64_t sum = 0;
+        for (Cell c : chain) sum += At(c)->number;
+        CursorTo(chain.front());
+        rt->input().PressKey(Key::Space);
+        rt->RunFrame(kFrame);
+        for (size_t i = 1; i < chain.size(); ++i) Tap(kDirKeys[Way(chain[i - 1], chain[i])]);
+        EXPECT_EQ(game->linkLines.size(), chain.size());
+        rt->input().ReleaseKey(Key::Space);
+        rt->RunFrame(kFrame);
+        return sum;
+    }
+    std::vector<Cell> FindPair() {
+        std::vector<std::vector<Cell>> pairs;
+        for (int x = 0; x < game->cellSizeX; ++x)
+            for (int y = 0; y < game->cellSizeY; ++y)
+                for (int k = 0; k < 6; ++k) {
+                    int nx, ny;
+                    if (game->Neighbour(x, y, k, nx, ny) && At(x, y)->numberLevel == At(nx, ny)->numberLevel)
+                        pairs.push_back({{x, y}, {nx, ny}});
+                }
+        if (pairs.empty()) return {};
+        return pairs[rng() % pairs.size()];
+    }
+    bool GuideReady() const {
+        if (!game->isGuide || game->guideDot.empty() || game->holdTouchTim > 0 ||
+            game->IsInvoking("GuideFill"))
+            return false;
+        for (Dot* d : game->guideDot)
+            if (!d || d->node().anchoredPosition != Pos({int(d->mPos.x), int(d->mPos.y)})) return false;
+        return true;
+    }
+};
+
+TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
+    BootOptions fresh;
+    fresh.guideStep = 0;
+    Start(fresh);
+    focus = rt->tree().FindObjectOfType<engine::FocusManager>();
+    ToMenu();
+    RunSeconds(0.8f);
+    ASSERT_EQ(Focused(), "startBtn");
+    Tap(Key::Enter);
+    ASSERT_TRUE(RunUntil([&] { return Shown(panel) && game->status == PLAYSTATUS::RUN; }, 2.0f));
+
+    // The guide's four boards, each played along its hand.
+    int64_t points = 0;
+    for (int step = 0; step < 4; ++step) {
+        ASSERT_TRUE(RunUntil([&] { return GuideReady(); }, 3.0f)) << "guide board " << step;
+        std::vector<Cell> chain;
+        for (Dot* d : game->guideDot) chain.push_back({int(d->mPos.x), int(d->mPos.y)});
+        int64_t sum = PlayChain(chain);
+        if (step == 3) points += sum;  // the last guided merge scores: the game proper begins
+    }
+    EXPECT_FALSE(game->isGuide);
+    EXPECT_EQ(GameUser::Instance->guideStep, 4);
+
+    // A normal board to its end.
+    int merges = 0;
+    for (int guard = 0; guard < 100000 && game->status == PLAYSTATUS::RUN; ++guard) {
+        if (!Settled() || game->IsInvoking("GameFinish")) {
+            rt->RunFrame(kFrame);
+            continue;
+        }
+        std::vector<Cell> pair = FindPair();
+        if (pair.empty()) {
+            rt->RunFrame(kFrame);
+            continue;
+        }
+        points += PlayChain(pair);
+        ++merges;
+    }
+    ASSERT_EQ(game->status, PLAYSTATUS::STOP) << "the game did not end";
+    EXPECT_GT(merges, 5);
+    EXPECT_EQ(panel->targetScore, points) << "the score is the sum of the merges";
+
+    // The revive offer, refused: the focus starts on the video, Tab goes on to the close button.
+    ASSERT_TRUE(RunUntil([&] { return Shown(revive); }, 2.0f));
+    RunSeconds(0.8f);
+    EXPECT_EQ(Focused(), "videoBtn");
+    Tap(Key::Tab);
+    ASSERT_EQ(Focused(), "closeBtn");
+    Tap(Key::Enter);
+
+    // The result, then Play again.
+    ASSERT_TRUE(RunUntil([&] { return Shown(pass); }, 3.0f));
+    EXPECT_EQ(OpenVideo(), nullptr);
+    FinishCountUp();
+    EXPECT_EQ(Text(pass->labNow), GamePanel::FormatScore(points));
+    RunSeconds(0.8f);
+    ASSERT_EQ(Focused(), "goOnBtn");
+    Tap(Key::Space);
+    ASSERT_TRUE(RunUntil([&] { return Shown(panel) && !Shown(pass); }, 2.0f));
+    EXPECT_EQ(panel->targetScore, 0);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2.0f));
+    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    std::vector<Cell> pair = FindPair();
+    ASSERT_FALSE(pair.empty());
+    int64_t first = PlayChain(pair);
+    RunSeconds(0.5f);
+    EXPECT_EQ(panel->targetScore, first);
 }
 
 }  // namespace
