@@ -30,6 +30,9 @@ namespace {
 
 constexpr int kLogicalW = 540, kLogicalH = 960;
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall is not allowed to jump the game far ahead
+// Frames of an unchanged picture after which the loop steps at kStillFrameRate.
+constexpr int kStillFramesBeforeSlowBeat = 30;
+constexpr int kStillFrameRate = 20;
 
 // A field of /proc/self/status in KiB: VmRSS (resident now) or VmHWM (the peak).
 long StatusKilobytes(const std::string& field) {
@@ -369,6 +372,7 @@ bool SdlApp::ResizePending() {
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e) {
+    stillFrames_ = 0;
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -431,7 +435,10 @@ void SdlApp::DrawFrame() {
     for (int attempt = 0;; ++attempt) {
         // Nothing moved, no text changed: the window already shows this frame.
         digest = drawer_->Digest(runtime_->tree(), viewport_);
-        if (attempt == 0 && !redraw_ && digest == shownDigest_) return;
+        if (attempt == 0 && !redraw_ && digest == shownDigest_) {
+            ++stillFrames_;
+            return;
+        }
         // Under an opaque backdrop over the whole window a clear would only be painted over.
         if (!drawer_->coversWindow()) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -447,6 +454,7 @@ void SdlApp::DrawFrame() {
     shownDigest_ = digest;
     redraw_ = false;
     lastDrawn_ = true;
+    stillFrames_ = 0;
     ++framesDrawn_;
     if (framesRun_ == 0 && std::getenv("KOLVINA_PRINT_STATS")) {
         // Wall-clock time of the first presented frame, for the start-up benchmark.
@@ -495,6 +503,9 @@ bool SdlApp::Step() {
             // ourselves. With nothing drawn the wait ends early at the next event, so input
             // is answered at once.
             int fps = std::max(1, runtime_->clock().targetFrameRate());
+            // Still for a while: a slower beat. A change that comes with the time (a label, a
+            // routine's next step) shows within its period; an event ends the wait at once.
+            if (stillFrames_ >= kStillFramesBeforeSlowBeat) fps = std::min(fps, kStillFrameRate);
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
             double wait = 1.0 / fps - spent;
@@ -547,8 +558,8 @@ int SdlApp::Finish() {
     SetPaused(true);
     runtime_->prefs().Flush();
     if (stats)
-        std::fprintf(stderr, "%s-stats frames=%d rss_kb=%ld hwm_kb=%ld\n", config_.app.name.c_str(),
-                     framesRun_, StatusKilobytes("VmRSS:"), StatusKilobytes("VmHWM:"));
+        std::fprintf(stderr, "%s-stats frames=%d drawn=%d rss_kb=%ld hwm_kb=%ld\n", config_.app.name.c_str(),
+                     framesRun_, framesDrawn_, StatusKilobytes("VmRSS:"), StatusKilobytes("VmHWM:"));
     Teardown();
     return status;
 }

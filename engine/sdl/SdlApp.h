@@ -118,6 +118,7 @@ class SdlApp {
     uint64_t shownDigest_ = 0;  // of the frame the window shows
     bool redraw_ = true;        // the window's picture was lost or resized: draw even if unchanged
     bool lastDrawn_ = false;    // the last step presented a frame
+    int stillFrames_ = 0;       // steps since the picture last changed or an event came
     bool away_ = false;
     bool freshClock_ = false;  // the next frame's time is one step, not the time away
     bool quit_ = false;
