@@ -127,8 +127,8 @@ FontChain::FontChain(std::vector<FontFiles> files) {
 
 FontChain::~FontChain() {
     for (auto& f : faces_) {
-        for (auto& [px, font] : f.regular) TTF_CloseFont(font);
-        for (auto& [px, font] : f.bold) TTF_CloseFont(font);
+        for (auto& [px, sized] : f.regular) TTF_CloseFont(sized.font);
+        for (auto& [px, sized] : f.bold) TTF_CloseFont(sized.font);
         TTF_CloseFont(f.probe);
     }
 }
@@ -137,7 +137,10 @@ TTF_Font* FontChain::FontFor(int face, int pixelSize, bool bold) {
     Face& f = faces_[static_cast<size_t>(face)];
     auto& map = bold ? f.bold : f.regular;
     auto it = map.find(pixelSize);
-    if (it != map.end()) return it->second;
+    if (it != map.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     const std::string& path = (bold && !f.noBoldFace) ? f.files.bold : f.files.regular;
     // A face without a bold weight of its own is not emboldened: thickened strokes run together in
     // dense characters (traditional Chinese above all). Its bold text is its regular weight, a
@@ -149,8 +152,28 @@ TTF_Font* FontChain::FontFor(int face, int pixelSize, bool bold) {
         LogWarning("font: cannot open " + path + ": " + TTF_GetError());
         return nullptr;
     }
-    map.emplace(pixelSize, font);
+    map.emplace(pixelSize, Face::Sized{font, frame_});
     return font;
+}
+
+void FontChain::NextFrame(int keepFrames) {
+    ++frame_;
+    for (auto& f : faces_)
+        for (auto* map : {&f.regular, &f.bold})
+            for (auto it = map->begin(); it != map->end();) {
+                if (frame_ - it->second.lastUsed > keepFrames) {
+                    TTF_CloseFont(it->second.font);
+                    it = map->erase(it);
+                } else {
+                    ++it;
+                }
+            }
+}
+
+int FontChain::openSizes() const {
+    size_t n = 0;
+    for (const auto& f : faces_) n += f.regular.size() + f.bold.size();
+    return static_cast<int>(n);
 }
 
 int FontChain::FaceOf(char32_t ch, int current) const {

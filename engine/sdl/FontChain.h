@@ -46,6 +46,10 @@ class FontChain {
     // opening one). A word wider than a whole line is split between its letters. Breaks already in
     // the text stay.
     std::string Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
+    // Starts a frame: a size of a face unused for keepFrames frames is closed (every size a
+    // resized window passed through would otherwise stay open).
+    void NextFrame(int keepFrames = 120);
+    int openSizes() const;
 
     static std::vector<char32_t> DecodeUtf8(const std::string& s);
     static std::string EncodeUtf8(const std::vector<char32_t>& s);
@@ -54,8 +58,12 @@ class FontChain {
     struct Face {
         FontFiles files;
         TTF_Font* probe = nullptr;  // for coverage questions
-        std::map<int, TTF_Font*> regular, bold;
-        bool noBoldFace = false;  // no bold file: bold is the regular weight, larger
+        struct Sized {
+            TTF_Font* font = nullptr;
+            long lastUsed = 0;
+        };
+        std::map<int, Sized> regular, bold;  // by pixel size
+        bool noBoldFace = false;             // no bold file: bold is the regular weight, larger
     };
     TTF_Font* FontFor(int face, int pixelSize, bool bold);
     int FaceOf(char32_t ch, int current) const;
@@ -64,6 +72,7 @@ class FontChain {
     int LineHeight(int pixelSize, bool bold, int* ascent);
 
     std::vector<Face> faces_;
+    long frame_ = 0;
 };
 
 }  // namespace engine::sdl

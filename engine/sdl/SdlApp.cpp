@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -208,6 +211,13 @@ bool SdlApp::OpenWindow() {
 
 int SdlApp::Start() {
     const AppOptions& o = config_.options;
+#ifdef __GLIBC__
+    // Pictures (sprites at a window size, text, captures) are large blocks freed again when the
+    // caches drop them. A fixed threshold keeps every such block in its own mapping, handed back
+    // to the system when freed; by default the threshold rises to the largest block freed, and
+    // from then on they come from the heap, which keeps its high-water mark for good.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
     if (!config_.app.name.empty()) SetLogName(config_.app.name);
     // Fonts first: without them there is nothing to show, and nothing has been written yet.
     std::string err;

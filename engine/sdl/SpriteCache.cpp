@@ -157,8 +157,13 @@ void SpriteCache::NextFrame(int keepFrames) {
         if (!s.vector) continue;  // one size only, kept
         for (auto it = s.pending.begin(); it != s.pending.end();)
             it = frame_ - it->second.lastAsked > 1 ? s.pending.erase(it) : std::next(it);
+        // A size another size of the sprite has replaced (a resized window) goes after a short
+        // while, not after keepFrames: a drag-resize visits hundreds of sizes.
+        long newest = 0;
+        for (auto& [size, sized] : s.sizes) newest = std::max(newest, sized.lastUsed);
         for (auto it = s.sizes.begin(); it != s.sizes.end();) {
-            if (frame_ - it->second.lastUsed > keepFrames) {
+            const long idle = frame_ - it->second.lastUsed;
+            if (idle > keepFrames || (it->second.lastUsed < newest && idle > kSupersededFrames)) {
                 Free(it->second);
                 it = s.sizes.erase(it);
                 continue;

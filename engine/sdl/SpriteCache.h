@@ -36,8 +36,10 @@ class SpriteCache {
     // For renderers that tint slowly (software): bake tints into the pixels instead.
     void SetPretint(bool on) { pretint_ = on; }
     bool Exists(const std::string& name);
-    // Starts a frame: sizes unused for `keepFrames` frames are freed.
+    // Starts a frame: sizes unused for `keepFrames` frames are freed, and a size that a newer
+    // size of the same sprite replaced after kSupersededFrames.
     void NextFrame(int keepFrames = 120);
+    static constexpr int kSupersededFrames = 20;
     void Clear();
     int rastersThisFrame() const { return rasters_; }
     size_t textureCount() const;

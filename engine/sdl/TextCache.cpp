@@ -24,6 +24,11 @@ void TextCache::Clear() {
     entries_.clear();
 }
 
+bool TextCache::SameText(const Key& a, const Key& b) {
+    return std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b) &&
+           std::get<2>(a) == std::get<2>(b);
+}
+
 void TextCache::NextFrame(int keepFrames) {
     ++frame_;
     renders_ = 0;
@@ -31,8 +36,23 @@ void TextCache::NextFrame(int keepFrames) {
         it = frame_ - it->second.lastAsked > 1 ? pending_.erase(it) : std::next(it);
     for (auto it = layouts_.begin(); it != layouts_.end();)
         it = frame_ - it->second.lastUsed > keepFrames ? layouts_.erase(it) : std::next(it);
+    // The sizes of one text sit side by side (the size is the key's last part). A size another
+    // size of the same text has replaced (a resized window, a label that grew) goes after a
+    // short while, not after keepFrames: a drag-resize visits hundreds of sizes.
+    long newest = 0;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        auto next = std::next(it);
+        const bool firstOfText = it == entries_.begin() || !SameText(std::prev(it)->first, it->first);
+        if (firstOfText) {
+            newest = it->second.lastUsed;
+            for (auto j = next; j != entries_.end() && SameText(j->first, it->first); ++j)
+                newest = std::max(newest, j->second.lastUsed);
+        }
+        it->second.superseded = it->second.lastUsed < newest;
+    }
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames) {
+        const long idle = frame_ - it->second.lastUsed;
+        if (idle > keepFrames || (it->second.superseded && idle > kSupersededFrames)) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
             it = entries_.erase(it);
         } else {

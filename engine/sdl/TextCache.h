@@ -39,8 +39,10 @@ class TextCache {
     };
     Setting Layout(const std::string& utf8, int pixelSize, bool bold, int boxW, int boxH, bool wrap,
                    int floorSize);
-    // Starts a frame: entries unused for `keepFrames` frames are freed.
+    // Starts a frame: entries unused for `keepFrames` frames are freed, and a size of a text
+    // that a newer size of it replaced after kSupersededFrames.
     void NextFrame(int keepFrames = 120);
+    static constexpr int kSupersededFrames = 20;
     void Clear();
     size_t size() const { return entries_.size(); }
     int rendersThisFrame() const { return renders_; }
@@ -50,7 +52,9 @@ class TextCache {
     struct Entry {
         Text text;
         long lastUsed = 0;
+        bool superseded = false;
     };
+    static bool SameText(const Key& a, const Key& b);
     SDL_Renderer* renderer_;
     FontChain& fonts_;
     struct Pending {

@@ -47,6 +47,8 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteF
 void TreeRenderer::NextFrame() {
     sprites_.NextFrame();
     texts_.NextFrame();
+    // After the texts: a size closed here has no text left that was set with it.
+    fonts_.NextFrame(TextCache::kSupersededFrames * 3);
 }
 
 void TreeRenderer::Draw(Tree& tree, const Viewport& viewport) {

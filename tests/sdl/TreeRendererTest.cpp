@@ -1,6 +1,8 @@
 // Drawing of the node tree into a software canvas, checked by pixel.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestOptions.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
@@ -182,6 +184,112 @@ TEST_F(TreeDraw, SpritesAreRasterisedOncePerSize) {
     EXPECT_EQ(sprites.textureCount(), 2u);
     EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({200, -40})), {0, 255, 255, 255}));
     EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-200, -40})), {255, 255, 255, 255}));
+}
+
+// A window resized through many sizes (a drag) leaves only the pictures, texts and font sizes it
+// now draws with, soon after it stops; not one of each per size it passed through.
+TEST_F(TreeDraw, SizesAWindowPassedThroughAreLetGoSoon) {
+    auto& sprites = canvas.drawer().sprites();
+    auto& texts = canvas.drawer().texts();
+    Node* tile = Make("tile", {0, 0}, {200, 200});
+    Paint(tile, "test_hex", Color{1, 1, 1, 1});
+    Node* lab = Make("lab", {0, 0}, {200, 200}, tile);
+    Text(lab, "64", Color{1, 1, 1, 1}, 80);
+    Node* still = Make("still", {-300, 0}, {100, 100});
+    Paint(still, "test_hex", Color{1, 1, 1, 1});
+    Text(still, "2", Color{1, 1, 1, 1}, 40);
+    canvas.Draw(rt);
+    const int fontSizes = canvas.drawer().fonts().openSizes();
+    // Each size rests a few frames, long enough to get its own picture and text.
+    for (int size = 210; size <= 400; size += 10) {
+        tile->SetSize({static_cast<float>(size), static_cast<float>(size)});
+        lab->GetComponent<engine::Label>()->fontSize = size * 0.4f;
+        for (int i = 0; i < 4; ++i) canvas.Draw(rt);
+    }
+    EXPECT_GT(canvas.drawer().fonts().openSizes(), fontSizes + 5);
+    for (int i = 0; i < 4 * engine::sdl::TextCache::kSupersededFrames; ++i) canvas.Draw(rt);
+    // The tile at its last size and the still node: two pictures, two texts.
+    EXPECT_EQ(sprites.textureCount(), 2u);
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_LE(canvas.drawer().fonts().openSizes(), fontSizes + 2);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, -150})), {255, 255, 255, 255}));
+}
+
+// The digest of a frame: equal while nothing changes, different for any change that shows.
+TEST_F(TreeDraw, TheDigestChangesWithWhatIsDrawnOnly) {
+    Node* n = Make("n", {0, 0}, {200, 200});
+    auto* pic = Paint(n, "test_hex", Color{1, 1, 1, 1});
+    Node* lab = Make("lab", {0, 0}, {200, 200}, n);
+    auto* label = Text(lab, "8", Color{1, 1, 1, 1}, 60);
+    Node* hidden = Make("hidden", {300, 0}, {100, 100});
+    Paint(hidden, "test_hex", Color{1, 1, 1, 1});
+    hidden->SetActive(false);
+    auto digest = [&] {
+        canvas.drawer().NextFrame();
+        return canvas.drawer().Digest(rt.tree(), canvas.viewport());
+    };
+    const uint64_t still = digest();
+    EXPECT_EQ(digest(), still);
+    hidden->anchoredPosition = {320, 0};  // not drawn: no change
+    EXPECT_EQ(digest(), still);
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    const Case cases[] = {
+        {"text", [&] { label->text = "16"; }, [&] { label->text = "8"; }},
+        {"tint",
+         [&] {
+             pic->color = Color{1, 0, 0, 1};
+         },
+         [&] {
+             pic->color = Color{1, 1, 1, 1};
+         }},
+        {"place",
+         [&] {
+             n->anchoredPosition = {1, 0};
+         },
+         [&] {
+             n->anchoredPosition = {0, 0};
+         }},
+        {"turn",
+         [&] {
+             n->localEuler = {0, 0, 10};
+         },
+         [&] {
+             n->localEuler = {0, 0, 0};
+         }},
+        {"shown", [&] { hidden->SetActive(true); }, [&] { hidden->SetActive(false); }},
+        {"clip", [&] { n->clipChildren = true; }, [&] { n->clipChildren = false; }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_NE(digest(), still) << c.what;
+        c.undo();
+        EXPECT_EQ(digest(), still) << c.what << " undone";
+    }
+}
+
+// Only an opaque backdrop drawn first over the whole output makes the frame's clear needless.
+TEST_F(TreeDraw, AnOpaqueBackdropFirstCoversTheWindow) {
+    Node* back = Make("back", {0, 0}, {1080, 1920});
+    auto* pic = Paint(back, "", Color{0.1f, 0.2f, 0.3f, 1});
+    pic->fillWindow = true;
+    canvas.drawer().Digest(rt.tree(), canvas.viewport());
+    EXPECT_TRUE(canvas.drawer().coversWindow());
+    pic->color.a = 0.5f;
+    canvas.drawer().Digest(rt.tree(), canvas.viewport());
+    EXPECT_FALSE(canvas.drawer().coversWindow()) << "see-through";
+    pic->color.a = 1;
+    pic->fillWindow = false;
+    canvas.drawer().Digest(rt.tree(), canvas.viewport());
+    EXPECT_FALSE(canvas.drawer().coversWindow()) << "not the whole window";
+    pic->fillWindow = true;
+    Node* first = Make("first", {0, 0}, {100, 100});
+    Paint(first, "", Color{1, 1, 1, 1});
+    first->SetSiblingIndex(0);
+    canvas.drawer().Digest(rt.tree(), canvas.viewport());
+    EXPECT_FALSE(canvas.drawer().coversWindow()) << "something drawn under it";
 }
 
 TEST_F(TreeDraw, AScaleAnimationBorrowsSizesUntilItSettles) {

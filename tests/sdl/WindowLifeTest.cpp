@@ -163,3 +163,52 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
 #endif
 
 }  // namespace
+
+// A still picture is drawn once; what changes it (a text, a colour, a place) is drawn the frame it
+// changes; a window whose picture was lost (exposed) or resized is drawn again though unchanged.
+TEST(WindowLife, AStillPictureIsNotDrawnAgain) {
+    sdltest::TempDir tmp;
+    SdlApp app(Config(tmp));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    engine::Node* n = app.runtime().tree().CreateNode("score");
+    n->SetSize({400, 100});
+    auto* label = n->AddComponent<engine::Label>();
+    label->text = "128";
+    label->fontSize = 60;
+    auto* pic = n->AddComponent<engine::Picture>();
+    pic->color = engine::Color{0.2f, 0.4f, 0.6f, 1};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Step());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own start-up events
+    ASSERT_TRUE(app.Step());
+    const int drawn = app.framesDrawn();
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.framesDrawn(), drawn) << "nothing changed";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"text", [&] { label->text = "256"; }},
+        {"colour",
+         [&] {
+             pic->color = engine::Color{0.9f, 0.4f, 0.6f, 1};
+         }},
+        {"place",
+         [&] {
+             n->anchoredPosition = {30, 0};
+         }},
+        {"opacity", [&] { n->alpha = 0.5f; }},
+        {"exposed", [&] { PushWindowEvent(app.window(), SDL_WINDOWEVENT_EXPOSED); }},
+    };
+    for (const auto& c : changes) {
+        const int before = app.framesDrawn();
+        c.make();
+        ASSERT_TRUE(app.Step());
+        EXPECT_EQ(app.framesDrawn(), before + 1) << c.what;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Step());
+        EXPECT_EQ(app.framesDrawn(), before + 1) << c.what << ": then still again";
+    }
+    EXPECT_EQ(app.Finish(), 0);
+}
