@@ -1,9 +1,14 @@
 #include "screens/KeyBoardListener.h"
 
 #include "engine/Runtime.h"
+#include "engine/Tree.h"
+#include "services/ads/AdPlaceholder.h"
 
 void KeyBoardListener::OnFrame() {
     if (!engine::rt().input().backKeyDown()) return;
+    // A full-screen ad owns the screen while it plays: the key must not pause or leave what is
+    // behind it.
+    if (engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>()) return;
     if (!onPopupBackKey.empty())
         onPopupBackKey();
     else if (!onBackKeyEvent.empty())

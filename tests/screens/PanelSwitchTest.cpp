@@ -1,6 +1,7 @@
 // Leaving a panel: NextPanel and NextFunction deferred to the end of the frame for panels with an
 // animation controller and at once for the others, the isEnd lock, and the back-key listener.
 #include "ScreenFixture.h"
+#include "services/ads/AdPlaceholder.h"
 
 namespace {
 
@@ -92,6 +93,26 @@ TEST_F(PanelSwitchTest, BackKeyReachesTheHandlersSubscribedWhenItWentDown) {
     calls.clear();
     BackKey();
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "late"}));
+}
+
+TEST_F(PanelSwitchTest, BackKeyWaitsWhileAnAdPlaysOverTheScreens) {
+    int calls = 0;
+    engine::Subscription sub = ui->kbl->onBackKeyEvent.Add([&] { ++calls; });
+    ads::AdShowResult result{};
+    bool ended = false;
+    ads::AdPlaceholder* ad = ads::AdPlaceholder::Open(3, [&](ads::AdShowResult r) {
+        result = r;
+        ended = true;
+    });
+    ASSERT_NE(ad, nullptr);
+    BackKey();
+    EXPECT_EQ(calls, 0) << "the key went past the playing video";
+    EXPECT_FALSE(ended) << "the key does not end the video either";
+    Frames(4 * 60);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(result, ads::AdShowResult::Finished);
+    BackKey();
+    EXPECT_EQ(calls, 1) << "once the video is gone the key reaches the screens again";
 }
 
 }  // namespace
