@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "board/Game.h"
@@ -330,6 +331,17 @@ void GamePanel::UpdateLevel() {
     }
 }
 
+void GamePanel::AddScore(int64_t addNum) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    if (addNum > 0 && targetScore > kMax - addNum)
+        targetScore = kMax;
+    else if (addNum < 0 && targetScore < kMin - addNum)
+        targetScore = kMin;
+    else
+        targetScore += addNum;
+}
+
 void GamePanel::OnTipKeys() {
     const engine::Input& in = engine::rt().input();
     using engine::Key;
@@ -387,7 +399,12 @@ void GamePanel::OnFrame() {
     }
     // The shown score closes a fifth of the gap each frame and lands once the step is 1 or less.
     if (nowScore != targetScore) {
-        int64_t step = static_cast<int64_t>(static_cast<double>(targetScore - nowScore) * 0.2);
+        // The gap's size taken unsigned: between the ends of the range it does not fit int64_t.
+        const bool up = targetScore > nowScore;
+        const uint64_t gap = up ? static_cast<uint64_t>(targetScore) - static_cast<uint64_t>(nowScore)
+                                : static_cast<uint64_t>(nowScore) - static_cast<uint64_t>(targetScore);
+        const int64_t fifth = static_cast<int64_t>(static_cast<double>(gap) * 0.2);
+        int64_t step = up ? fifth : -fifth;
         if (step > 1 || step < -1) {
             nowScore += step;
         } else {

@@ -78,8 +78,9 @@ class GamePanel : public BasePanel {
 
     // Restores the saved score and time and starts the board.
     void UpdateLevel();
-    // Adds a merge's points (negative for an undone merge).
-    void AddScore(int64_t addNum) { targetScore += addNum; }
+    // Adds a merge's points (negative for an undone merge). A saved score is taken as stored, so
+    // the sum holds at the ends of the range instead of overflowing.
+    void AddScore(int64_t addNum);
     // Asks for an interstitial after delayTim seconds; a later call replaces a pending one.
     void DelayNgs(float delayTim);
     void InvokeAds();

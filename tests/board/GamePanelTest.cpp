@@ -1,5 +1,7 @@
 // The game screen's side of the board: score keeping and its roll, play time text, the
 // interstitial request, the guide hand, the lock at the end; and the random re-seed.
+#include <limits>
+
 #include "BoardFixture.h"
 #include "persistence/Storage.h"
 #include "services/BridgeLog.h"
@@ -52,6 +54,42 @@ TEST_F(GamePanelTest, ShownScoreRollsTowardTheScore) {
         rt->RunFrame(kFrame);
         EXPECT_EQ(panel->nowScore, shown);
     }
+}
+
+TEST_F(GamePanelTest, ScoreHoldsAtTheEndsOfItsRange) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        const char* name;
+        int64_t restored;
+        std::vector<int64_t> added;
+        int64_t score;
+    };
+    const Case cases[] = {
+        {"points past the largest score", kMax - 5, {8}, kMax},
+        {"the largest points on a large saved score", int64_t{1} << 53, {kMax}, kMax},
+        {"an undone merge past the smallest score", kMin + 5, {-8}, kMin},
+        {"from the smallest score to the largest", kMin, {kMax, kMax}, kMax - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameUser::Instance->lastRecord = c.restored;
+        panel->UpdateLevel();
+        for (int64_t points : c.added) {
+            panel->AddScore(points);
+            rt->RunFrame(kFrame);
+        }
+        EXPECT_EQ(panel->targetScore, c.score);
+        RunSeconds(5);
+        EXPECT_EQ(panel->nowScore, c.score) << "the shown score lands on the score";
+    }
+
+    // Two top tiles merged on a large saved score: the merge's points are held at the largest.
+    GameUser::Instance->lastRecord = int64_t{1} << 53;
+    panel->UpdateLevel();
+    Place({{{2, 2}, HexBoard::kMaxLevel}, {{2, 3}, HexBoard::kMaxLevel}});
+    DragAndRelease({{2, 2}, {2, 3}});
+    EXPECT_EQ(panel->targetScore, kMax);
 }
 
 TEST_F(GamePanelTest, PlayTimeRunsOnlyWhileTheBoardRuns) {
