@@ -216,8 +216,10 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile() {
              "");
         return Check::Failed;
     }
+    // The full check, not the quick one: only it compares the key index with the table, and a
+    // file whose index misses rows would open but never find (nor keep) what it holds.
     std::vector<std::string> verdict;
-    rc = Rows("PRAGMA quick_check(1)", &verdict);
+    rc = Rows("PRAGMA integrity_check(1)", &verdict);
     if (IsDamage(rc) || (rc == SQLITE_DONE && verdict != std::vector<std::string>{"ok"}))
         return Check::Damaged;
     if (rc != SQLITE_DONE) {

@@ -218,11 +218,11 @@ std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path
 }
 
 // Bytes of a real store holding enough rows to fill several pages, closed and checkpointed.
-std::string StoreBytes(const std::filesystem::path& scratch) {
+std::string StoreBytes(const std::filesystem::path& scratch, int rows = 40) {
     {
         auto store = SqlitePreferenceStore::Open(scratch);
         if (!store) return {};
-        for (int i = 0; i < 40; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'v'));
+        for (int i = 0; i < rows; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'v'));
         store->Flush();
     }
     return Bytes(scratch).value_or("");
@@ -235,6 +235,13 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
     std::fill(zeroedHeader.begin(), zeroedHeader.begin() + 16, '\0');
     std::string garbledPages = store;
     for (size_t i = 4096; i < garbledPages.size(); ++i) garbledPages[i] = static_cast<char>(i * 131 % 251);
+    // The key index (page 3, one leaf) of the same store with half the rows: every page is well
+    // formed, but lookups by key miss the rows the index lacks.
+    const std::string halfStore = StoreBytes(dir_ / "scratch-half.sqlite3", 20);
+    ASSERT_EQ(halfStore.size() % 4096, 0u);
+    ASSERT_GT(halfStore.size(), 3 * 4096u);
+    std::string indexOutOfStep = store;
+    indexOutOfStep.replace(2 * 4096, 4096, halfStore, 2 * 4096, 4096);
     struct Case {
         const char* name;
         std::string bytes;
@@ -243,6 +250,7 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
         {"a few stray bytes", "hello"},
         {"header wiped", zeroedHeader},
         {"table pages garbled", garbledPages},
+        {"key index out of step with the table", indexOutOfStep},
     };
     // "<name>.damaged-YYYYMMDD-HHMMSS", perhaps with "-N" after it.
     auto asideName = [&](const std::string& name) {
