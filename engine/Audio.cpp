@@ -46,40 +46,47 @@ float RecordingAudio::ClipLength(ClipId clip) const {
 VoiceId RecordingAudio::Play(ClipId clip, float volume) {
     if (clip < 0 || clip >= static_cast<ClipId>(clips_.size())) return -1;
     const Clip& c = clips_[static_cast<size_t>(clip)];
-    played_.push_back({c.path, volume, now_});
-    voices_.push_back({now_ + c.length, false, false, 0});
-    return static_cast<VoiceId>(voices_.size() - 1);
+    if (historyLimit_ > 0) {
+        if (played_.size() >= historyLimit_) played_.pop_front();
+        played_.push_back({c.path, volume, now_});
+    }
+    std::erase_if(voices_, [this](const auto& v) { return Ended(v.second); });
+    const VoiceId id = nextVoice_;
+    // Ids wrap before they turn negative; one that old has long ended.
+    nextVoice_ = nextVoice_ == std::numeric_limits<VoiceId>::max() ? 0 : nextVoice_ + 1;
+    voices_[id] = {now_ + c.length, false, false, 0};
+    return id;
 }
 
 bool RecordingAudio::IsPlaying(VoiceId v) const {
-    if (v < 0 || v >= static_cast<VoiceId>(voices_.size())) return false;
-    const Voice& x = voices_[static_cast<size_t>(v)];
-    return !x.stopped && (x.paused || now_ < x.end);
+    auto it = voices_.find(v);
+    return it != voices_.end() && !Ended(it->second);
 }
 
 void RecordingAudio::Pause(VoiceId v) {
     if (!IsPlaying(v)) return;
-    Voice& x = voices_[static_cast<size_t>(v)];
+    Voice& x = voices_.at(v);
     if (x.paused) return;
     x.paused = true;
     x.remaining = x.end - now_;
 }
 
 void RecordingAudio::Resume(VoiceId v) {
-    if (v < 0 || v >= static_cast<VoiceId>(voices_.size())) return;
-    Voice& x = voices_[static_cast<size_t>(v)];
+    auto it = voices_.find(v);
+    if (it == voices_.end()) return;
+    Voice& x = it->second;
     if (!x.paused || x.stopped) return;
     x.paused = false;
     x.end = now_ + x.remaining;
 }
 
 void RecordingAudio::Stop(VoiceId v) {
-    if (v >= 0 && v < static_cast<VoiceId>(voices_.size())) voices_[static_cast<size_t>(v)].stopped = true;
+    if (auto it = voices_.find(v); it != voices_.end()) it->second.stopped = true;
 }
 
 int RecordingAudio::PlayingCount() const {
     int n = 0;
-    for (size_t i = 0; i < voices_.size(); ++i) n += IsPlaying(static_cast<VoiceId>(i)) && !voices_[i].paused;
+    for (const auto& [id, x] : voices_) n += !Ended(x) && !x.paused;
     return n;
 }
 

@@ -1,7 +1,11 @@
 // What the game needs of sound playback. The SDL backend plays through SDL_mixer; headless runs
 // and tests use RecordingAudio, which keeps a list of what was played.
 #pragma once
+#include <cstddef>
+#include <deque>
+#include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,7 +29,9 @@ class Audio {
 };
 
 // Keeps clip lengths from the WAV headers and treats a voice as playing for the clip's length
-// of unscaled time, advanced by Advance().
+// of unscaled time, advanced by Advance(). A voice that has ended is forgotten (its id reads as
+// not playing, as it did), and the list of what was played keeps the latest historyLimit plays:
+// a long headless run (a few thousand plays a game) stays within bounded memory.
 class RecordingAudio : public Audio {
   public:
     struct Played {
@@ -33,6 +39,9 @@ class RecordingAudio : public Audio {
         float volume;
         double at;
     };
+    static constexpr size_t kDefaultHistory = 10000;
+    explicit RecordingAudio(size_t historyLimit = kDefaultHistory) : historyLimit_(historyLimit) {}
+
     ClipId LoadClip(const std::string& path) override;
     float ClipLength(ClipId clip) const override;
     VoiceId Play(ClipId clip, float volume) override;
@@ -42,7 +51,7 @@ class RecordingAudio : public Audio {
     void Resume(VoiceId voice) override;
     void Advance(double seconds) { now_ += seconds; }
 
-    const std::vector<Played>& played() const { return played_; }
+    const std::deque<Played>& played() const { return played_; }
     int PlayingCount() const;  // voices heard now (paused ones are silent)
 
   private:
@@ -56,9 +65,13 @@ class RecordingAudio : public Audio {
         bool paused = false;
         double remaining = 0;  // while paused
     };
+    bool Ended(const Voice& v) const { return v.stopped || (!v.paused && now_ >= v.end); }
+
     std::vector<Clip> clips_;
-    std::vector<Voice> voices_;
-    std::vector<Played> played_;
+    std::unordered_map<VoiceId, Voice> voices_;  // the voices not ended yet
+    VoiceId nextVoice_ = 0;
+    std::deque<Played> played_;
+    size_t historyLimit_;
     double now_ = 0;
 };
 

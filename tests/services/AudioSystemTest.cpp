@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "ServicesTestSupport.h"
 #include "TestOptions.h"
@@ -192,4 +194,34 @@ TEST_F(AudioTest, PausedEffectNeitherPlaysOnNorAgesAndResumesWhereItWas) {
     EXPECT_FALSE(audio().IsPlaying(fx->AS));
     Frames(static_cast<int>(clip * 60) + 2);
     EXPECT_EQ(Alive(), 0);
+}
+
+TEST(RecordingAudioTest, ALongRunKeepsTheLatestPlaysAndEveryVoiceStillPlaying) {
+    engine::RecordingAudio audio(3);
+    const engine::ClipId clip =
+        audio.LoadClip((fs::path(KOLVINA_RESOURCE_DIR) / "music" / "btn.wav").string());
+    ASSERT_GE(clip, 0);
+    const double length = audio.ClipLength(clip);
+    const engine::VoiceId paused = audio.Play(clip, 1);
+    audio.Pause(paused);
+    const engine::VoiceId stopped = audio.Play(clip, 1);
+    audio.Stop(stopped);
+    std::vector<engine::VoiceId> ids{paused, stopped};
+    for (int i = 0; i < 1000; ++i) {
+        audio.Advance(length * 0.6);
+        ids.push_back(audio.Play(clip, static_cast<float>(i)));
+    }
+    EXPECT_EQ(std::set<engine::VoiceId>(ids.begin(), ids.end()).size(), ids.size()) << "no id is given twice";
+    ASSERT_EQ(audio.played().size(), 3u);
+    EXPECT_EQ(audio.played().back().volume, 999.0f);
+    EXPECT_EQ(audio.played().front().volume, 997.0f);
+    EXPECT_TRUE(audio.IsPlaying(paused)) << "a paused voice outlives the plays after it";
+    EXPECT_FALSE(audio.IsPlaying(stopped));
+    EXPECT_FALSE(audio.IsPlaying(ids[2])) << "an early voice has ended";
+    EXPECT_TRUE(audio.IsPlaying(ids.back()));
+    EXPECT_EQ(audio.PlayingCount(), 2) << "the last two overlap; the paused one is silent";
+    audio.Resume(paused);
+    EXPECT_EQ(audio.PlayingCount(), 3);
+    audio.Advance(length + 0.01);
+    EXPECT_FALSE(audio.IsPlaying(paused)) << "resumed, it ends after the rest of its clip";
 }
