@@ -52,6 +52,15 @@ long long WallNs() {
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+// With KOLVINA_PRINT_STATS set: the wall-clock time and memory at a step of the start, for the
+// start-up breakdown (bench/start-stages.sh).
+void Mark(const std::string& app, const char* stage) {
+    static const bool on = std::getenv("KOLVINA_PRINT_STATS") != nullptr;
+    if (!on) return;
+    std::fprintf(stderr, "%s-stats stage=%s ns=%lld rss_kb=%ld hwm_kb=%ld\n", app.c_str(), stage, WallNs(),
+                 StatusKilobytes("VmRSS:"), StatusKilobytes("VmHWM:"));
+}
+
 // Only web links leave the game; anything else could start a local program.
 bool IsWebLink(const std::string& url) {
     auto lower = url.substr(0, 8);
@@ -219,6 +228,7 @@ int SdlApp::Start() {
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     if (!config_.app.name.empty()) SetLogName(config_.app.name);
+    Mark(config_.app.name, "start");
     // Fonts first: without them there is nothing to show, and nothing has been written yet.
     std::string err;
     auto fontFiles = FontLocator::FindChain(&err);
@@ -237,6 +247,7 @@ int SdlApp::Start() {
             1, "the scene " + (resources / config_.scene).string() + ".json is missing or not valid JSON");
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
+    Mark(config_.app.name, "store");
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, config_.app.title.c_str());
@@ -247,6 +258,7 @@ int SdlApp::Start() {
                            "); run with --headless to play without a window");
     }
     sdlStarted_ = true;
+    Mark(config_.app.name, "sdl");
     // Pads are optional: without the subsystem the game plays by mouse and keys alone. Pads
     // already plugged in arrive as added-device events, as do those plugged in later.
     if (!o.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -273,8 +285,10 @@ int SdlApp::Start() {
         return Fail(1, error_);
     }
 
+    Mark(config_.app.name, "window");
     fonts_ = std::make_unique<FontChain>(std::move(fontFiles));
     if (fonts_->faceCount() == 0) return Fail(1, "no font of the chain could be opened");
+    Mark(config_.app.name, "fonts");
 
     RuntimeOptions ro;
     ro.prefs = std::move(prefs);
@@ -292,6 +306,7 @@ int SdlApp::Start() {
         recording_ = rec.get();
         ro.audio = std::move(rec);
     }
+    Mark(config_.app.name, "sound");
     ro.resourceRoot = resources;
     ro.platform.kind = PlatformKind::Other;
     ro.platform.desktop = true;
@@ -325,12 +340,14 @@ int SdlApp::Start() {
     UpdateViewport();
     drawer_ = std::make_unique<TreeRenderer>(renderer_, spriteFolder, *fonts_);
 
+    Mark(config_.app.name, "runtime");
     if (config_.registerComponents) config_.registerComponents();
     if (config_.onRuntimeReady) config_.onRuntimeReady(*runtime_);
     // A scene that cannot be built stops the start before any of its components ran.
     if (!config_.scene.empty() && !runtime_->tree().Instantiate(config_.scene))
         return Fail(1, "the scene " + (resources / config_.scene).string() +
                            ".json cannot be built: " + runtime_->tree().lastBuildError());
+    Mark(config_.app.name, "scene");
     lastCounter_ = SDL_GetPerformanceCounter();
     return 0;
 }
@@ -469,6 +486,7 @@ void SdlApp::DrawFrame() {
     if (framesRun_ == 0 && std::getenv("KOLVINA_PRINT_STATS")) {
         // Wall-clock time of the first presented frame, for the start-up benchmark.
         std::fprintf(stderr, "%s-stats first_present_ns=%lld\n", config_.app.name.c_str(), WallNs());
+        Mark(config_.app.name, "first-frame");
     }
 }
 
