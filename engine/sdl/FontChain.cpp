@@ -121,6 +121,18 @@ FontChain::FontChain(std::vector<FontFiles> files) {
             continue;
         }
         face.noBoldFace = f.bold.empty();
+        if (!faces_.empty()) {
+            // A fallback face (the CJK one is large: each size open costs a quarter MiB) is
+            // closed again; what every line needs of it is its height at each size.
+            face.metrics.resize(kMetricSizes);
+            for (int px = 1; px < kMetricSizes; ++px)
+                if (TTF_SetFontSize(face.probe, px) == 0)
+                    face.metrics[static_cast<size_t>(px)] = {
+                        static_cast<short>(TTF_FontAscent(face.probe)),
+                        static_cast<short>(-TTF_FontDescent(face.probe))};
+            TTF_CloseFont(face.probe);
+            face.probe = nullptr;
+        }
         faces_.push_back(std::move(face));
     }
 }
@@ -129,7 +141,42 @@ FontChain::~FontChain() {
     for (auto& f : faces_) {
         for (auto& [px, sized] : f.regular) TTF_CloseFont(sized.font);
         for (auto& [px, sized] : f.bold) TTF_CloseFont(sized.font);
-        TTF_CloseFont(f.probe);
+        if (f.probe) TTF_CloseFont(f.probe);
+    }
+}
+
+TTF_Font* FontChain::Probe(int face) const {
+    Face& f = faces_[static_cast<size_t>(face)];
+    if (!f.probe) {
+        f.probe = TTF_OpenFont(f.files.regular.c_str(), 16);
+        if (!f.probe) LogWarning("font: cannot open " + f.files.regular + ": " + TTF_GetError());
+    }
+    return f.probe;
+}
+
+int FontChain::openFaces() const {
+    int n = 0;
+    for (const auto& f : faces_) n += f.probe || !f.regular.empty() || !f.bold.empty() ? 1 : 0;
+    return n;
+}
+
+void FontChain::Metrics(int face, int pixelSize, bool bold, int* ascent, int* descent) {
+    *ascent = *descent = 0;
+    Face& f = faces_[static_cast<size_t>(face)];
+    const int size =
+        bold && f.noBoldFace ? static_cast<int>(std::lround(pixelSize * kBoldStandInScale)) : pixelSize;
+    auto& open = bold ? f.bold : f.regular;
+    // The table holds the regular file's sizes: a face with its own bold file is opened for it.
+    const bool fromTable = !f.metrics.empty() && (!bold || f.noBoldFace) && size > 0 && size < kMetricSizes &&
+                           open.find(pixelSize) == open.end();
+    if (fromTable) {
+        *ascent = f.metrics[static_cast<size_t>(size)].first;
+        *descent = f.metrics[static_cast<size_t>(size)].second;
+        return;
+    }
+    if (TTF_Font* font = FontFor(face, pixelSize, bold)) {
+        *ascent = TTF_FontAscent(font);
+        *descent = -TTF_FontDescent(font);
     }
 }
 
@@ -180,7 +227,8 @@ int FontChain::FaceOf(char32_t ch, int current) const {
     // Blanks stay in the run they are in, so words are not cut into pieces.
     if (IsBlank(ch)) return current >= 0 ? current : 0;
     for (size_t i = 0; i < faces_.size(); ++i)
-        if (TTF_GlyphIsProvided32(faces_[i].probe, ch)) return static_cast<int>(i);
+        if (TTF_Font* probe = Probe(static_cast<int>(i)); probe && TTF_GlyphIsProvided32(probe, ch))
+            return static_cast<int>(i);
     return current >= 0 ? current : 0;
 }
 
@@ -204,11 +252,8 @@ std::vector<char32_t> FontChain::MissingGlyphs(const std::string& utf8) const {
     for (char32_t c : DecodeUtf8(utf8)) {
         if (IsBlank(c)) continue;
         bool found = false;
-        for (const auto& f : faces_)
-            if (TTF_GlyphIsProvided32(f.probe, c)) {
-                found = true;
-                break;
-            }
+        for (int i = 0; i < faceCount() && !found; ++i)
+            if (TTF_Font* probe = Probe(i)) found = TTF_GlyphIsProvided32(probe, c);
         if (!found) missing.push_back(c);
     }
     return missing;
@@ -217,10 +262,10 @@ std::vector<char32_t> FontChain::MissingGlyphs(const std::string& utf8) const {
 int FontChain::LineHeight(int pixelSize, bool bold, int* ascent) {
     int maxAscent = 0, maxDescent = 0;
     for (int i = 0; i < faceCount(); ++i) {
-        TTF_Font* f = FontFor(i, pixelSize, bold);
-        if (!f) continue;
-        maxAscent = std::max(maxAscent, TTF_FontAscent(f));
-        maxDescent = std::max(maxDescent, -TTF_FontDescent(f));
+        int a = 0, d = 0;
+        Metrics(i, pixelSize, bold, &a, &d);
+        maxAscent = std::max(maxAscent, a);
+        maxDescent = std::max(maxDescent, d);
     }
     if (ascent) *ascent = maxAscent;
     return maxAscent + maxDescent;

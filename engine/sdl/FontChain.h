@@ -1,5 +1,7 @@
 // Text through a chain of fonts: each character is drawn with the first font that has it, so
-// one line can mix Latin, Cyrillic, Japanese, Korean and Chinese without missing glyphs.
+// one line can mix Latin, Cyrillic, Japanese, Korean and Chinese without missing glyphs. A face
+// after the first is opened only when a text needs a character the faces before it lack; until
+// then its line metrics come from a table read when the chain is made.
 #pragma once
 #include <map>
 #include <string>
@@ -50,6 +52,9 @@ class FontChain {
     // resized window passed through would otherwise stay open).
     void NextFrame(int keepFrames = 120);
     int openSizes() const;
+    // Faces open for drawing or coverage questions (the first always; the others once a text
+    // needed them).
+    int openFaces() const;
 
     static std::vector<char32_t> DecodeUtf8(const std::string& s);
     static std::string EncodeUtf8(const std::vector<char32_t>& s);
@@ -64,14 +69,20 @@ class FontChain {
         };
         std::map<int, Sized> regular, bold;  // by pixel size
         bool noBoldFace = false;             // no bold file: bold is the regular weight, larger
+        // Ascent and descent (positive) of the regular file by pixel size, for a face not open.
+        std::vector<std::pair<short, short>> metrics;
     };
+    static constexpr int kMetricSizes = 512;
     TTF_Font* FontFor(int face, int pixelSize, bool bold);
+    TTF_Font* Probe(int face) const;
+    // Ascent and descent of a face at a size, without opening it when it is not open.
+    void Metrics(int face, int pixelSize, bool bold, int* ascent, int* descent);
     int FaceOf(char32_t ch, int current) const;
     SDL_Surface* RenderLine(const std::string& line, int pixelSize, bool bold);
     int LineWidth(const std::string& line, int pixelSize, bool bold);
     int LineHeight(int pixelSize, bool bold, int* ascent);
 
-    std::vector<Face> faces_;
+    mutable std::vector<Face> faces_;  // faces open on first use, also for coverage questions
     long frame_ = 0;
 };
 

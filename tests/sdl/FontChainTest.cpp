@@ -123,6 +123,37 @@ TEST_F(FontChainTest, CharactersNoFaceHasAreReported) {
     EXPECT_EQ(FontChain::DecodeUtf8("a\xC3"), (std::vector<char32_t>{U'a', 0xFFFD}));
 }
 
+// The CJK face opens only for a text with a character the first face lacks; lines are as tall
+// before it opens as after, at every size, bold or not, and it draws once opened.
+TEST_F(FontChainTest, TheSecondFaceOpensWhenATextNeedsIt) {
+    EXPECT_EQ(fonts->openFaces(), 1);
+    struct Height {
+        int px;
+        bool bold;
+        int before;
+    };
+    std::vector<Height> heights;
+    for (int px : {9, 14, 15, 28, 40, 61, 120})
+        for (bool bold : {false, true}) {
+            int w = 0, h = 0;
+            fonts->Measure("Score 2048", px, bold, &w, &h);
+            heights.push_back({px, bold, h});
+            SDL_FreeSurface(fonts->Render("Score 2048", px, bold, LineAlign::Left));
+        }
+    EXPECT_TRUE(fonts->MissingGlyphs("Meilleur score : « Très bien » Ёлка").empty());
+    EXPECT_EQ(fonts->openFaces(), 1) << "Latin and Cyrillic need only the first face";
+
+    EXPECT_GT(InkedPixels("最高分"), 200);
+    EXPECT_EQ(fonts->openFaces(), 2);
+    for (const auto& h : heights) {
+        int w = 0, after = 0;
+        fonts->Measure("Score 2048", h.px, h.bold, &w, &after);
+        EXPECT_EQ(after, h.before) << h.px << (h.bold ? " bold" : "");
+        fonts->Measure("最高分", h.px, h.bold, &w, &after);
+        EXPECT_EQ(after, h.before) << h.px << (h.bold ? " bold" : "") << ", CJK";
+    }
+}
+
 TEST_F(FontChainTest, LinesStackAndAlign) {
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     fonts->Measure("wide line here", 30, false, &w1, &h1);
