@@ -27,22 +27,63 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(int channels, std::string* err) {
 
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
-    for (auto& c : clips_)
+    for (auto& c : clips_) {
         if (c.chunk) Mix_FreeChunk(c.chunk);
+        SDL_free(c.samples);
+    }
     Mix_CloseAudio();
 }
 
-ClipId SdlAudio::LoadClip(const std::string& path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        LogWarning("sound '" + path + "' cannot be read: " + Mix_GetError());
-        return -1;
+bool SdlAudio::Decode(Clip& c) {
+    if (c.chunk) return true;
+    if (c.broken) return false;
+    Mix_Chunk* loaded = Mix_LoadWAV(c.path.c_str());
+    if (!loaded) {
+        LogWarning("sound '" + c.path + "' cannot be read: " + Mix_GetError());
+        c.broken = true;
+        return false;
     }
-    // The chunk holds the samples converted to the device's format.
+    // The mixer's buffer has room for the worst conversion (up to several times the samples):
+    // the samples move to one of their own size.
+    c.samples = static_cast<unsigned char*>(SDL_malloc(std::max<Uint32>(loaded->alen, 1)));
+    if (c.samples) {
+        SDL_memcpy(c.samples, loaded->abuf, loaded->alen);
+        c.chunk = Mix_QuickLoad_RAW(c.samples, loaded->alen);
+    }
+    if (c.chunk) {
+        c.chunk->volume = loaded->volume;
+        Mix_FreeChunk(loaded);
+    } else {
+        SDL_free(c.samples);
+        c.samples = nullptr;
+        c.chunk = loaded;
+    }
+    // Not a PCM WAV: the length from the samples, converted to the device's format.
     double bytesPerSecond = static_cast<double>(frequency_) * outChannels_ * bytesPerSample_;
-    float length = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
-    clips_.push_back(Clip{chunk, length});
+    if (c.length <= 0 && bytesPerSecond > 0) c.length = static_cast<float>(c.chunk->alen / bytesPerSecond);
+    return true;
+}
+
+ClipId SdlAudio::LoadClip(const std::string& path) {
+    Clip c;
+    c.path = path;
+    // A PCM WAV says its length in its header: nothing is decoded before it is played.
+    c.length = WavLengthSeconds(path);
+    if (c.length <= 0 && !Decode(c)) return -1;
+    clips_.push_back(std::move(c));
     return static_cast<ClipId>(clips_.size() - 1);
+}
+
+int SdlAudio::decodedCount() const {
+    return static_cast<int>(
+        std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.chunk; }));
+}
+
+size_t SdlAudio::decodedBytes() const {
+    size_t n = 0;
+    for (const auto& c : clips_)
+        if (c.chunk) n += c.chunk->alen;
+    return n;
 }
 
 float SdlAudio::ClipLength(ClipId clip) const {
@@ -52,7 +93,9 @@ float SdlAudio::ClipLength(ClipId clip) const {
 
 VoiceId SdlAudio::Play(ClipId clip, float volume) {
     if (clip < 0 || clip >= static_cast<ClipId>(clips_.size())) return -1;
-    int ch = Mix_PlayChannel(-1, clips_[static_cast<size_t>(clip)].chunk, 0);
+    Clip& c = clips_[static_cast<size_t>(clip)];
+    if (!Decode(c)) return -1;
+    int ch = Mix_PlayChannel(-1, c.chunk, 0);
     if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return -1;  // every channel busy
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     VoiceId id = nextVoice_++;

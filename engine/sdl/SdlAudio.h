@@ -1,5 +1,6 @@
-// Sound effects through SDL_mixer: WAV clips decoded once, played on free channels so that
-// effects overlap.
+// Sound effects through SDL_mixer, played on free channels so that effects overlap. A PCM WAV
+// clip is decoded when it is first played (its length comes from its header), into a buffer of
+// exactly its samples; other files are decoded when loaded.
 #pragma once
 #include <memory>
 #include <string>
@@ -30,13 +31,21 @@ class SdlAudio : public Audio {
 
     int channels() const { return static_cast<int>(channelVoice_.size()); }
     int PlayingCount() const;
+    // Clips decoded so far, and the bytes of their samples.
+    int decodedCount() const;
+    size_t decodedBytes() const;
 
   private:
     SdlAudio() = default;
     struct Clip {
-        Mix_Chunk* chunk;
-        float length;
+        std::string path;
+        Mix_Chunk* chunk = nullptr;        // nullptr until first played
+        unsigned char* samples = nullptr;  // the chunk's samples, ours to free
+        float length = 0;
+        bool broken = false;  // could not be decoded: not tried again
     };
+    // The clip's samples in the device's format, in a buffer of their exact size.
+    bool Decode(Clip& c);
     std::vector<Clip> clips_;
     std::vector<VoiceId> channelVoice_;  // the voice each channel plays (or last played)
     VoiceId nextVoice_ = 0;

@@ -1,6 +1,9 @@
 // Sound through SDL_mixer on the dummy driver: clip lengths, overlapping voices, stopping.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <set>
 
 #include "engine/Log.h"
@@ -81,6 +84,52 @@ TEST_F(SdlAudioTest, APausedVoiceHoldsItsPlaceUntilResumed) {
     audio->Resume(v);
     SDL_Delay(static_cast<Uint32>(audio->ClipLength(clip) * 1000) + 400);
     EXPECT_FALSE(audio->IsPlaying(v));
+}
+
+// A WAV clip is decoded when first played, once, into exactly its samples in the device's
+// format; its length is known before. A clip whose header reads but whose samples do not is
+// refused at its first play, with one log line for any number of plays.
+TEST_F(SdlAudioTest, ClipsAreDecodedWhenFirstPlayed) {
+    engine::ClipId btn = audio->LoadClip(Clip("btn.wav"));
+    engine::ClipId score = audio->LoadClip(Clip("sfx_score.wav"));
+    ASSERT_GE(btn, 0);
+    ASSERT_GE(score, 0);
+    EXPECT_EQ(audio->decodedCount(), 0);
+    const float length = audio->ClipLength(btn);
+    EXPECT_GT(length, 0);
+
+    engine::VoiceId v = audio->Play(btn, 1);
+    EXPECT_GE(v, 0);
+    EXPECT_TRUE(audio->IsPlaying(v));
+    EXPECT_EQ(audio->decodedCount(), 1);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+    const double expected = length * freq * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    EXPECT_NEAR(static_cast<double>(audio->decodedBytes()), expected, 16.0) << "no slack in the buffer";
+    EXPECT_FLOAT_EQ(audio->ClipLength(btn), length);
+    EXPECT_GE(audio->Play(btn, 1), 0);
+    EXPECT_EQ(audio->decodedCount(), 1) << "decoded once";
+
+    sdltest::TempDir tmp;
+    const auto bad = (tmp / "bad.wav").string();
+    {
+        // A RIFF header with a format the mixer does not know (tag 0x7777).
+        unsigned char wav[44] = {'R', 'I', 'F',  'F',  36,  4,   0,    0,    'W', 'A',  'V',
+                                 'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   0x77, 0x77,
+                                 1,   0,   0x44, 0xAC, 0,   0,   0x88, 0x58, 1,   0,    2,
+                                 0,   16,  0,    'd',  'a', 't', 'a',  0,    4,   0,    0};
+        std::ofstream out(bad, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(wav), sizeof wav);
+        out << std::string(1024, '\0');
+    }
+    engine::LogCapture log;
+    engine::ClipId broken = audio->LoadClip(bad);
+    ASSERT_GE(broken, 0) << "its header reads";
+    EXPECT_EQ(audio->Play(broken, 1), -1);
+    EXPECT_EQ(audio->Play(broken, 1), -1);
+    EXPECT_EQ(log.Lines(), 1);
+    EXPECT_EQ(audio->decodedCount(), 1);
 }
 
 TEST_F(SdlAudioTest, BadClipsAndVoices) {
