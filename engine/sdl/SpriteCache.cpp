@@ -88,6 +88,7 @@ constexpr int kRasterBudget = 8;
 constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rasterised
 constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
 constexpr int kMaxSide = 4096;
+constexpr long kKeepPixelsUpTo = 256 * 256;
 
 // A texture in the renderers' native format (blits without conversion); takes the surface, and
 // hands back its ARGB pixels in *keep if asked.
@@ -147,6 +148,14 @@ size_t SpriteCache::textureCount() const {
     size_t n = 0;
     for (auto& [name, s] : sprites_)
         for (auto& [size, t] : s.sizes) n += 1 + t.tints.size();
+    return n;
+}
+
+size_t SpriteCache::keptPixelBytes() const {
+    size_t n = 0;
+    for (auto& [name, s] : sprites_)
+        for (auto& [size, t] : s.sizes)
+            if (t.pixels) n += static_cast<size_t>(t.pixels->pitch) * static_cast<size_t>(t.pixels->h);
     return n;
 }
 
@@ -235,7 +244,7 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
 
 bool SpriteCache::Exists(const std::string& name) { return !Lookup(name).missing; }
 
-SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface** keep) {
+SDL_Surface* SpriteCache::RasterisePixels(Sprite& s, int w, int h) {
     // Uniform scale that covers the rectangle, then one resampling to exactly w x h, so the
     // picture is never scaled again while it is drawn.
     double k = std::max(static_cast<double>(w) / std::max(1, s.naturalW),
@@ -243,7 +252,7 @@ SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface**
     int rw = std::clamp(static_cast<int>(std::ceil(s.naturalW * k - 1e-6)), 1, kMaxSide);
     int rh = std::clamp(static_cast<int>(std::ceil(s.naturalH * k - 1e-6)), 1, kMaxSide);
     SDL_Surface* surf = LoadSvg(s.file, rw, rh);
-    if (!surf) return {};
+    if (!surf) return nullptr;
     ++rasters_;
     if (surf->w != w || surf->h != h) {
         SDL_Surface* src = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -252,20 +261,33 @@ SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface**
         if (!src || !exact) {
             SDL_FreeSurface(src);
             SDL_FreeSurface(exact);
-            return {};
+            return nullptr;
         }
         SDL_SoftStretchLinear(src, nullptr, exact, nullptr);
         SDL_FreeSurface(src);
         surf = exact;
     }
-    return MakeImage(renderer_, surf, keep);
+    return surf;
 }
 
-SpriteCache::Image SpriteCache::Tint(Sized& base, uint32_t tint) {
+SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface** keep) {
+    SDL_Surface* surf = RasterisePixels(s, w, h);
+    return surf ? MakeImage(renderer_, surf, keep) : Image{};
+}
+
+SpriteCache::Image SpriteCache::Tint(Sprite& s, Sized& base, uint32_t tint) {
     auto it = base.tints.find(tint);
     if (it != base.tints.end()) {
         it->second.lastUsed = frame_;
         return it->second.image;
+    }
+    // First drawn untinted: its pixels are made again, once, and kept for the tints to come.
+    if (!base.pixels) {
+        SDL_Surface* again = RasterisePixels(s, base.image.w, base.image.h);
+        base.pixels = again && again->format->format != SDL_PIXELFORMAT_ARGB8888
+                          ? SDL_ConvertSurfaceFormat(again, SDL_PIXELFORMAT_ARGB8888, 0)
+                          : again;
+        if (base.pixels != again) SDL_FreeSurface(again);
     }
     if (!base.pixels) return base.image;
     SDL_Surface* copy = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -301,7 +323,7 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
     auto exact = s.sizes.find({w, h});
     if (exact != s.sizes.end()) {
         exact->second.lastUsed = frame_;
-        return tinting ? Tint(exact->second, tint) : exact->second.image;
+        return tinting ? Tint(s, exact->second, tint) : exact->second.image;
     }
     // A size asked for frame after frame is made exactly; one that changes every frame (a
     // scale animation) borrows the nearest size made, so animations make no textures.
@@ -322,11 +344,14 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
     bool closeEnough = nearest && nearestDist < kBorrowRange;
     if (nearest && ((closeEnough && !settled) || rasters_ >= kRasterBudget)) {
         nearest->lastUsed = frame_;
-        return tinting ? Tint(*nearest, tint) : nearest->image;
+        return tinting ? Tint(s, *nearest, tint) : nearest->image;
     }
     s.pending.erase({w, h});
     Sized sized;
-    sized.image = Rasterise(s, w, h, pretint_ ? &sized.pixels : nullptr);
+    // A small picture (a tile, an icon) keeps its pixels for the tints it may be drawn with; a
+    // large one (a backdrop) only when drawn tinted, else its pixels are in its texture alone.
+    const bool keep = pretint_ && (tinting || static_cast<long>(w) * h <= kKeepPixelsUpTo);
+    sized.image = Rasterise(s, w, h, keep ? &sized.pixels : nullptr);
     if (!sized.image.texture) {
         LogWarning("sprite '" + name + "' cannot be drawn: " + IMG_GetError());
         s.missing = true;
@@ -335,7 +360,7 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
     }
     sized.lastUsed = frame_;
     Sized& stored = s.sizes[{w, h}] = sized;
-    return tinting ? Tint(stored, tint) : stored.image;
+    return tinting ? Tint(s, stored, tint) : stored.image;
 }
 
 }  // namespace engine::sdl

@@ -43,6 +43,8 @@ class SpriteCache {
     void Clear();
     int rastersThisFrame() const { return rasters_; }
     size_t textureCount() const;
+    // Bytes of the pixel copies kept to make tinted copies from.
+    size_t keptPixelBytes() const;
 
   private:
     struct Tinted {
@@ -51,12 +53,13 @@ class SpriteCache {
     };
     struct Sized {
         Image image;
-        SDL_Surface* pixels = nullptr;  // kept while pretinting, to make tinted copies from
+        // Kept while pretinting, to make tinted copies from: for a small size from the start, for
+        // a large one once it is drawn tinted.
+        SDL_Surface* pixels = nullptr;
         long lastUsed = 0;
         std::map<uint32_t, Tinted> tints;
     };
     static void Free(Sized& s);
-    Image Tint(Sized& base, uint32_t tint);
     struct Pending {
         long lastAsked = 0;
         int frames = 0;  // consecutive frames it was asked for
@@ -70,7 +73,10 @@ class SpriteCache {
         std::map<std::pair<int, int>, Pending> pending;  // sizes asked for but not made yet
     };
     Sprite& Lookup(const std::string& name);
+    // The sprite's ARGB pixels at exactly w x h, or nullptr.
+    SDL_Surface* RasterisePixels(Sprite& s, int w, int h);
     Image Rasterise(Sprite& s, int w, int h, SDL_Surface** keep);
+    Image Tint(Sprite& s, Sized& base, uint32_t tint);
 
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;

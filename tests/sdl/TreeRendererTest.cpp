@@ -186,6 +186,28 @@ TEST_F(TreeDraw, SpritesAreRasterisedOncePerSize) {
     EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({-200, -40})), {255, 255, 255, 255}));
 }
 
+// A large picture drawn untinted (a backdrop) keeps its pixels in its texture alone; tinted later,
+// it is rasterised once more for its copies and then shows the tint.
+TEST_F(TreeDraw, ALargeUntintedPictureKeepsNoPixelCopy) {
+    auto& sprites = canvas.drawer().sprites();
+    Node* big = Make("big", {0, 0}, {600, 600});
+    auto* pic = Paint(big, "test_hex", Color{1, 1, 1, 1});
+    canvas.Draw(rt);
+    EXPECT_EQ(sprites.rastersThisFrame(), 1);
+    EXPECT_EQ(sprites.keptPixelBytes(), 0u);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, -100})), {255, 255, 255, 255}));
+
+    pic->color = Color{1, 0, 1, 1};
+    canvas.Draw(rt);
+    EXPECT_EQ(sprites.rastersThisFrame(), 1);
+    EXPECT_GT(sprites.keptPixelBytes(), 256u * 256u * 4u);
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, -100})), {255, 0, 255, 255}));
+    pic->color = Color{0, 1, 0, 1};
+    canvas.Draw(rt);
+    EXPECT_EQ(sprites.rastersThisFrame(), 0) << "the kept pixels make the next tint";
+    EXPECT_TRUE(sdltest::Near(canvas.AtCanvas(C({0, -100})), {0, 255, 0, 255}));
+}
+
 // A window resized through many sizes (a drag) leaves only the pictures, texts and font sizes it
 // now draws with, soon after it stops; not one of each per size it passed through.
 TEST_F(TreeDraw, SizesAWindowPassedThroughAreLetGoSoon) {
