@@ -1,11 +1,12 @@
 // Update plus draw of the game scene with a full board: a chain held and every tile sliding,
 // drawn by the software renderer at 540 x 960. Reports the median and 99th percentile frame
-// against the 16.7 ms budget.
+// against the 16.7 ms budget. Then the draw alone of a full board at two window sizes.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -17,9 +18,9 @@
 #include "engine/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
-#include "screens/MenuPanel.h"
 #include "persistence/GameUser.h"
 #include "persistence/PersistenceComponents.h"
+#include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
 #include "services/RegisterServicesComponents.h"
 
@@ -98,5 +99,98 @@ void BM_BoardFrameDraw(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_BoardFrameDraw)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The draw alone of the game screen with a full board and a chain of ten tiles held, by the
+// software renderer into a window of w x h pixels (SDL's offscreen driver): every frame drawn
+// whole and presented, as after any change. Reports the median and 99th percentile.
+void BM_FullBoardDraw(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("kolvina-bench-" + std::to_string(rd()));
+    engine::sdl::SdlAppConfig cfg;
+    cfg.app = KolvinaInfo();
+    cfg.options.windowW = static_cast<int>(state.range(0));
+    cfg.options.windowH = static_cast<int>(state.range(1));
+    cfg.options.dataDir = dir.string();
+    cfg.registerComponents = RegisterGameComponents;
+    engine::sdl::SdlApp app(std::move(cfg));
+    if (app.Start() != 0 || !Game::main) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    engine::Runtime& rt = app.runtime();
+    SDL_Renderer* r = app.renderer();
+    auto draw = [&] {
+        // As the game's loop: no clear under a backdrop that covers the window.
+        if (!app.drawer()->coversWindow()) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+        }
+        app.drawer()->NextFrame();
+        app.drawer()->Draw(rt.tree(), app.viewport());
+        SDL_RenderPresent(r);
+    };
+    auto frame = [&] { rt.RunFrame(1.0f / 60, draw); };
+    for (int i = 0; i < 30; ++i) frame();
+    GameUser::Instance->guideStep = 4;
+    if (MenuPanel* menu = MenuPanel::instance) menu->OnStart();
+    for (int i = 0; i < 180; ++i) frame();
+    Game& g = *Game::main;
+    // Ten neighbouring cells from the corner, each step to the first neighbour not yet taken;
+    // made one level and chained through the board's touch path.
+    std::vector<std::pair<int, int>> path{{0, 0}};
+    while (path.size() < 10) {
+        auto [x, y] = path.back();
+        bool stepped = false;
+        for (int k = 0; k < 6 && !stepped; ++k) {
+            int nx = 0, ny = 0;
+            if (!g.Neighbour(x, y, k, nx, ny) || !g.DotAt(nx, ny)) continue;
+            if (std::find(path.begin(), path.end(), std::make_pair(nx, ny)) != path.end()) continue;
+            path.emplace_back(nx, ny);
+            stepped = true;
+        }
+        if (!stepped) break;
+    }
+    for (auto [x, y] : path)
+        if (Dot* d = g.DotAt(x, y)) d->UpdateNumLevel(0);
+    for (int i = 0; i < 60; ++i) frame();
+    g.holdTouchTim = 0;
+    g.StartTouch(g.CellPosition(path[0].first, path[0].second));
+    for (size_t i = 1; i < path.size(); ++i) g.HoldTouch(g.CellPosition(path[i].first, path[i].second));
+    for (int i = 0; i < 60; ++i) frame();  // the chain's lines and waves settle
+    if (g.linkLines.size() != 10) {
+        state.SkipWithError("the chain of ten was not made");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) draw();  // every size rasterised at this window size
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        draw();
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double p) {
+        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(p * ms.size()))];
+    };
+    int tiles = 0;
+    for (auto& column : g.dots)
+        for (Dot* d : column) tiles += d ? 1 : 0;
+    state.counters["tiles"] = tiles;
+    state.counters["links"] = static_cast<double>(g.linkLines.size());
+    state.counters["median_ms"] = pct(0.5);
+    state.counters["p99_ms"] = pct(0.99);
+    app.Finish();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_FullBoardDraw)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
