@@ -455,6 +455,16 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     input_.Handle(e, runtime_->input(), mapping_);
 }
 
+void SdlApp::ReturnFreedMemory() {
+#ifdef __GLIBC__
+    // What the drawing caches let go of (pictures of a screen left, tinted copies) is mostly in
+    // blocks too small for mappings of their own; the heap keeps their pages until told. Once per
+    // still picture, when a millisecond cannot be seen.
+    malloc_trim(0);
+#endif
+    ++memoryReturns_;
+}
+
 void SdlApp::DrawFrame() {
     drawer_->NextFrame();
     lastDrawn_ = false;
@@ -463,7 +473,7 @@ void SdlApp::DrawFrame() {
         // Nothing moved, no text changed: the window already shows this frame.
         digest = drawer_->Digest(runtime_->tree(), viewport_);
         if (attempt == 0 && !redraw_ && digest == shownDigest_) {
-            ++stillFrames_;
+            if (++stillFrames_ == kStillFramesBeforeSlowBeat) ReturnFreedMemory();
             return;
         }
         // Under an opaque backdrop over the whole window a clear would only be painted over.
@@ -558,6 +568,9 @@ bool SdlApp::Capture(const std::string& path, std::string* err) {
         w = viewport_.w > 0 ? viewport_.w : kLogicalW;
         h = viewport_.h > 0 ? viewport_.h : kLogicalH;
     }
+    // Headless, nothing else draws: the caches age by captures, or every text one made (each
+    // game's score) would stay for the whole run.
+    if (config_.options.headless) drawer_->NextFrame();
     std::string why;
     bool ok = ScreenCapture::SavePng(
         renderer_, w, h, runtime_->canvasSize(),

@@ -75,6 +75,9 @@ class SdlApp {
     // The window is minimised or hidden: the game's clock stands and nothing is drawn.
     bool away() const { return away_; }
     bool quitRequested() const { return quit_; }
+    // Times the freed heap memory was handed back to the system: once each time the picture
+    // has stayed the same for a while.
+    int memoryReturns() const { return memoryReturns_; }
     // Draws the current tree into a PNG file (the platform's screen capturer).
     bool Capture(const std::string& path, std::string* err = nullptr);
     // The default data folder: SDL's per-user folder for the program called name.
@@ -94,6 +97,7 @@ class SdlApp {
     bool ResizePending();
     void UpdateViewport();
     void DrawFrame();
+    void ReturnFreedMemory();
     void Teardown();
 
     SdlAppConfig config_;
@@ -119,6 +123,7 @@ class SdlApp {
     bool redraw_ = true;        // the window's picture was lost or resized: draw even if unchanged
     bool lastDrawn_ = false;    // the last step presented a frame
     int stillFrames_ = 0;       // steps since the picture last changed or an event came
+    int memoryReturns_ = 0;
     bool away_ = false;
     bool freshClock_ = false;  // the next frame's time is one step, not the time away
     bool quit_ = false;

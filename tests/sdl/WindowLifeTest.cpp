@@ -212,3 +212,26 @@ TEST(WindowLife, AStillPictureIsNotDrawnAgain) {
     }
     EXPECT_EQ(app.Finish(), 0);
 }
+
+// Freed heap memory goes back to the system once per still picture: once it has been still a
+// while, not again while it stays so, and once more after the next change has settled.
+TEST(WindowLife, FreedMemoryIsReturnedOncePerStillPicture) {
+    sdltest::TempDir tmp;
+    SdlApp app(Config(tmp));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    engine::Node* n = app.runtime().tree().CreateNode("score");
+    n->SetSize({400, 100});
+    auto* label = n->AddComponent<engine::Label>();
+    label->text = "128";
+    label->fontSize = 60;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Step());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int before = app.memoryReturns();
+    for (int i = 0; i < 45; ++i) ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.memoryReturns(), before + 1);
+    label->text = "256";
+    for (int i = 0; i < 45; ++i) ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.memoryReturns(), before + 2);
+    EXPECT_EQ(app.Finish(), 0);
+}
