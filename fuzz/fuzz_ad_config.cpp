@@ -64,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup& s = Get();
     engine::Runtime& rt = *s.rt;
     TarvelAdsInstance& ads = *s.ads;
+    // Every input on the same day and second, so one that failed replays alone.
+    fuzz::FixTimeAndSeeds();
     s.bridge->text.assign(reinterpret_cast<const char*>(data), size);
     com::tarvel::BridgeLog::Clear();
     ads.adData = AdData{};

@@ -98,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CloseScreens(*s.ui);
     *GameUser::Instance = *record;
     rt.random().InitState(7);
+    // Every input on the same day and second, so one that failed replays alone.
+    fuzz::FixTimeAndSeeds();
     GamePanel& panel = *s.ui->gamePanel;
     Game& game = *Game::main;
     // Restores the saved game.

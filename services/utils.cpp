@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "engine/Runtime.h"
@@ -16,7 +17,15 @@ double utils::NowSeconds() {
 
 void utils::SetClockSource(std::function<double()> source) { clockSource_ = std::move(source); }
 
-int32_t utils::CurrentSeconds() { return static_cast<int32_t>(std::trunc(NowSeconds())); }
+int64_t utils::CurrentSeconds() {
+    const double s = std::trunc(NowSeconds());
+    if (std::isnan(s)) return 0;
+    // The largest doubles inside the 64-bit range; beyond them the count holds.
+    constexpr double kLimit = 9.2e18;
+    if (s >= kLimit) return std::numeric_limits<int64_t>::max();
+    if (s <= -kLimit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(s);
+}
 
 std::string utils::GetWritablePath(const std::string& path) {
     const engine::Platform& p = engine::rt().platform();

@@ -11,8 +11,9 @@
 
 class utils {
   public:
-    // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
-    static int32_t CurrentSeconds();
+    // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero (64 bits: 32 run out in
+    // January 2038). A clock that is not a number reads as 0.
+    static int64_t CurrentSeconds();
     // Folder where the game writes files: the persistent data folder on phones; elsewhere the
     // data folder followed by path, or by "/CacheData" when path is empty.
     static std::string GetWritablePath(const std::string& path);

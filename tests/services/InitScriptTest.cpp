@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "ServicesTestSupport.h"
@@ -8,10 +9,25 @@
 #include "services/DesktopBridgePlatform.h"
 
 TEST(Utils, CurrentSecondsIsUnixTimeTruncated) {
-    utils::SetClockSource([] { return 1704067200.0; });  // 2024-01-01 00:00:00 UTC
-    EXPECT_EQ(utils::CurrentSeconds(), 1704067200);
-    utils::SetClockSource([] { return 1704067200.999; });
-    EXPECT_EQ(utils::CurrentSeconds(), 1704067200);
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    const struct {
+        double clock;
+        int64_t seconds;
+    } cases[] = {
+        {1704067200.0, 1704067200},  // 2024-01-01 00:00:00 UTC
+        {1704067200.999, 1704067200},
+        {2147483647.5, 2147483647},   // the last second 32 bits can count
+        {2147483648.25, 2147483648},  // 2038-01-19 03:14:08 UTC
+        {4102444800.0, 4102444800},   // 2100-01-01
+        {1e19, kMax},                 // beyond 64 bits the count holds
+        {-1e19, std::numeric_limits<int64_t>::min()},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        utils::SetClockSource([&c] { return c.clock; });
+        EXPECT_EQ(utils::CurrentSeconds(), c.seconds) << c.clock;
+    }
     utils::SetClockSource(nullptr);
     // The real clock is somewhere after that date.
     EXPECT_GT(utils::CurrentSeconds(), 1704067200);
