@@ -300,6 +300,30 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
     }
 }
 
+TEST(SdlAppTest, HeadlessCapturesLetGoOfTextsNoLongerShown) {
+    sdltest::TempDir tmp;
+    SdlAppConfig cfg = Config(tmp, true);
+    cfg.resourceRoot = std::filesystem::path(KOLVINA_SDL_TEST_DIR);
+    SdlApp app(std::move(cfg));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    engine::Node* n = app.runtime().tree().CreateNode("score");
+    n->SetSize({400, 100});
+    auto* label = n->AddComponent<engine::Label>();
+    label->fontSize = 40;
+    // A new text each time, as the result screen's score after each game of a long run.
+    const std::string file = (tmp / "shot.png").string();
+    constexpr int kCaptures = 160;
+    for (int i = 0; i < kCaptures; ++i) {
+        label->text = std::to_string(1000 + i);
+        ASSERT_TRUE(app.Step());
+        ASSERT_TRUE(app.Capture(file));
+    }
+    ASSERT_GT(app.drawer()->texts().size(), 0u);
+    // What a capture made goes once some later captures no longer drew it.
+    EXPECT_LT(app.drawer()->texts().size(), static_cast<size_t>(kCaptures - 20));
+    EXPECT_EQ(app.Finish(), 0);
+}
+
 TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
     sdltest::TempDir tmp;
     SdlAppConfig cfg = Config(tmp, true);
