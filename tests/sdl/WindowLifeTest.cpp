@@ -56,6 +56,15 @@ class ResizeDuringFrame : public engine::Component {
     }
 };
 
+// Writes "pressed" into its label the frame a mouse button goes down.
+class PressShows : public engine::Component {
+  public:
+    engine::Label* label = nullptr;
+    void OnFrame() override {
+        if (label && engine::rt().input().mouseDownThisFrame()) label->text = "pressed";
+    }
+};
+
 TEST(WindowLife, MinimisedOrHiddenTheClockStandsAndNothingIsDrawn) {
     struct Case {
         const char* how;
@@ -233,5 +242,39 @@ TEST(WindowLife, FreedMemoryIsReturnedOncePerStillPicture) {
     label->text = "256";
     for (int i = 0; i < 45; ++i) ASSERT_TRUE(app.Step());
     EXPECT_EQ(app.memoryReturns(), before + 2);
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+// A still picture slows the loop down, yet a click is answered the next step: it reaches the game,
+// and what it changes is drawn in that same frame.
+TEST(WindowLife, InputOnAStillPictureIsAnsweredWithinOneFrame) {
+    sdltest::TempDir tmp;
+    SdlApp app(Config(tmp));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    engine::Node* n = app.runtime().tree().CreateNode("answer");
+    n->SetSize({400, 100});
+    auto* label = n->AddComponent<engine::Label>();
+    label->text = "waiting";
+    label->fontSize = 60;
+    n->AddComponent<PressShows>()->label = label;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Step());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int returns = app.memoryReturns();
+    for (int i = 0; i < 45; ++i) ASSERT_TRUE(app.Step());
+    ASSERT_EQ(app.memoryReturns(), returns + 1) << "the picture has been still long enough to slow down";
+    const int drawn = app.framesDrawn();
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.windowID = SDL_GetWindowID(app.window());
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.x = 10;
+    down.button.y = 10;
+    SDL_PushEvent(&down);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(label->text, "pressed");
+    EXPECT_EQ(app.framesDrawn(), drawn + 1);
     EXPECT_EQ(app.Finish(), 0);
 }
