@@ -5,18 +5,24 @@
 // Compare with the peak of bench_bare_sdl (bench/after-game.sh does).
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "engine/Runtime.h"
+#include "engine/sdl/FontChain.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/TreeRenderer.h"
 #include "screens/AutoPlayer.h"
 
 namespace {
@@ -28,6 +34,31 @@ long StatusKilobytes(const char* field) {
     while (std::getline(in, line))
         if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
     return -1;
+}
+
+// Resident KiB by kind of mapping: the heap, other anonymous memory, and files (libraries).
+std::map<std::string, long> ResidentByKind() {
+    std::ifstream in("/proc/self/smaps");
+    std::string line, kind;
+    std::map<std::string, long> out;
+    while (std::getline(in, line)) {
+        if (line.find('-') < line.find(' ') && std::isxdigit(static_cast<unsigned char>(line[0]))) {
+            auto slash = line.find('/');
+            auto bracket = line.find('[');
+            kind = slash != std::string::npos     ? "files"
+                   : bracket != std::string::npos ? line.substr(bracket)
+                                                  : "anon";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            out[kind] += std::atol(line.c_str() + 4);
+        }
+    }
+    return out;
+}
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -61,8 +92,18 @@ int main(int argc, char** argv) {
         const long peakInPlay = StatusKilobytes("VmHWM:");
         const long atEnd = StatusKilobytes("VmRSS:");
         const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(linger * 1000);
+        const double cpu0 = CpuSeconds();
         while (SDL_GetTicks64() < until && app.Step()) {
         }
+        const double cpuShare = (CpuSeconds() - cpu0) / std::max(linger, 0.001) * 100;
+        engine::sdl::TreeRenderer& d = *app.drawer();
+        std::printf(
+            "result_screen cpu_percent=%.2f sprite_texture_kb=%zu kept_pixel_kb=%zu textures=%zu texts=%zu "
+            "font_sizes=%d",
+            cpuShare, d.sprites().textureBytes() / 1024, d.sprites().keptPixelBytes() / 1024,
+            d.sprites().textureCount(), d.texts().size(), d.fonts().openSizes());
+        for (const auto& [kind, kb] : ResidentByKind()) std::printf(" %s_kb=%ld", kind.c_str(), kb);
+        std::printf("\n");
         std::printf(
             "after_game games=%d problem=\"%s\" rss_at_end_kb=%ld rss_after_linger_kb=%ld hwm_kb=%ld "
             "memory_returns=%d\n",

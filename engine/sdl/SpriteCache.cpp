@@ -159,6 +159,17 @@ size_t SpriteCache::keptPixelBytes() const {
     return n;
 }
 
+size_t SpriteCache::textureBytes() const {
+    size_t n = 0;
+    for (auto& [name, s] : sprites_)
+        for (auto& [size, t] : s.sizes) {
+            n += static_cast<size_t>(t.image.w) * static_cast<size_t>(t.image.h) * 4;
+            for (auto& [rgb, tinted] : t.tints)
+                n += static_cast<size_t>(tinted.image.w) * static_cast<size_t>(tinted.image.h) * 4;
+        }
+    return n;
+}
+
 void SpriteCache::NextFrame(int keepFrames) {
     ++frame_;
     rasters_ = 0;

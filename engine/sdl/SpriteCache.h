@@ -45,6 +45,8 @@ class SpriteCache {
     size_t textureCount() const;
     // Bytes of the pixel copies kept to make tinted copies from.
     size_t keptPixelBytes() const;
+    // Bytes of the textures' pixels, tinted copies included.
+    size_t textureBytes() const;
 
   private:
     struct Tinted {
