@@ -4,6 +4,7 @@
 //   bench_after_game [--games N] [--linger SECONDS] [--seed S]
 // Compare with the peak of bench_bare_sdl (bench/after-game.sh does).
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
             cpuShare, d.sprites().textureBytes() / 1024, d.sprites().keptPixelBytes() / 1024,
             d.sprites().textureCount(), d.texts().size(), d.fonts().openSizes());
         for (const auto& [kind, kb] : ResidentByKind()) std::printf(" %s_kb=%ld", kind.c_str(), kb);
+        // The heap's blocks in use and free (free ones inside its pages, not yet handed back).
+        const struct mallinfo2 mi = mallinfo2();
+        std::printf(" malloc_in_use_kb=%zu malloc_mapped_kb=%zu malloc_free_kb=%zu", mi.uordblks / 1024,
+                    mi.hblkhd / 1024, mi.fordblks / 1024);
         std::printf("\n");
         std::printf(
             "after_game games=%d problem=\"%s\" rss_at_end_kb=%ld rss_after_linger_kb=%ld hwm_kb=%ld "

@@ -8,7 +8,8 @@
 #   peak memory  the kernel's high-water mark of resident memory over the whole run (goal <= 1.5x)
 #   exit         from the close request (the last frame) to the process's exit
 # each as min / median / max of the per-pair ratio game / bare, under a virtual X display (Xvfb)
-# and on SDL's offscreen video driver; then the full-board frame on the software renderer.
+# and on SDL's offscreen video driver; then the full-board frame on the software renderer, and the
+# draw alone of a full board with a chain of ten at 540 x 960 and 1080 x 1920.
 # Usage: bench/run-ratios.sh [BUILD_DIR] (default: build). RUNS=N pairs per driver (default 11),
 # FRAMES=N frames per run (default 60). GAME=path runs another kolvina binary against the same
 # yardstick (a build from before a change). Sound goes to the dummy driver.
@@ -90,7 +91,7 @@ fi
 
 if [[ -x "$benchexe" ]]; then
   export SDL_VIDEODRIVER=offscreen
-  "$benchexe" --benchmark_filter='^BM_BoardFrameDraw' --benchmark_format=json 2>/dev/null |
+  "$benchexe" --benchmark_filter='^BM_BoardFrameDraw|^BM_FullBoardDraw' --benchmark_format=json 2>/dev/null |
     awk '/"name"/ { gsub(/[",]/, "", $2); name = $2 }
          /"median_ms"/ { gsub(/,/, "", $2); med = $2 }
          /"p99_ms"/ { gsub(/,/, "", $2); printf "%s: median %.2f ms, p99 %.2f ms\n", name, med, $2 }'
