@@ -70,7 +70,8 @@ class Component {
     bool started_ = false;
     bool created_ = false;
     bool destroyed_ = false;
-    int frameSlot_ = -1;  // index in the tree's frame list, -1 when not in it
+    bool startQueued_ = false;  // in the tree's start list, at most once
+    int frameSlot_ = -1;        // index in the tree's frame list, -1 when not in it
 };
 
 }  // namespace engine

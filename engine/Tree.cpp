@@ -121,7 +121,12 @@ void Tree::Show(Component* c) {
         c->frameSlot_ = 1;
         frameList_.push_back(c);
     }
-    if (!c->started_) startPending_.push_back(c);
+    // Shown, hidden and shown again before its first frame: still one entry, so destroying it
+    // leaves nothing behind in the list.
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        startPending_.push_back(c);
+    }
     c->OnShow();
 }
 
@@ -147,7 +152,8 @@ void Tree::DestroyNode(Node& n) {
         x->destroyed_ = true;
         for (auto& c : x->components_) {
             c->destroyed_ = true;
-            SwapRemove(startPending_, c.get());
+            if (c->startQueued_) SwapRemove(startPending_, c.get());
+            c->startQueued_ = false;
         }
         for (Node* ch : x->children_) stack.push_back(ch);
     }
@@ -196,12 +202,15 @@ void Tree::BeginFrame(float unscaledSeconds) {
     frameSnapshot_.assign(frameList_.begin(), frameList_.end());
     startSnapshot_.assign(startPending_.begin(), startPending_.end());
     startPending_.clear();
+    for (Component* c : startSnapshot_) c->startQueued_ = false;
     for (Component* c : startSnapshot_) {
         if (c->destroyed_ || c->started_) continue;
-        if (!c->shown_) {
+        if (!c->shown_ && !c->startQueued_) {
+            c->startQueued_ = true;
             startPending_.push_back(c);  // hidden before it started: start when shown again
             continue;
         }
+        if (!c->shown_) continue;
         c->started_ = true;
         c->OnBeforeFirstFrame();
     }

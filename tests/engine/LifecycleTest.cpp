@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,30 @@ TEST_F(LifecycleTest, NodeShownDuringFrameStartsNextFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"late:show"}));
     rt.RunFrame(0.016f);
     EXPECT_EQ(events, (std::vector<std::string>{"late:show", "late:start", "late:frame"}));
+}
+
+TEST_F(LifecycleTest, ToggledBeforeItsFirstFrameItStartsOnceAndLeavesNothingBehindWhenFreed) {
+    // Shown, hidden and shown again before its first frame, a component waits in the start list
+    // once. Hidden across a frame it keeps waiting; destroyed in the middle of a frame and freed
+    // at its end, it must leave no entry for the next frame to read.
+    Node* a = rt.tree().CreateNode("a");
+    a->AddComponent<Recorder>()->tag = "a";
+    a->SetActive(false);
+    a->SetActive(true);
+    Node* b = rt.tree().CreateNode("b");
+    b->AddComponent<Recorder>()->tag = "b";
+    b->SetActive(false);
+    b->SetActive(true);
+    b->SetActive(false);
+    events.clear();
+    rt.RunFrame(0.016f);  // a starts, b waits hidden
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a:start"), 1);
+    rt.RunFrame(0.016f, [&] { b->Destroy(); });
+    events.clear();
+    rt.RunFrame(0.016f);
+    rt.RunFrame(0.016f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a:frame"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a:start"), 0);
 }
 
 TEST_F(LifecycleTest, ShowHandlerSeesTheWholeSubtreeActive) {
