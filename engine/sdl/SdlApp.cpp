@@ -98,10 +98,23 @@ bool WindowCanBeSeen() {
     return asked && std::string(asked).find(name) != std::string::npos;
 }
 
+// On a display SDL sleeps until the next event comes. The offscreen and dummy drivers have no
+// way to wait, and SDL's wait then polls every millisecond: a few per cent of a core on a still
+// picture. There only the program itself queues events, so a plain sleep misses nothing.
+bool WaitsForEvents() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
 // Sleeps until an event is queued or ms have passed, leaving the event for the next poll. The
 // wait leaves SDL's end-of-poll marker in the queue, where it would make the next poll stop
 // before the events behind it: it is taken out.
 void WaitForEvent(int ms) {
+    if (!WaitsForEvents()) {
+        SDL_Delay(static_cast<Uint32>(ms));
+        return;
+    }
     SDL_WaitEventTimeout(nullptr, ms);
     SDL_FlushEvent(SDL_POLLSENTINEL);
 }
@@ -513,10 +526,8 @@ bool SdlApp::Step() {
         if (away_) {
             // Minimised or hidden: the clock stands and nothing is drawn until the window is
             // back. The wait ends at the next event.
-            if (SDL_WaitEventTimeout(&e, 100)) {
-                HandleEvent(e);
-                while (SDL_PollEvent(&e)) HandleEvent(e);
-            }
+            WaitForEvent(100);
+            while (SDL_PollEvent(&e)) HandleEvent(e);
             if (quit_) return false;
             if (away_) return true;
         }
