@@ -33,9 +33,12 @@ namespace {
 
 constexpr int kLogicalW = 540, kLogicalH = 960;
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall is not allowed to jump the game far ahead
-// Frames of an unchanged picture after which the loop steps at kStillFrameRate.
+// Frames of an unchanged picture after which the loop steps at kStillFrameRate; still for
+// two seconds more, at kLongStillFrameRate (a menu or a result left on the screen).
 constexpr int kStillFramesBeforeSlowBeat = 30;
 constexpr int kStillFrameRate = 20;
+constexpr int kStillFramesBeforeSlowerBeat = kStillFramesBeforeSlowBeat + 2 * kStillFrameRate;
+constexpr int kLongStillFrameRate = 10;
 
 // A field of /proc/self/status in KiB: VmRSS (resident now) or VmHWM (the peak).
 long StatusKilobytes(const std::string& field) {
@@ -555,6 +558,7 @@ bool SdlApp::Step() {
             // Still for a while: a slower beat. A change that comes with the time (a label, a
             // routine's next step) shows within its period; an event ends the wait at once.
             if (stillFrames_ >= kStillFramesBeforeSlowBeat) fps = std::min(fps, kStillFrameRate);
+            if (stillFrames_ >= kStillFramesBeforeSlowerBeat) fps = std::min(fps, kLongStillFrameRate);
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
             double wait = 1.0 / fps - spent;
