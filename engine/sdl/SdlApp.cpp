@@ -311,7 +311,9 @@ int SdlApp::Start() {
     if (!o.headless) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             std::string audioErr;
-            ro.audio = SdlAudio::Open(32, &audioErr);
+            auto sound = SdlAudio::Open(32, &audioErr);
+            sound_ = sound.get();
+            ro.audio = std::move(sound);
             if (!ro.audio) LogWarning("sound is off: " + audioErr);
         } else {
             LogWarning(std::string("sound is off: ") + SDL_GetError());
@@ -394,10 +396,13 @@ void SdlApp::SetAway(bool away) {
     if (away) {
         away_ = true;
         SetPaused(true);
+        // Nothing is heard from a minimised game, and the device's thread would keep waking.
+        if (sound_) sound_->Suspend();
         return;
     }
     if (!away_) return;
     away_ = false;
+    if (sound_) sound_->Wake();
     freshClock_ = true;
     redraw_ = true;
     SetPaused(false);
@@ -631,6 +636,7 @@ void SdlApp::Teardown() {
     // The scene first (its components may still use sound and the store), then what draws.
     runtime_.reset();
     recording_ = nullptr;
+    sound_ = nullptr;
     drawer_.reset();
     fonts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);

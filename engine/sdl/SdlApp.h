@@ -27,6 +27,7 @@ namespace engine::sdl {
 
 class DataFolderLock;
 class FontChain;
+class SdlAudio;
 class TreeRenderer;
 
 struct SdlAppConfig {
@@ -108,6 +109,7 @@ class SdlApp {
     std::unique_ptr<TreeRenderer> drawer_;
     std::unique_ptr<Runtime> runtime_;
     RecordingAudio* recording_ = nullptr;  // when sound is recorded instead of played
+    SdlAudio* sound_ = nullptr;            // when it is played (the runtime owns it)
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;  // headless drawing target

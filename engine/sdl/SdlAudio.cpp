@@ -10,28 +10,66 @@
 
 namespace engine::sdl {
 
-std::unique_ptr<SdlAudio> SdlAudio::Open(int channels, std::string* err) {
+bool SdlAudio::OpenDevice(std::string* err) {
     // A short buffer: effects start promptly, and closing the device waits less.
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         if (err) *err = Mix_GetError();
+        return false;
+    }
+    const int frequency = frequency_, outChannels = outChannels_;
+    const Uint16 format = format_;
+    Mix_QuerySpec(&frequency_, &format_, &outChannels_);
+    bytesPerSample_ = SDL_AUDIO_BITSIZE(format_) / 8;
+    if (frequency != 0 && (frequency != frequency_ || format != format_ || outChannels != outChannels_)) {
+        // Opened again in another format: the decoded samples no longer fit it.
+        for (auto& c : clips_) {
+            if (c.chunk) Mix_FreeChunk(c.chunk);
+            SDL_free(c.samples);
+            c.chunk = nullptr;
+            c.samples = nullptr;
+        }
+    }
+    int got = Mix_AllocateChannels(channelsWanted_);
+    channelVoice_.assign(static_cast<size_t>(std::max(got, 0)), -1);
+    return true;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(int channels, std::string* err) {
+    std::unique_ptr<SdlAudio> a(new SdlAudio());
+    a->channelsWanted_ = channels;
+    if (!a->OpenDevice(err)) {
+        a->suspended_ = true;  // nothing to close
         return nullptr;
     }
-    std::unique_ptr<SdlAudio> a(new SdlAudio());
-    Uint16 format = 0;
-    Mix_QuerySpec(&a->frequency_, &format, &a->outChannels_);
-    a->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-    int got = Mix_AllocateChannels(channels);
-    a->channelVoice_.assign(static_cast<size_t>(std::max(got, 0)), -1);
     return a;
 }
 
-SdlAudio::~SdlAudio() {
+void SdlAudio::Suspend() {
+    if (suspended_) return;
     Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    std::fill(channelVoice_.begin(), channelVoice_.end(), -1);
+    suspended_ = true;
+}
+
+bool SdlAudio::Wake() {
+    if (!suspended_) return true;
+    std::string err;
+    if (!OpenDevice(&err)) {
+        LogWarning("sound is off: the device did not open again: " + err);
+        return false;
+    }
+    suspended_ = false;
+    return true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (!suspended_) Mix_HaltChannel(-1);
     for (auto& c : clips_) {
         if (c.chunk) Mix_FreeChunk(c.chunk);
         SDL_free(c.samples);
     }
-    Mix_CloseAudio();
+    if (!suspended_) Mix_CloseAudio();
 }
 
 bool SdlAudio::Decode(Clip& c) {
@@ -93,6 +131,7 @@ float SdlAudio::ClipLength(ClipId clip) const {
 
 VoiceId SdlAudio::Play(ClipId clip, float volume) {
     if (clip < 0 || clip >= static_cast<ClipId>(clips_.size())) return -1;
+    if (suspended_) return -1;
     Clip& c = clips_[static_cast<size_t>(clip)];
     if (!Decode(c)) return -1;
     int ch = Mix_PlayChannel(-1, c.chunk, 0);
@@ -131,6 +170,6 @@ void SdlAudio::Resume(VoiceId voice) {
         if (channelVoice_[ch] == voice) Mix_Resume(static_cast<int>(ch));
 }
 
-int SdlAudio::PlayingCount() const { return Mix_Playing(-1); }
+int SdlAudio::PlayingCount() const { return suspended_ ? 0 : Mix_Playing(-1); }
 
 }  // namespace engine::sdl

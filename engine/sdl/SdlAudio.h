@@ -29,6 +29,12 @@ class SdlAudio : public Audio {
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
 
+    // Closes the sound device (its thread wakes every few milliseconds even in silence) while
+    // the window is away; voices end. Play does nothing until Wake opens it again.
+    void Suspend();
+    bool Wake();
+    bool suspended() const { return suspended_; }
+
     int channels() const { return static_cast<int>(channelVoice_.size()); }
     int PlayingCount() const;
     // Clips decoded so far, and the bytes of their samples.
@@ -48,8 +54,12 @@ class SdlAudio : public Audio {
     bool Decode(Clip& c);
     std::vector<Clip> clips_;
     std::vector<VoiceId> channelVoice_;  // the voice each channel plays (or last played)
+    bool OpenDevice(std::string* err);
     VoiceId nextVoice_ = 0;
+    int channelsWanted_ = 0;
     int frequency_ = 0, outChannels_ = 0, bytesPerSample_ = 0;
+    unsigned short format_ = 0;
+    bool suspended_ = false;
 };
 
 }  // namespace engine::sdl

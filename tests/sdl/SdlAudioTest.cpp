@@ -132,6 +132,33 @@ TEST_F(SdlAudioTest, ClipsAreDecodedWhenFirstPlayed) {
     EXPECT_EQ(audio->decodedCount(), 1);
 }
 
+// Suspended (the window away), the device is closed: voices end and nothing plays; woken, clips
+// play again, those decoded before included.
+TEST_F(SdlAudioTest, ASuspendedDeviceIsClosedUntilWoken) {
+    engine::ClipId clip = audio->LoadClip(Clip("levelcomplete.wav"));
+    ASSERT_GE(clip, 0);
+    engine::VoiceId v = audio->Play(clip, 1);
+    ASSERT_TRUE(audio->IsPlaying(v));
+    audio->Suspend();
+    EXPECT_TRUE(audio->suspended());
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 0) << "the device is closed";
+    EXPECT_FALSE(audio->IsPlaying(v));
+    EXPECT_EQ(audio->PlayingCount(), 0);
+    EXPECT_EQ(audio->Play(clip, 1), -1);
+    audio->Suspend();  // twice: still closed once
+
+    ASSERT_TRUE(audio->Wake());
+    EXPECT_FALSE(audio->suspended());
+    EXPECT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+    EXPECT_GE(audio->channels(), 32);
+    engine::VoiceId again = audio->Play(clip, 1);
+    EXPECT_GE(again, 0);
+    EXPECT_TRUE(audio->IsPlaying(again));
+    EXPECT_EQ(audio->decodedCount(), 1);
+}
+
 TEST_F(SdlAudioTest, BadClipsAndVoices) {
     engine::LogCapture log;
     EXPECT_EQ(audio->LoadClip("/no/such/file.wav"), -1);

@@ -14,6 +14,7 @@
 #include "engine/Runtime.h"
 #include "engine/Widgets.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudio.h"
 #include "sdl/SdlTestSupport.h"
 
 namespace {
@@ -95,10 +96,14 @@ TEST(WindowLife, MinimisedOrHiddenTheClockStandsAndNothingIsDrawn) {
         EXPECT_EQ(clock.unscaledTime(), unscaled) << c.how;
         EXPECT_EQ(clock.frameCount(), frames) << c.how;
         EXPECT_EQ(app.framesDrawn(), drawn) << c.how << ": nothing is drawn";
+        auto* sound = dynamic_cast<engine::sdl::SdlAudio*>(&app.runtime().audio());
+        ASSERT_NE(sound, nullptr) << "the dummy sound device opens";
+        EXPECT_TRUE(sound->suspended()) << c.how << ": the sound device is closed";
 
         c.back(app.window());
         ASSERT_TRUE(app.Step());
         EXPECT_FALSE(app.away()) << c.how;
+        EXPECT_FALSE(sound->suspended()) << c.how;
         EXPECT_FALSE(app.runtime().tree().applicationPaused()) << c.how;
         EXPECT_EQ(app.framesDrawn(), drawn + 1) << c.how;
         // It goes on where it was: one step on, not the time it was away.
