@@ -20,7 +20,7 @@ void utils::SetClockSource(std::function<double()> source) { clockSource_ = std:
 int64_t utils::CurrentSeconds() {
     const double s = std::trunc(NowSeconds());
     if (std::isnan(s)) return 0;
-    // The largest doubles inside the 64-bit range; beyond them the count holds.
+    // Past about 9.2e18 seconds either way (the edge of 64 bits) the count holds.
     constexpr double kLimit = 9.2e18;
     if (s >= kLimit) return std::numeric_limits<int64_t>::max();
     if (s <= -kLimit) return std::numeric_limits<int64_t>::min();
