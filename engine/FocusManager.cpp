@@ -60,26 +60,26 @@ Button* FocusManager::focused() const {
 
 void FocusManager::SetFocus(Button* b) { focus_ = b ? &b->node() : nullptr; }
 
-std::vector<FocusScope*> FocusManager::ScopesInReach() const {
-    std::vector<FocusScope*> all;
-    tree().root().GetComponentsInChildren<FocusScope>(all);
-    std::vector<FocusScope*> reach;
+const std::vector<FocusScope*>& FocusManager::ScopesInReach() const {
+    allScopes_.clear();
+    tree().root().GetComponentsInChildren<FocusScope>(allScopes_);
+    scopesInReach_.clear();
     // Depth-first order is drawing order: the last is on top.
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    for (auto it = allScopes_.rbegin(); it != allScopes_.rend(); ++it) {
         if (!(*it)->IsShown()) continue;
-        reach.push_back(*it);
+        scopesInReach_.push_back(*it);
         if ((*it)->modal) break;
     }
-    return reach;
+    return scopesInReach_;
 }
 
 FocusScope* FocusManager::TopScope() const {
-    auto reach = ScopesInReach();
+    const auto& reach = ScopesInReach();
     return reach.empty() ? nullptr : reach.back();
 }
 
 std::vector<Button*> FocusManager::Reachable() const {
-    auto scopes = ScopesInReach();
+    const std::vector<FocusScope*> scopes = ScopesInReach();
     std::vector<Button*> all, out;
     if (scopes.empty()) {
         tree().root().GetComponentsInChildren<Button>(all);

@@ -39,8 +39,9 @@ class FocusManager : public Component {
     bool ringShown() const;
 
   private:
-    // Scopes within reach, topmost first; the last is modal (or the lowest).
-    std::vector<FocusScope*> ScopesInReach() const;
+    // Scopes within reach, topmost first; the last is modal (or the lowest). Valid until the
+    // next call: the lists are kept so that asking every frame allocates nothing.
+    const std::vector<FocusScope*>& ScopesInReach() const;
     void Move(int step, const std::vector<Button*>& order);
     void MoveTowards(Vec2 dir, const std::vector<Button*>& order);
     void Press(Button* b);
@@ -54,6 +55,7 @@ class FocusManager : public Component {
     NodeRef ring_;         // root child holding the ring's bars
     bool ringShownLastFrame_ = false;
     bool firstPending_ = false;  // the top scope's first focus is still to be given
+    mutable std::vector<FocusScope*> allScopes_, scopesInReach_;
 };
 
 }  // namespace engine
