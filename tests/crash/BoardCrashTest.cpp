@@ -161,7 +161,9 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
             panel.OnRemove();
             const int x = static_cast<int>(choose() % static_cast<uint32_t>(game.cellSizeX));
             const int y = static_cast<int>(choose() % static_cast<uint32_t>(game.cellSizeY));
-            const engine::Vec2 at = game.dots[x][y]->node().anchoredPosition;
+            // On the cell, not where its tile is drawn: one still falling could be drawn over
+            // no cell, the tap would choose nothing and the next merge would remove a tile instead.
+            const engine::Vec2 at = game.CellPosition(x, y);
             game.StartTouch(at);
             game.EndTouch(at);  // a quick tap
             settle();
