@@ -71,14 +71,14 @@ int main(int argc, char** argv) {
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return 1;
-    // The game's sound device: 44.1 kHz stereo, 16-bit, 512-sample buffers, playing from the start.
+    // The game's sound device: 44.1 kHz stereo, 16-bit, 1024-sample buffers, playing from the start.
     SDL_AudioDeviceID audio = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{}, have{};
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
-        want.samples = 512;
+        want.samples = 1024;
         want.callback = FillSilence;
         audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (audio) SDL_PauseAudioDevice(audio, 0);

@@ -11,8 +11,9 @@
 namespace engine::sdl {
 
 bool SdlAudio::OpenDevice(std::string* err) {
-    // A short buffer: effects start promptly, and closing the device waits less.
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+    // 1024 samples (23 ms): effects still start promptly, and the device's thread wakes half as
+    // often as with 512 while the game stands still.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         if (err) *err = Mix_GetError();
         return false;
     }
