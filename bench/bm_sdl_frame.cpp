@@ -26,6 +26,9 @@
 
 namespace {
 
+// Outside the festive days, so that the figures do not change with the calendar.
+constexpr engine::LocalDate kBenchDate{2026, 3, 2};
+
 void BM_BoardFrameDraw(benchmark::State& state) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / ("kolvina-bench-" + std::to_string(rd()));
@@ -33,6 +36,7 @@ void BM_BoardFrameDraw(benchmark::State& state) {
     cfg.app = KolvinaInfo();
     cfg.options.headless = true;  // software renderer on a 540 x 960 surface
     cfg.options.dataDir = dir.string();
+    cfg.options.date = kBenchDate;
     cfg.registerComponents = RegisterGameComponents;
     engine::sdl::SdlApp app(std::move(cfg));
     if (app.Start() != 0 || !Game::main) {
@@ -113,6 +117,7 @@ void BM_FullBoardDraw(benchmark::State& state) {
     cfg.options.windowW = static_cast<int>(state.range(0));
     cfg.options.windowH = static_cast<int>(state.range(1));
     cfg.options.dataDir = dir.string();
+    cfg.options.date = kBenchDate;
     cfg.registerComponents = RegisterGameComponents;
     engine::sdl::SdlApp app(std::move(cfg));
     if (app.Start() != 0 || !Game::main) {
