@@ -57,6 +57,20 @@ class ResizeDuringFrame : public engine::Component {
     }
 };
 
+// A 60-point label on a started window, drawn for a few steps, with no event left waiting: the
+// picture is still from here on.
+engine::Label* StillLabel(SdlApp& app, const char* name, const char* text) {
+    engine::Node* n = app.runtime().tree().CreateNode(name);
+    n->SetSize({400, 100});
+    auto* label = n->AddComponent<engine::Label>();
+    label->text = text;
+    label->fontSize = 60;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(app.Step());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return label;
+}
+
 // Writes "pressed" into its label the frame a mouse button goes down.
 class PressShows : public engine::Component {
   public:
@@ -233,14 +247,7 @@ TEST(WindowLife, FreedMemoryIsReturnedOncePerStillPicture) {
     sdltest::TempDir tmp;
     SdlApp app(Config(tmp));
     ASSERT_EQ(app.Start(), 0) << app.error();
-    engine::Node* n = app.runtime().tree().CreateNode("score");
-    n->SetSize({400, 100});
-    auto* label = n->AddComponent<engine::Label>();
-    label->text = "128";
-    label->fontSize = 60;
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Step());
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine::Label* label = StillLabel(app, "score", "128");
     const int before = app.memoryReturns();
     for (int i = 0; i < 45; ++i) ASSERT_TRUE(app.Step());
     EXPECT_EQ(app.memoryReturns(), before + 1);
@@ -256,15 +263,8 @@ TEST(WindowLife, InputOnAStillPictureIsAnsweredWithinOneFrame) {
     sdltest::TempDir tmp;
     SdlApp app(Config(tmp));
     ASSERT_EQ(app.Start(), 0) << app.error();
-    engine::Node* n = app.runtime().tree().CreateNode("answer");
-    n->SetSize({400, 100});
-    auto* label = n->AddComponent<engine::Label>();
-    label->text = "waiting";
-    label->fontSize = 60;
-    n->AddComponent<PressShows>()->label = label;
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Step());
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine::Label* label = StillLabel(app, "answer", "waiting");
+    label->node().AddComponent<PressShows>()->label = label;
     const int returns = app.memoryReturns();
     for (int i = 0; i < 45; ++i) ASSERT_TRUE(app.Step());
     ASSERT_EQ(app.memoryReturns(), returns + 1) << "the picture has been still long enough to slow down";
