@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -16,6 +15,7 @@
 #include "persistence/RewardScriptableObject.h"
 #include "services/AudioSystem.h"
 #include "services/TarvelAdsInstance.h"
+#include "services/utils.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -324,8 +324,7 @@ void Game::Merge() {
         t->mPos = target->mPos;
         t->UpdatePos(0, &target->node(), false);
         // Saturates instead of wrapping: tiles never pass level 61 (2^62).
-        sum = t->number > std::numeric_limits<int64_t>::max() - sum ? std::numeric_limits<int64_t>::max()
-                                                                    : sum + t->number;
+        sum = utils::AddSaturated(sum, t->number);
     }
     int level = MergeLevel(sum);
     target->UpdateNumLevel(level);

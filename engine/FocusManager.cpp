@@ -79,7 +79,7 @@ FocusScope* FocusManager::TopScope() const {
 }
 
 std::vector<Button*> FocusManager::Reachable() const {
-    const std::vector<FocusScope*> scopes = ScopesInReach();
+    const std::vector<FocusScope*>& scopes = ScopesInReach();
     std::vector<Button*> all, out;
     if (scopes.empty()) {
         tree().root().GetComponentsInChildren<Button>(all);

@@ -205,12 +205,14 @@ void Tree::BeginFrame(float unscaledSeconds) {
     for (Component* c : startSnapshot_) c->startQueued_ = false;
     for (Component* c : startSnapshot_) {
         if (c->destroyed_ || c->started_) continue;
-        if (!c->shown_ && !c->startQueued_) {
-            c->startQueued_ = true;
-            startPending_.push_back(c);  // hidden before it started: start when shown again
+        if (!c->shown_) {
+            // Hidden before it started: it starts when shown again.
+            if (!c->startQueued_) {
+                c->startQueued_ = true;
+                startPending_.push_back(c);
+            }
             continue;
         }
-        if (!c->shown_) continue;
         c->started_ = true;
         c->OnBeforeFirstFrame();
     }

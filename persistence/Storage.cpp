@@ -25,7 +25,6 @@ void Storage::Init(std::string_view seed) {
 
 std::string Storage::md5(std::string_view input) {
     unsigned char digest[MD5_DIGEST_LENGTH];
-    constexpr unsigned int size = MD5_DIGEST_LENGTH;
     if (!MD5(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest)) {
         engine::LogWarning("storage: MD5 is not available");
         return std::string();
@@ -33,9 +32,9 @@ std::string Storage::md5(std::string_view input) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(32);
-    for (unsigned int i = 0; i < size; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 0x0f]);
+    for (unsigned char b : digest) {
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 0x0f]);
     }
     return out;
 }

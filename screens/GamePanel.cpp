@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "board/Game.h"
@@ -331,16 +330,7 @@ void GamePanel::UpdateLevel() {
     }
 }
 
-void GamePanel::AddScore(int64_t addNum) {
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-    if (addNum > 0 && targetScore > kMax - addNum)
-        targetScore = kMax;
-    else if (addNum < 0 && targetScore < kMin - addNum)
-        targetScore = kMin;
-    else
-        targetScore += addNum;
-}
+void GamePanel::AddScore(int64_t addNum) { targetScore = utils::AddSaturated(targetScore, addNum); }
 
 void GamePanel::OnTipKeys() {
     const engine::Input& in = engine::rt().input();

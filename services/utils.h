@@ -14,6 +14,12 @@ class utils {
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero (64 bits: 32 run out in
     // January 2038). A clock that is not a number reads as 0.
     static int64_t CurrentSeconds();
+    // a + b, held at the ends of the 64-bit range instead of wrapping (scores and merge sums).
+    static int64_t AddSaturated(int64_t a, int64_t b) {
+        int64_t sum = 0;
+        if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+        return sum;
+    }
     // Folder where the game writes files: the persistent data folder on phones; elsewhere the
     // data folder followed by path, or by "/CacheData" when path is empty.
     static std::string GetWritablePath(const std::string& path);
