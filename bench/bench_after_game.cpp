@@ -20,6 +20,7 @@
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
+#include "engine/ProcessMemory.h"
 #include "engine/Runtime.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/SdlApp.h"
@@ -27,15 +28,6 @@
 #include "screens/AutoPlayer.h"
 
 namespace {
-
-long StatusKilobytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
-    return -1;
-}
 
 // Resident KiB by kind of mapping: the heap, other anonymous memory, and files (libraries).
 std::map<std::string, long> ResidentByKind() {
@@ -90,8 +82,8 @@ int main(int argc, char** argv) {
             player->BeforeFrame();
             if (!app.Step()) break;
         }
-        const long peakInPlay = StatusKilobytes("VmHWM:");
-        const long atEnd = StatusKilobytes("VmRSS:");
+        const long peakInPlay = engine::ProcessStatusKilobytes("VmHWM");
+        const long atEnd = engine::ProcessStatusKilobytes("VmRSS");
         const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(linger * 1000);
         const double cpu0 = CpuSeconds();
         while (SDL_GetTicks64() < until && app.Step()) {
@@ -112,8 +104,8 @@ int main(int argc, char** argv) {
         std::printf(
             "after_game games=%d problem=\"%s\" rss_at_end_kb=%ld rss_after_linger_kb=%ld hwm_kb=%ld "
             "memory_returns=%d\n",
-            player->gamesPlayed(), player->problem().c_str(), atEnd, StatusKilobytes("VmRSS:"), peakInPlay,
-            app.memoryReturns());
+            player->gamesPlayed(), player->problem().c_str(), atEnd, engine::ProcessStatusKilobytes("VmRSS"),
+            peakInPlay, app.memoryReturns());
         status = app.Finish();
     }
     std::error_code ec;

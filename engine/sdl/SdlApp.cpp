@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 
 #include "engine/Log.h"
+#include "engine/ProcessMemory.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -40,15 +40,6 @@ constexpr int kStillFrameRate = 20;
 constexpr int kStillFramesBeforeSlowerBeat = kStillFramesBeforeSlowBeat + 2 * kStillFrameRate;
 constexpr int kLongStillFrameRate = 10;
 
-// A field of /proc/self/status in KiB: VmRSS (resident now) or VmHWM (the peak).
-long StatusKilobytes(const std::string& field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
-    return -1;
-}
-
 long long WallNs() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -61,7 +52,7 @@ void Mark(const std::string& app, const char* stage) {
     static const bool on = std::getenv("KOLVINA_PRINT_STATS") != nullptr;
     if (!on) return;
     std::fprintf(stderr, "%s-stats stage=%s ns=%lld rss_kb=%ld hwm_kb=%ld\n", app.c_str(), stage, WallNs(),
-                 StatusKilobytes("VmRSS:"), StatusKilobytes("VmHWM:"));
+                 ProcessStatusKilobytes("VmRSS"), ProcessStatusKilobytes("VmHWM"));
 }
 
 // Only web links leave the game; anything else could start a local program.
@@ -620,7 +611,8 @@ int SdlApp::Finish() {
     runtime_->prefs().Flush();
     if (stats)
         std::fprintf(stderr, "%s-stats frames=%d drawn=%d rss_kb=%ld hwm_kb=%ld\n", config_.app.name.c_str(),
-                     framesRun_, framesDrawn_, StatusKilobytes("VmRSS:"), StatusKilobytes("VmHWM:"));
+                     framesRun_, framesDrawn_, ProcessStatusKilobytes("VmRSS"),
+                     ProcessStatusKilobytes("VmHWM"));
     Teardown();
     return status;
 }

@@ -15,13 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "board/Game.h"
+#include "engine/ProcessMemory.h"
 #include "engine/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
@@ -33,15 +33,6 @@ namespace {
 
 constexpr long kGrowthLimitKb = 2048;
 constexpr float kStep = 1.0f / 60;
-
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-    return -1;
-}
 
 struct Figures {
     int game = 0;
@@ -55,8 +46,8 @@ Figures Measure(engine::sdl::SdlApp& app, int game) {
     engine::Runtime& rt = app.runtime();
     Figures f;
     f.game = game;
-    f.rssKb = StatusKb("VmRSS");
-    f.peakKb = StatusKb("VmHWM");
+    f.rssKb = engine::ProcessStatusKilobytes("VmRSS");
+    f.peakKb = engine::ProcessStatusKilobytes("VmHWM");
     f.nodes = rt.tree().NodeCount();
     f.shownComponents = rt.tree().ShownComponentCount();
     if (Game* g = Game::main) {
