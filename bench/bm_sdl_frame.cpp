@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
@@ -29,20 +31,49 @@ namespace {
 // Outside the festive days, so that the figures do not change with the calendar.
 constexpr engine::LocalDate kBenchDate{2026, 3, 2};
 
+// The game started on a fresh data folder on kBenchDate; finished, and its folder removed, when
+// the benchmark is done with it whichever way it returns.
+class BenchGame {
+  public:
+    explicit BenchGame(engine::sdl::SdlAppConfig cfg) {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() / ("kolvina-bench-" + std::to_string(rd()));
+        cfg.app = KolvinaInfo();
+        cfg.options.dataDir = dir_.string();
+        cfg.options.date = kBenchDate;
+        cfg.registerComponents = RegisterGameComponents;
+        app_ = std::make_unique<engine::sdl::SdlApp>(std::move(cfg));
+        started_ = app_->Start() == 0 && Game::main;
+    }
+    ~BenchGame() {
+        if (started_) app_->Finish();
+        app_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    bool started() const { return started_; }
+    engine::sdl::SdlApp& app() { return *app_; }
+
+  private:
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::sdl::SdlApp> app_;
+    bool started_ = false;
+};
+
+// The p-th fraction of sorted frame times, in ms.
+double Percentile(const std::vector<double>& sorted, double p) {
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(p * sorted.size()))];
+}
+
 void BM_BoardFrameDraw(benchmark::State& state) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("kolvina-bench-" + std::to_string(rd()));
     engine::sdl::SdlAppConfig cfg;
-    cfg.app = KolvinaInfo();
     cfg.options.headless = true;  // software renderer on a 540 x 960 surface
-    cfg.options.dataDir = dir.string();
-    cfg.options.date = kBenchDate;
-    cfg.registerComponents = RegisterGameComponents;
-    engine::sdl::SdlApp app(std::move(cfg));
-    if (app.Start() != 0 || !Game::main) {
+    BenchGame game(std::move(cfg));
+    if (!game.started()) {
         state.SkipWithError("the game did not start");
         return;
     }
+    engine::sdl::SdlApp& app = game.app();
     engine::Runtime& rt = app.runtime();
     auto frame = [&] {
         rt.RunFrame(1.0f / 60, [&] {
@@ -88,9 +119,7 @@ void BM_BoardFrameDraw(benchmark::State& state) {
         ++frames;
     }
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) {
-        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(p * ms.size()))];
-    };
+    auto pct = [&](double p) { return Percentile(ms, p); };
     state.counters["tiles"] = static_cast<double>(dots.size());
     state.counters["links"] = static_cast<double>(g.linkLines.size());
     state.counters["moving_tiles"] = frames ? static_cast<double>(moving) / frames : 0;
@@ -98,9 +127,6 @@ void BM_BoardFrameDraw(benchmark::State& state) {
     state.counters["p99_ms"] = pct(0.99);
     state.counters["median_of_budget"] = pct(0.5) / (1000.0 / 60);
     state.counters["p99_of_budget"] = pct(0.99) / (1000.0 / 60);
-    app.Finish();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_BoardFrameDraw)->Iterations(600)->Unit(benchmark::kMillisecond);
 
@@ -110,20 +136,15 @@ BENCHMARK(BM_BoardFrameDraw)->Iterations(600)->Unit(benchmark::kMillisecond);
 void BM_FullBoardDraw(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("kolvina-bench-" + std::to_string(rd()));
     engine::sdl::SdlAppConfig cfg;
-    cfg.app = KolvinaInfo();
     cfg.options.windowW = static_cast<int>(state.range(0));
     cfg.options.windowH = static_cast<int>(state.range(1));
-    cfg.options.dataDir = dir.string();
-    cfg.options.date = kBenchDate;
-    cfg.registerComponents = RegisterGameComponents;
-    engine::sdl::SdlApp app(std::move(cfg));
-    if (app.Start() != 0 || !Game::main) {
+    BenchGame game(std::move(cfg));
+    if (!game.started()) {
         state.SkipWithError("the game did not start");
         return;
     }
+    engine::sdl::SdlApp& app = game.app();
     engine::Runtime& rt = app.runtime();
     SDL_Renderer* r = app.renderer();
     auto draw = [&] {
@@ -178,9 +199,7 @@ void BM_FullBoardDraw(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) {
-        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(p * ms.size()))];
-    };
+    auto pct = [&](double p) { return Percentile(ms, p); };
     int tiles = 0;
     for (auto& column : g.dots)
         for (Dot* d : column) tiles += d ? 1 : 0;
@@ -188,9 +207,6 @@ void BM_FullBoardDraw(benchmark::State& state) {
     state.counters["links"] = static_cast<double>(g.linkLines.size());
     state.counters["median_ms"] = pct(0.5);
     state.counters["p99_ms"] = pct(0.99);
-    app.Finish();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_FullBoardDraw)
     ->Args({540, 960})
