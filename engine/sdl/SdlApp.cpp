@@ -300,17 +300,14 @@ int SdlApp::Start() {
     RuntimeOptions ro;
     ro.prefs = std::move(prefs);
     if (!o.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            std::string audioErr;
-            auto sound = SdlAudio::Open(32, &audioErr);
-            sound_ = sound.get();
-            ro.audio = std::move(sound);
-            if (!ro.audio) LogWarning("sound is off: " + audioErr);
-        } else {
-            LogWarning(std::string("sound is off: ") + SDL_GetError());
-        }
-    }
-    if (!ro.audio) {
+        // Silent until the first frame is up: then SDL_mixer loads on a worker thread (Step).
+        SdlAudio::Options so;
+        // Another name to load SDL_mixer by, for tests of a machine without it.
+        if (const char* lib = std::getenv("KOLVINA_SOUND_LIBRARY"); lib && *lib) so.library = lib;
+        auto sound = SdlAudio::Create(so);
+        sound_ = sound.get();
+        ro.audio = std::move(sound);
+    } else {
         auto rec = std::make_unique<RecordingAudio>();
         recording_ = rec.get();
         ro.audio = std::move(rec);
@@ -565,6 +562,11 @@ bool SdlApp::Step() {
                     WaitForEvent(static_cast<int>(wait * 1000.0));
             }
         }
+    }
+    if (sound_) {
+        // After the first frame was presented: sound is not needed before.
+        sound_->StartLoading();
+        sound_->Update();
     }
     ++framesRun_;
     int limit = config_.options.frames;

@@ -1,12 +1,23 @@
 // Sound effects through SDL_mixer, played on free channels so that effects overlap. A PCM WAV
 // clip is decoded when it is first played (its length comes from its header), into a buffer of
 // exactly its samples; other files are decoded when loaded.
+//
+// The game starts silent: SDL_mixer is loaded at run time (MixerLibrary) on a worker thread once
+// StartLoading is called (after the first frame), and Update opens the device when it is there.
+// Meanwhile plays wait and start when the device opens, unless they were asked for more than
+// staleSeconds before (an effect that late no longer goes with what it was for). Without the
+// library the game stays silent, with one log line.
 #pragma once
+#include <cstdint>
+#include <deque>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/sdl/MixerLibrary.h"
 
 struct Mix_Chunk;
 
@@ -14,8 +25,15 @@ namespace engine::sdl {
 
 class SdlAudio : public Audio {
   public:
-    // Opens the audio device (SDL's audio subsystem must be initialised). nullptr, with the
-    // reason in err, when there is no device to play on.
+    struct Options {
+        int channels = 32;
+        std::string library = MixerLibrary::kSoname;
+        double staleSeconds = 1.0;
+    };
+    // Silent until StartLoading and Update have made the device ready; nothing is loaded yet.
+    static std::unique_ptr<SdlAudio> Create(Options options);
+    // Loads the library and opens the device at once (SDL's audio subsystem is started if it is
+    // not). nullptr, with the reason in err, when either fails.
     static std::unique_ptr<SdlAudio> Open(int channels = 32, std::string* err = nullptr);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -29,20 +47,42 @@ class SdlAudio : public Audio {
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
 
+    // Loads the library on a worker thread; once only.
+    void StartLoading();
+    bool loadingStarted() const { return loadStarted_; }
+    // On the main thread, every frame: once the library is loaded, opens the device (unless
+    // suspended) and starts the plays that waited. True once that has happened (or failed).
+    bool Update();
+    // The library was loaded and the device opened at least once: sound can be heard.
+    bool ready() const { return mix_ != nullptr && everOpened_; }
+    // The library or the device is missing: nothing will be heard.
+    bool silent() const { return silent_; }
+
     // Closes the sound device (its thread wakes every few milliseconds even in silence) while
-    // the window is away; voices end. Play does nothing until Wake opens it again.
+    // the window is away; voices end, waiting plays included. Play does nothing until Wake
+    // opens it again.
     void Suspend();
     bool Wake();
     bool suspended() const { return suspended_; }
 
+    struct DeviceFormat {
+        int frequency = 0;
+        uint16_t format = 0;
+        int channels = 0;
+    };
+    // What the mixer says of the open device; nothing while it is closed.
+    std::optional<DeviceFormat> deviceFormat() const;
+
     int channels() const { return static_cast<int>(channelVoice_.size()); }
+    // Voices playing, and waiting ones that are not paused.
     int PlayingCount() const;
+    int waitingCount() const { return static_cast<int>(waiting_.size()); }
     // Clips decoded so far, and the bytes of their samples.
     int decodedCount() const;
     size_t decodedBytes() const;
 
   private:
-    SdlAudio() = default;
+    explicit SdlAudio(Options options) : options_(std::move(options)) {}
     struct Clip {
         std::string path;
         Mix_Chunk* chunk = nullptr;        // nullptr until first played
@@ -50,16 +90,42 @@ class SdlAudio : public Audio {
         float length = 0;
         bool broken = false;  // could not be decoded: not tried again
     };
+    // A play asked for before the device was ready.
+    struct Waiting {
+        VoiceId voice;
+        ClipId clip;
+        float volume;
+        uint64_t askedMs;
+        bool paused;
+    };
+    struct Loaded {
+        const MixerLibrary* library = nullptr;
+        std::string error;
+    };
     // The clip's samples in the device's format, in a buffer of their exact size.
     bool Decode(Clip& c);
+    bool OpenDevice(std::string* err);
+    void CloseDevice();
+    // The library is there: opens the device and starts what waited, or turns silent.
+    void Ready(Loaded loaded);
+    void GoSilent(const std::string& why);
+    int StartVoice(Clip& c, float volume, VoiceId id);
+    Waiting* FindWaiting(VoiceId voice);
+
+    Options options_;
+    const MixerLibrary* mix_ = nullptr;
+    std::future<Loaded> loading_;
+    bool loadStarted_ = false;
+    bool silent_ = false;
+    bool open_ = false;        // the device is open
+    bool everOpened_ = false;  // it has been, so the decoded samples have a format
+    bool suspended_ = false;
     std::vector<Clip> clips_;
     std::vector<VoiceId> channelVoice_;  // the voice each channel plays (or last played)
-    bool OpenDevice(std::string* err);
+    std::deque<Waiting> waiting_;
     VoiceId nextVoice_ = 0;
-    int channelsWanted_ = 0;
     int frequency_ = 0, outChannels_ = 0, bytesPerSample_ = 0;
     unsigned short format_ = 0;
-    bool suspended_ = false;
 };
 
 }  // namespace engine::sdl

@@ -21,11 +21,13 @@
 #include "board/RegisterBoardComponents.h"
 #include "board/Res.h"
 #include "board/views/Dot.h"
+#include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/Widgets.h"
 #include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/MenuPanel.h"
@@ -172,6 +174,42 @@ TEST(SdlAppTest, WindowEventsPauseResumeAndClosingSavesAndExits) {
     auto store = engine::SqlitePreferenceStore::Open(tmp / "data" / "preferences.sqlite");
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetString("savedOnPause"), "yes");
+}
+
+// Sound is not needed for the first frame: the mixer is loaded only once that frame is shown,
+// and the device opens a few frames later. Without the mixer (another name to load it by) the
+// game plays on silent and says so once.
+TEST(SdlAppTest, SoundLoadsAfterTheFirstFrameOrTheGamePlaysSilent) {
+    struct Case {
+        const char* library;  // nullptr: the real one
+        bool heard;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"libkolvina-no-such-mixer.so.0", false}}) {
+        const std::string how = c.library ? c.library : "SDL_mixer";
+        if (c.library) {
+            setenv("KOLVINA_SOUND_LIBRARY", c.library, 1);
+        } else {
+            unsetenv("KOLVINA_SOUND_LIBRARY");
+        }
+        engine::LogCapture log;
+        sdltest::TempDir tmp;
+        SdlApp app(Config(tmp, false));
+        ASSERT_EQ(app.Start(), 0) << app.error();
+        auto* sound = dynamic_cast<engine::sdl::SdlAudio*>(&app.runtime().audio());
+        ASSERT_NE(sound, nullptr) << how;
+        EXPECT_FALSE(sound->loadingStarted()) << how << ": nothing loaded before the first frame";
+        ASSERT_TRUE(app.Step());
+        EXPECT_EQ(app.framesDrawn(), 1) << how;
+        EXPECT_TRUE(sound->loadingStarted()) << how;
+        for (int i = 0; i < 300 && !sound->ready() && !sound->silent(); ++i) ASSERT_TRUE(app.Step());
+        EXPECT_EQ(sound->ready(), c.heard) << how;
+        EXPECT_EQ(sound->silent(), !c.heard) << how;
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.Step());
+        EXPECT_EQ(log.Lines(), c.heard ? 0 : 1) << how << ": " << log.Text();
+        EXPECT_EQ(log.Contains("sound is off"), !c.heard) << log.Text();
+        EXPECT_EQ(app.Finish(), 0) << how;
+    }
+    unsetenv("KOLVINA_SOUND_LIBRARY");
 }
 
 TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {

@@ -1,5 +1,5 @@
-// Sound through SDL_mixer on the dummy driver: clip lengths, overlapping voices, stopping.
-#include <SDL_mixer.h>
+// Sound through SDL_mixer on the dummy driver: clip lengths, overlapping voices, stopping; the
+// mixer loaded after start-up, and the plays asked for before it is there.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -102,10 +102,9 @@ TEST_F(SdlAudioTest, ClipsAreDecodedWhenFirstPlayed) {
     EXPECT_GE(v, 0);
     EXPECT_TRUE(audio->IsPlaying(v));
     EXPECT_EQ(audio->decodedCount(), 1);
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
-    const double expected = length * freq * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    const auto spec = audio->deviceFormat();
+    ASSERT_TRUE(spec);
+    const double expected = length * spec->frequency * spec->channels * (SDL_AUDIO_BITSIZE(spec->format) / 8);
     EXPECT_NEAR(static_cast<double>(audio->decodedBytes()), expected, 16.0) << "no slack in the buffer";
     EXPECT_FLOAT_EQ(audio->ClipLength(btn), length);
     EXPECT_GE(audio->Play(btn, 1), 0);
@@ -141,9 +140,7 @@ TEST_F(SdlAudioTest, ASuspendedDeviceIsClosedUntilWoken) {
     ASSERT_TRUE(audio->IsPlaying(v));
     audio->Suspend();
     EXPECT_TRUE(audio->suspended());
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 0) << "the device is closed";
+    EXPECT_FALSE(audio->deviceFormat()) << "the device is closed";
     EXPECT_FALSE(audio->IsPlaying(v));
     EXPECT_EQ(audio->PlayingCount(), 0);
     EXPECT_EQ(audio->Play(clip, 1), -1);
@@ -151,7 +148,7 @@ TEST_F(SdlAudioTest, ASuspendedDeviceIsClosedUntilWoken) {
 
     ASSERT_TRUE(audio->Wake());
     EXPECT_FALSE(audio->suspended());
-    EXPECT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+    EXPECT_TRUE(audio->deviceFormat());
     EXPECT_GE(audio->channels(), 32);
     engine::VoiceId again = audio->Play(clip, 1);
     EXPECT_GE(again, 0);
@@ -168,6 +165,135 @@ TEST_F(SdlAudioTest, BadClipsAndVoices) {
     EXPECT_EQ(audio->ClipLength(99), 0);
     EXPECT_FALSE(audio->IsPlaying(-1));
     audio->Stop(12345);  // unknown voice: nothing happens
+}
+
+// Sound made silent, the mixer loaded later (as the app does after its first frame).
+class SdlAudioLoadingTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+    static std::string Clip(const char* name) { return (sdltest::GameResources() / "music" / name).string(); }
+    static std::unique_ptr<SdlAudio> Silent(double staleSeconds = 1.0, std::string library = "") {
+        SdlAudio::Options o;
+        o.staleSeconds = staleSeconds;
+        if (!library.empty()) o.library = std::move(library);
+        return SdlAudio::Create(o);
+    }
+    // Update until the loader is done, as frames would.
+    static void LoadAndUpdate(SdlAudio& a) {
+        a.StartLoading();
+        for (int i = 0; i < 5000 && !a.Update(); ++i) SDL_Delay(1);
+        ASSERT_TRUE(a.Update()) << "the loader did not finish";
+    }
+};
+
+TEST_F(SdlAudioLoadingTest, NothingIsLoadedOrOpenedBeforeItIsAsked) {
+    auto audio = Silent();
+    engine::ClipId clip = audio->LoadClip(Clip("levelcomplete.wav"));
+    ASSERT_GE(clip, 0);
+    EXPECT_NEAR(audio->ClipLength(clip), engine::WavLengthSeconds(Clip("levelcomplete.wav")), 1e-4);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(audio->Update());
+    EXPECT_FALSE(audio->loadingStarted());
+    EXPECT_FALSE(audio->ready());
+    EXPECT_FALSE(audio->deviceFormat());
+    EXPECT_EQ(audio->channels(), 0);
+}
+
+// Asked for while the mixer loads, a voice counts as playing and starts when the device opens,
+// with its pause; a voice stopped meanwhile never starts.
+TEST_F(SdlAudioLoadingTest, PlaysAskedForWhileLoadingStartWhenTheDeviceOpens) {
+    auto audio = Silent();
+    engine::ClipId clip = audio->LoadClip(Clip("levelcomplete.wav"));
+    ASSERT_GE(clip, 0);
+    const engine::VoiceId heard = audio->Play(clip, 0.5f);
+    const engine::VoiceId stopped = audio->Play(clip, 1);
+    const engine::VoiceId paused = audio->Play(clip, 1);
+    ASSERT_GE(heard, 0);
+    EXPECT_EQ(std::set<engine::VoiceId>({heard, stopped, paused}).size(), 3u);
+    audio->Stop(stopped);
+    audio->Pause(paused);
+    EXPECT_TRUE(audio->IsPlaying(heard));
+    EXPECT_FALSE(audio->IsPlaying(stopped));
+    EXPECT_TRUE(audio->IsPlaying(paused));
+    EXPECT_EQ(audio->waitingCount(), 2);
+
+    LoadAndUpdate(*audio);
+    ASSERT_TRUE(audio->ready());
+    ASSERT_TRUE(audio->deviceFormat());
+    EXPECT_EQ(audio->waitingCount(), 0);
+    EXPECT_GE(audio->channels(), 32);
+    EXPECT_EQ(audio->decodedCount(), 1);
+    EXPECT_TRUE(audio->IsPlaying(heard));
+    EXPECT_FALSE(audio->IsPlaying(stopped));
+    EXPECT_TRUE(audio->IsPlaying(paused)) << "paused on its channel";
+    EXPECT_EQ(audio->PlayingCount(), 2);
+    audio->Stop(heard);
+    EXPECT_FALSE(audio->IsPlaying(heard)) << "it plays on a real channel";
+    // New plays go straight to the device.
+    const engine::VoiceId later = audio->Play(clip, 1);
+    EXPECT_GE(later, 0);
+    EXPECT_EQ(audio->waitingCount(), 0);
+    EXPECT_TRUE(audio->IsPlaying(later));
+}
+
+// An effect asked for more than staleSeconds before the device opens no longer goes with what
+// it was for: it is dropped, and one asked for since plays.
+TEST_F(SdlAudioLoadingTest, PlaysThatWaitedTooLongAreDropped) {
+    auto audio = Silent(0.05);
+    engine::ClipId clip = audio->LoadClip(Clip("levelcomplete.wav"));
+    ASSERT_GE(clip, 0);
+    const engine::VoiceId stale = audio->Play(clip, 1);
+    SDL_Delay(150);
+    const engine::VoiceId fresh = audio->Play(clip, 1);
+    EXPECT_TRUE(audio->IsPlaying(stale)) << "waiting";
+    LoadAndUpdate(*audio);
+    ASSERT_TRUE(audio->ready());
+    EXPECT_FALSE(audio->IsPlaying(stale));
+    EXPECT_TRUE(audio->IsPlaying(fresh));
+    EXPECT_EQ(audio->PlayingCount(), 1);
+}
+
+// Without the library the game goes on silent, saying so once.
+TEST_F(SdlAudioLoadingTest, AMissingLibraryLeavesTheGameSilentWithOneLine) {
+    engine::LogCapture log;
+    auto audio = Silent(1.0, "libkolvina-no-such-mixer.so.0");
+    engine::ClipId clip = audio->LoadClip(Clip("btn.wav"));
+    ASSERT_GE(clip, 0) << "its length is in its header";
+    const engine::VoiceId v = audio->Play(clip, 1);
+    LoadAndUpdate(*audio);
+    EXPECT_TRUE(audio->silent());
+    EXPECT_FALSE(audio->ready());
+    EXPECT_FALSE(audio->IsPlaying(v));
+    EXPECT_EQ(audio->Play(clip, 1), -1);
+    EXPECT_EQ(audio->PlayingCount(), 0);
+    for (int i = 0; i < 10; ++i) audio->Update();
+    audio->Suspend();
+    EXPECT_TRUE(audio->Wake());
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("sound is off")) << log.Text();
+    EXPECT_TRUE(log.Contains("libkolvina-no-such-mixer.so.0")) << log.Text();
+}
+
+// Minimised before the mixer was there: nothing opens until the window is back, and what was
+// asked for before has ended with the minimising.
+TEST_F(SdlAudioLoadingTest, ASuspendedStartOpensTheDeviceOnlyWhenWoken) {
+    auto audio = Silent();
+    engine::ClipId clip = audio->LoadClip(Clip("levelcomplete.wav"));
+    ASSERT_GE(clip, 0);
+    const engine::VoiceId before = audio->Play(clip, 1);
+    audio->Suspend();
+    EXPECT_FALSE(audio->IsPlaying(before));
+    EXPECT_EQ(audio->Play(clip, 1), -1);
+    LoadAndUpdate(*audio);
+    EXPECT_FALSE(audio->ready());
+    EXPECT_FALSE(audio->silent());
+    EXPECT_FALSE(audio->deviceFormat()) << "not opened while away";
+    ASSERT_TRUE(audio->Wake());
+    EXPECT_TRUE(audio->ready());
+    EXPECT_TRUE(audio->deviceFormat());
+    EXPECT_FALSE(audio->IsPlaying(before));
+    EXPECT_GE(audio->Play(clip, 1), 0);
+    EXPECT_EQ(audio->PlayingCount(), 1);
 }
 
 }  // namespace
