@@ -33,7 +33,8 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteF
     : renderer_(renderer),
       fonts_(fonts),
       sprites_(renderer, std::move(spriteFolder)),
-      texts_(renderer, fonts) {
+      texts_(renderer, fonts),
+      bakes_(renderer) {
     // The software renderer tints pixel by pixel on every draw, so tinted copies are much cheaper,
     // and copying opaque pictures without blending saves more. GPU renderers gain nothing from
     // either, and some GL drivers keep memory for every change of blend mode.
@@ -41,12 +42,14 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteF
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         sprites_.SetPretint(true);
         copyOpaque_ = true;
+        bake_ = true;
     }
 }
 
 void TreeRenderer::NextFrame() {
     sprites_.NextFrame();
     texts_.NextFrame();
+    bakes_.NextFrame();
     // After the texts: a size closed here has no text left that was set with it.
     fonts_.NextFrame(TextCache::kSupersededFrames * 3);
 }
@@ -309,9 +312,19 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
         }
         return;
     }
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
+    const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     if (q.axisAligned) {
         SDL_Rect dst{q.x, q.y, q.w, q.h};
         if (texture) {
+            if (bake_ && tinted) {
+                const int made = bakes_.bakesThisFrame();
+                if (SDL_Texture* copy = bakes_.Tinted(texture, rgb)) {
+                    texture = copy;
+                    c.r = c.g = c.b = 255;
+                }
+                if (bakes_.bakesThisFrame() != made) SetClip(&clip_);  // the copy was drawn elsewhere
+            }
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
             bool copy = copyOpaque_ && opaque && c.a == 255;
@@ -325,12 +338,27 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
         }
         return;
     }
+    Vec2 tl = q.tl, tr = q.tr, br = q.br, bl = q.bl;
+    if (bake_ && texture) {
+        // Drawn where its copy goes, whether or not the copy is made this frame.
+        BakeCache::Snap(tl, tr, br, bl);
+        const int made = bakes_.bakesThisFrame();
+        BakeCache::Baked b = bakes_.Turned(texture, rgb, tl, tr, br, bl);
+        if (bakes_.bakesThisFrame() != made) SetClip(&clip_);
+        if (b.texture) {
+            const SDL_Rect dst{b.x, b.y, b.w, b.h};
+            SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(b.texture, c.a);
+            SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+            return;
+        }
+    }
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_Vertex v[4] = {
-        {{q.tl.x, q.tl.y}, c, {0, 0}},
-        {{q.tr.x, q.tr.y}, c, {1, 0}},
-        {{q.br.x, q.br.y}, c, {1, 1}},
-        {{q.bl.x, q.bl.y}, c, {0, 1}},
+        {{tl.x, tl.y}, c, {0, 0}},
+        {{tr.x, tr.y}, c, {1, 0}},
+        {{br.x, br.y}, c, {1, 1}},
+        {{bl.x, bl.y}, c, {0, 1}},
     };
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

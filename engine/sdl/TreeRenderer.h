@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/sdl/BakeCache.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
@@ -44,6 +45,7 @@ class TreeRenderer {
 
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
+    BakeCache& bakes() { return bakes_; }
     FontChain& fonts() { return fonts_; }
     SDL_Renderer* renderer() const { return renderer_; }
     int quadsDrawn() const { return quads_; }
@@ -81,6 +83,7 @@ class TreeRenderer {
     FontChain& fonts_;
     SpriteCache sprites_;
     TextCache texts_;
+    BakeCache bakes_;
     Viewport vp_;
     SDL_Rect clip_{};  // the clip in force: the viewport, narrowed by clipping nodes
     // Labels held back until their labelsOnTop ancestor's pictures are drawn.
@@ -95,6 +98,7 @@ class TreeRenderer {
     bool holdLabels_ = false;
     int quads_ = 0;
     bool copyOpaque_ = false;
+    bool bake_ = false;        // tinted and turned pictures drawn from baked copies
     bool digestOnly_ = false;  // walking for Digest: nothing reaches the renderer
     uint64_t digest_ = 0;
     bool coversWindow_ = false;

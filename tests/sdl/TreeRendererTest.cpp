@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "TestOptions.h"
 #include "engine/Log.h"
@@ -394,6 +395,65 @@ TEST_F(TreeDraw, PictureWithoutSpriteFillsItsRectangle) {
     canvas.Draw(rt);
     EXPECT_NEAR(canvas.AtCanvas(C({0, 0})).r, 128, 2);  // white under the dimmer
     EXPECT_EQ(canvas.AtCanvas(C({-400, 800})).r, 0);    // black under it elsewhere
+}
+
+// On the software renderer a turned or tinted picture is drawn from a copy made on its second
+// frame: the copy must put the pixels there that drawing it directly did (blending rounds a level
+// or two apart), over a background that shows every error of place, tint or opacity, clipped or
+// not, and faded.
+TEST_F(TreeDraw, ABakedCopyDrawsWhatDrawingDirectlyDid) {
+    struct Case {
+        float turn;
+        Color tint;
+        float alpha;
+        bool clip;
+    };
+    const Case cases[] = {
+        {30, {1, 1, 1, 1}, 1, false},           {60, {0.9f, 0.5f, 0.2f, 1}, 1, false},
+        {90, {1, 1, 1, 1}, 0.6f, false},        {137.5f, {0.3f, 0.8f, 1, 1}, 1, true},
+        {0, {0.11f, 0.08f, 0.1f, 1}, 1, false}, {0, {0.11f, 0.08f, 0.1f, 1}, 0.5f, true},
+    };
+    auto pixels = [&] {
+        const SDL_Surface* s = canvas.surface();
+        const auto* p = static_cast<const Uint32*>(s->pixels);
+        return std::vector<Uint32>(p, p + s->h * s->pitch / 4);
+    };
+    // The largest difference of a channel between two pictures.
+    auto difference = [](const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+        return most;
+    };
+    for (const auto& c : cases) {
+        Node* holder = Make("holder", {33.3f, -21.7f}, {500, 500});
+        holder->clipChildren = c.clip;
+        Node* under = Make("under", {0, 0}, {500, 500}, holder);
+        Paint(under, "test_hex", Color{0.2f, 0.7f, 0.4f, 1});
+        Node* bar = Make("bar", {40.4f, 10.2f}, {460, 90}, holder);
+        bar->localEuler.z = c.turn;
+        bar->alpha = c.alpha;
+        Paint(bar, "test_hex", c.tint);
+        Node* lab = Make("lab", {0, -120}, {300, 100}, holder);
+        lab->alpha = c.alpha;
+        Text(lab, "2048", c.tint, 70);
+        canvas.Draw(rt);  // drawn directly, the copies asked for
+        const std::vector<Uint32> direct = pixels();
+        const size_t before = canvas.drawer().bakes().count();
+        canvas.Draw(rt);  // the copies made and drawn
+        EXPECT_GT(canvas.drawer().bakes().count(), before) << c.turn;
+        const std::vector<Uint32> baked = pixels();
+        EXPECT_LE(difference(baked, direct), 4) << c.turn;
+        canvas.Draw(rt);
+        EXPECT_EQ(canvas.drawer().bakes().bakesThisFrame(), 0) << c.turn;
+        EXPECT_EQ(pixels(), baked) << c.turn;
+        holder->Destroy();
+        rt.RunFrame(1 / 60.f);
+        canvas.Draw(rt);
+        canvas.Draw(rt);
+        EXPECT_EQ(canvas.drawer().bakes().count(), 0u) << c.turn << ": copies left after their pictures";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#include "engine/sdl/BakeCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+namespace {
+
+constexpr float kGrid = 16;  // corners of a turned quad on a 1/16 pixel grid
+
+int ToGrid(float v) { return static_cast<int>(std::lround(v * kGrid)); }
+
+}  // namespace
+
+BakeCache::BakeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+BakeCache::~BakeCache() { Clear(); }
+
+void BakeCache::Clear() {
+    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.baked.texture);
+    copies_.clear();
+    asked_.clear();
+    bytes_ = 0;
+}
+
+void BakeCache::NextFrame() {
+    ++frame_;
+    bakes_ = 0;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->second.lastUsed < frame_ - 1) {
+            SDL_DestroyTexture(it->second.baked.texture);
+            bytes_ -= static_cast<size_t>(it->second.baked.w) * it->second.baked.h * 4;
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = asked_.begin(); it != asked_.end();)
+        it = it->second < frame_ - 1 ? asked_.erase(it) : std::next(it);
+}
+
+BakeCache::Copy* BakeCache::Find(const Key& key) {
+    auto it = copies_.find(key);
+    if (it == copies_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+bool BakeCache::Ready(const Key& key) {
+    auto [it, fresh] = asked_.try_emplace(key, frame_);
+    if (fresh) return false;
+    if (it->second == frame_ - 1 && bakes_ < kBakesPerFrame) {
+        asked_.erase(it);
+        return true;
+    }
+    it->second = frame_;
+    return false;
+}
+
+SDL_Texture* BakeCache::Tinted(SDL_Texture* source, uint32_t rgb) {
+    const Key key{source, rgb, false, {}};
+    if (Copy* c = Find(key)) return c->baked.texture;
+    if (!Ready(key)) return nullptr;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 || w < 1 || h < 1) return nullptr;
+    SDL_Texture* t = Make(key, source, w, h, {});
+    if (!t) return nullptr;
+    copies_[key] = Copy{Baked{t, 0, 0, w, h}, frame_};
+    return t;
+}
+
+void BakeCache::Snap(Vec2& tl, Vec2& tr, Vec2& br, Vec2& bl) {
+    const Vec2 whole{std::round(tl.x), std::round(tl.y)};
+    auto onGrid = [&](Vec2 p) {
+        return Vec2{whole.x + ToGrid(p.x - tl.x) / kGrid, whole.y + ToGrid(p.y - tl.y) / kGrid};
+    };
+    tr = onGrid(tr);
+    br = onGrid(br);
+    bl = onGrid(bl);
+    tl = whole;
+}
+
+BakeCache::Baked BakeCache::Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
+    const Key key{source,
+                  rgb,
+                  true,
+                  {ToGrid(tr.x - tl.x), ToGrid(tr.y - tl.y), ToGrid(br.x - tl.x), ToGrid(br.y - tl.y),
+                   ToGrid(bl.x - tl.x), ToGrid(bl.y - tl.y)}};
+    const int tx = static_cast<int>(std::lround(tl.x)), ty = static_cast<int>(std::lround(tl.y));
+    auto placed = [&](Baked b) {
+        b.x += tx;
+        b.y += ty;
+        return b;
+    };
+    if (Copy* c = Find(key)) return placed(c->baked);
+    if (!Ready(key)) return {};
+    // The box of whole pixels around the corners, from tl.
+    const auto& s = key.shape;
+    const float xs[4] = {0, s[0] / kGrid, s[2] / kGrid, s[4] / kGrid};
+    const float ys[4] = {0, s[1] / kGrid, s[3] / kGrid, s[5] / kGrid};
+    const int x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+    const int y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+    const int x1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
+    const int y1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+    if (x1 <= x0 || y1 <= y0) return {};
+    SDL_Texture* t = Make(key, source, x1 - x0, y1 - y0, {static_cast<float>(-x0), static_cast<float>(-y0)});
+    if (!t) return {};
+    Copy& c = copies_[key] = Copy{Baked{t, x0, y0, x1 - x0, y1 - y0}, frame_};
+    return placed(c.baked);
+}
+
+SDL_Texture* BakeCache::Make(const Key& key, SDL_Texture* source, int w, int h, Vec2 offset) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    ++bakes_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const Uint8 r = (key.rgb >> 16) & 0xFF, g = (key.rgb >> 8) & 0xFF, b = key.rgb & 0xFF;
+    // Without blending: the source's pixels, tinted, alpha and all; blended when the copy is drawn.
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(source, 255);
+    if (!key.turned) {
+        SDL_SetTextureColorMod(source, r, g, b);
+        SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+    } else {
+        const auto& s = key.shape;
+        const SDL_Color c{r, g, b, 255};
+        auto at = [&](int i) { return SDL_FPoint{offset.x + s[i] / kGrid, offset.y + s[i + 1] / kGrid}; };
+        SDL_Vertex v[4] = {
+            {{offset.x, offset.y}, c, {0, 0}},
+            {at(0), c, {1, 0}},
+            {at(2), c, {1, 1}},
+            {at(4), c, {0, 1}},
+        };
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    bytes_ += static_cast<size_t>(w) * h * 4;
+    return t;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,77 @@
+// Copies of drawn textures with their tint or their turn made part of their pixels, for the
+// software renderer: there a tinted copy blends several times slower than an untinted one, and a
+// turned quad (drawn as two triangles) slower still, while an unturned untinted copy of a picture
+// blends on SDL's fast path. A copy is made only for a texture drawn the same way two frames
+// running, so a picture whose tint or shape changes every frame (an animation) is drawn directly.
+#pragma once
+#include <SDL_pixels.h>
+
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+class BakeCache {
+  public:
+    explicit BakeCache(SDL_Renderer* renderer);
+    ~BakeCache();
+    BakeCache(const BakeCache&) = delete;
+    BakeCache& operator=(const BakeCache&) = delete;
+
+    struct Baked {
+        SDL_Texture* texture = nullptr;  // nullptr: not made (yet): draw the source directly
+        int x = 0, y = 0, w = 0, h = 0;  // where to copy it, unscaled (Turned only)
+    };
+    // The source with its colour multiplied by rgb (0xRRGGBB) and its alpha kept, same size.
+    SDL_Texture* Tinted(SDL_Texture* source, uint32_t rgb);
+    // The source tinted by rgb and mapped onto the parallelogram tl, tr, br, bl (output pixels,
+    // tl on a whole pixel), in a box of whole pixels to copy unscaled.
+    Baked Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl);
+    // Corners as Turned places them: on the 1/16 pixel grid Turned uses, so that a quad drawn
+    // directly lies where its copy will.
+    static void Snap(Vec2& tl, Vec2& tr, Vec2& br, Vec2& bl);
+
+    // Starts a frame. A copy not used in the frame before goes: its source may go soon after,
+    // and a source's address can be reused only once no copy of it is left (the caches free a
+    // texture only after frames without use).
+    void NextFrame();
+    void Clear();
+    size_t count() const { return copies_.size(); }
+    size_t textureBytes() const { return bytes_; }
+    int bakesThisFrame() const { return bakes_; }
+    static constexpr int kBakesPerFrame = 24;
+
+  private:
+    struct Key {
+        SDL_Texture* source = nullptr;
+        uint32_t rgb = 0;
+        bool turned = false;
+        std::array<int, 6> shape{};  // tr, br, bl from tl in 1/16 pixels
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Copy {
+        Baked baked;  // x, y: the box's offset from tl
+        long lastUsed = 0;
+    };
+    // Asked for in the frame before too, or a first ask noted: made only on the second.
+    bool Ready(const Key& key);
+    Copy* Find(const Key& key);
+    SDL_Texture* Make(const Key& key, SDL_Texture* source, int w, int h, Vec2 offset);
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Copy> copies_;
+    std::map<Key, long> asked_;  // keys without a copy, by the frame they were last asked for
+    long frame_ = 0;
+    int bakes_ = 0;
+    size_t bytes_ = 0;
+};
+
+}  // namespace engine::sdl
