@@ -3,12 +3,17 @@
 // or not a database is moved aside unchanged and a fresh store takes its place; one the store
 // refuses (another program's tables) is left exactly as it was; a store that opens reads every
 // guarded entry without fault and keeps what is written to it.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -28,9 +33,65 @@ engine::Runtime& Setup() {
     return *rt;
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// The folder the store lives in, made once and emptied for each input. The file work here uses
+// plain system calls: it runs for every input, and the file system library's walks and path
+// objects took a tenth of the time.
+const std::string& StoreFolder() {
+    static const std::string dir = [] {
+        fs::path p = fuzz::Scratch() / "store";
+        fs::create_directories(p);
+        return p.string();
+    }();
+    return dir;
+}
+
+// The names of the folder's files.
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> out;
+    DIR* d = opendir(dir.c_str());
+    fuzz::Require(d != nullptr);
+    while (const dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            out.emplace_back(e->d_name);
+    closedir(d);
+    return out;
+}
+
+// What the previous input left (the store, its companions, files moved aside) goes.
+void Empty(const std::string& dir) {
+    for (const std::string& name : Names(dir)) fuzz::Require(unlink((dir + "/" + name).c_str()) == 0);
+}
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fuzz::Require(fd >= 0);
+    for (size_t done = 0; done < size;) {
+        ssize_t n = write(fd, data + done, size - done);
+        fuzz::Require(n > 0);
+        done += static_cast<size_t>(n);
+    }
+    fuzz::Require(close(fd) == 0);
+}
+
+// Whether the file at path holds exactly these bytes.
+bool Holds(const std::string& path, const uint8_t* data, size_t size) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == size;
+    std::vector<uint8_t> bytes(same ? size : 0);
+    for (size_t done = 0; same && done < size;) {
+        ssize_t n = read(fd, bytes.data() + done, size - done);
+        same = n > 0;
+        if (same) done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return same && (size == 0 || std::memcmp(bytes.data(), data, size) == 0);
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
 const char* const kTypes[] = {
@@ -41,35 +102,26 @@ const char* const kTypes[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Runtime& rt = Setup();
-    const fs::path dir = fuzz::Scratch() / "store";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
-    const fs::path file = dir / "preferences.sqlite";
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    const std::string& dir = StoreFolder();
+    Empty(dir);
+    const std::string file = dir + "/preferences.sqlite";
+    WriteFile(file, data, size);
 
     std::string error;
     std::unique_ptr<engine::SqlitePreferenceStore> store = engine::SqlitePreferenceStore::Open(file, &error);
     // A file moved aside keeps every byte.
     int aside = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : Names(dir)) {
         if (name.rfind("preferences.sqlite.damaged-", 0) != 0) continue;
-        if (name.find("-wal") != std::string::npos || name.find("-shm") != std::string::npos ||
-            name.find("-journal") != std::string::npos)
-            continue;
+        if (EndsWith(name, "-wal") || EndsWith(name, "-shm") || EndsWith(name, "-journal")) continue;
         ++aside;
-        fuzz::Require(ReadAll(entry.path()) == bytes);
+        fuzz::Require(Holds(dir + "/" + name, data, size));
     }
     fuzz::Require(aside <= 1);
     if (!store) {
         fuzz::Require(!error.empty());
         // Refused, not moved: left as it was.
-        if (aside == 0) fuzz::Require(ReadAll(file) == bytes);
+        if (aside == 0) fuzz::Require(Holds(file, data, size));
         return 0;
     }
     fuzz::Require(error.empty());
