@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/sdl/SvgRasteriser.h"
 
 namespace engine::sdl {
 namespace fs = std::filesystem;
@@ -58,31 +59,8 @@ bool SvgSize(const fs::path& file, int* w, int* h) {
     return true;
 }
 
-// An SVG drawn to fit w x h keeping its shape (0 x 0: its own size). IMG_LoadSizedSVG_RW leaves
-// the stream open: it is closed here.
-SDL_Surface* LoadSvg(const fs::path& file, int w, int h) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return nullptr;
-#if SDL_IMAGE_MAJOR_VERSION > 2 || (SDL_IMAGE_MAJOR_VERSION == 2 && SDL_IMAGE_MINOR_VERSION >= 6)
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return s;
-#else
-    // Older SDL_image draws SVG at its own size only: scale that picture.
-    SDL_Surface* natural = IMG_Load_RW(rw, 1);
-    if (!natural || w <= 0 || h <= 0) return natural;
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(natural, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(natural);
-    if (!src) return nullptr;
-    double k = std::min(static_cast<double>(w) / src->w, static_cast<double>(h) / src->h);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(src->w * k)),
-                                                      std::max(1, static_cast<int>(src->h * k)), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-    if (out) SDL_SoftStretchLinear(src, nullptr, out, nullptr);
-    SDL_FreeSurface(src);
-    return out;
-#endif
-}
+// An SVG drawn to fit w x h keeping its shape (0 x 0: its own size).
+SDL_Surface* LoadSvg(const fs::path& file, int w, int h) { return SvgRasteriser::Rasterise(file, w, h); }
 
 constexpr int kRasterBudget = 8;
 constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rasterised
@@ -256,8 +234,14 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
 bool SpriteCache::Exists(const std::string& name) { return !Lookup(name).missing; }
 
 SDL_Surface* SpriteCache::RasterisePixels(Sprite& s, int w, int h) {
-    // Uniform scale that covers the rectangle, then one resampling to exactly w x h, so the
-    // picture is never scaled again while it is drawn.
+    // Drawn at exactly w x h (a large one in bands on several threads), so the picture is never
+    // scaled while it is drawn.
+    if (SDL_Surface* exact = SvgRasteriser::RasteriseStretched(s.file, w, h)) {
+        ++rasters_;
+        return exact;
+    }
+    // A file that cannot be drawn stretched: a uniform scale that covers the rectangle, then one
+    // resampling to exactly w x h.
     double k = std::max(static_cast<double>(w) / std::max(1, s.naturalW),
                         static_cast<double>(h) / std::max(1, s.naturalH));
     int rw = std::clamp(static_cast<int>(std::ceil(s.naturalW * k - 1e-6)), 1, kMaxSide);
