@@ -131,9 +131,11 @@ void BM_BoardFrameDraw(benchmark::State& state) {
 BENCHMARK(BM_BoardFrameDraw)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The draw alone of the game screen with a full board and a chain of ten tiles held, by the
-// software renderer into a window of w x h pixels (SDL's offscreen driver): every frame drawn
-// whole and presented, as after any change. Reports the median and 99th percentile.
-void BM_FullBoardDraw(benchmark::State& state) {
+// software renderer into a window of w x h pixels (SDL's offscreen driver), presented. Whole:
+// every frame drawn whole, as after a change everywhere. Else one tile a frame nudged up and the
+// one before put back, drawn as the game draws it: only where the picture changed. Reports the
+// median and 99th percentile, and the share of the window drawn.
+void BoardDraw(benchmark::State& state, bool whole) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::sdl::SdlAppConfig cfg;
@@ -147,6 +149,7 @@ void BM_FullBoardDraw(benchmark::State& state) {
     engine::sdl::SdlApp& app = game.app();
     engine::Runtime& rt = app.runtime();
     SDL_Renderer* r = app.renderer();
+    int64_t drawn = 0;
     auto draw = [&] {
         // As the game's loop: no clear under a backdrop that covers the window.
         if (!app.drawer()->coversWindow()) {
@@ -154,7 +157,9 @@ void BM_FullBoardDraw(benchmark::State& state) {
             SDL_RenderClear(r);
         }
         app.drawer()->NextFrame();
+        if (whole) app.drawer()->RedrawWhole();
         app.drawer()->Draw(rt.tree(), app.viewport());
+        drawn += app.drawer()->drawnArea();
         SDL_RenderPresent(r);
     };
     auto frame = [&] { rt.RunFrame(1.0f / 60, draw); };
@@ -189,10 +194,24 @@ void BM_FullBoardDraw(benchmark::State& state) {
         state.SkipWithError("the chain of ten was not made");
         return;
     }
+    std::vector<Dot*> dots;
+    for (auto& column : g.dots)
+        for (Dot* d : column)
+            if (d) dots.push_back(d);
+    size_t nudged = 0;
+    auto nudge = [&] {
+        if (whole) return;
+        dots[nudged]->node().anchoredPosition.y -= 12;
+        nudged = (nudged + 1) % dots.size();
+        dots[nudged]->node().anchoredPosition.y += 12;
+    };
+    dots[nudged]->node().anchoredPosition.y += whole ? 0 : 12;
     for (int i = 0; i < 10; ++i) draw();  // every size rasterised at this window size
+    drawn = 0;
 
     std::vector<double> ms;
     for (auto _ : state) {
+        nudge();
         auto t0 = std::chrono::steady_clock::now();
         draw();
         auto t1 = std::chrono::steady_clock::now();
@@ -207,8 +226,19 @@ void BM_FullBoardDraw(benchmark::State& state) {
     state.counters["links"] = static_cast<double>(g.linkLines.size());
     state.counters["median_ms"] = pct(0.5);
     state.counters["p99_ms"] = pct(0.99);
+    state.counters["drawn_share"] =
+        ms.empty()
+            ? 0
+            : static_cast<double>(drawn) / (static_cast<double>(ms.size()) * state.range(0) * state.range(1));
 }
+void BM_FullBoardDraw(benchmark::State& state) { BoardDraw(state, true); }
+void BM_BoardChangeDraw(benchmark::State& state) { BoardDraw(state, false); }
 BENCHMARK(BM_FullBoardDraw)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardChangeDraw)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Iterations(1000)

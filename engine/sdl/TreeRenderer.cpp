@@ -43,6 +43,8 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteF
         sprites_.SetPretint(true);
         copyOpaque_ = true;
         bake_ = true;
+        // A window's surface keeps its pixels from frame to frame: only what changed is drawn.
+        keepsPicture_ = SDL_RenderGetWindow(renderer) != nullptr;
     }
 }
 
@@ -55,18 +57,50 @@ void TreeRenderer::NextFrame() {
 }
 
 void TreeRenderer::Draw(Tree& tree, const Viewport& viewport) {
-    digestOnly_ = false;
-    Walk(tree, viewport);
+    limited_ = false;
+    drawnArea_ = 0;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // Into the window only: a capture's target starts cleared and keeps nothing.
+    const bool toWindow = SDL_GetRenderTarget(renderer_) == nullptr;
+    bool whole = true;
+    if (keepsPicture_ && toWindow) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+            surface != surface_) {
+            surface_ = surface;  // a new surface holds nothing of the frame before
+            damage_.Forget();
+        }
+        pass_ = Pass::Plan;
+        damage_.Begin(outW, outH);
+        Walk(tree, viewport);
+        // Without a backdrop over the whole window the caller clears it: all is drawn again.
+        if (!coversWindow_ || redrawWhole_) damage_.Forget();
+        redrawWhole_ = false;
+        whole = !damage_.Finish(redraw_);
+    }
+    pass_ = Pass::Draw;
+    if (whole) {
+        drawnArea_ = static_cast<long>(outW) * outH;
+        Walk(tree, viewport);
+        return;
+    }
+    limited_ = true;
+    for (const SDL_Rect& r : redraw_) {
+        limit_ = r;
+        drawnArea_ += static_cast<long>(r.w) * r.h;
+        Walk(tree, viewport);
+    }
+    limited_ = false;
 }
 
 uint64_t TreeRenderer::Digest(Tree& tree, const Viewport& viewport) {
-    digestOnly_ = true;
+    pass_ = Pass::Digest;
     digest_ = 14695981039346656037ull;  // FNV-1a
     int out[2] = {0, 0};
     SDL_GetRendererOutputSize(renderer_, &out[0], &out[1]);
     Mix(out, sizeof out);
     Walk(tree, viewport);
-    digestOnly_ = false;
+    pass_ = Pass::Draw;
     return digest_;
 }
 
@@ -76,12 +110,38 @@ void TreeRenderer::Mix(const void* bytes, size_t n) {
 }
 
 void TreeRenderer::SetClip(const SDL_Rect* clip) {
-    if (!digestOnly_) {
-        SDL_RenderSetClipRect(renderer_, clip);
+    if (pass_ != Pass::Digest) {
+        asked_ = clip ? *clip : SDL_Rect{};
+        askedNone_ = clip == nullptr;
+        ApplyClip();
         return;
     }
     const SDL_Rect none{-1, -1, -1, -1};
     Mix(clip ? clip : &none, sizeof(SDL_Rect));
+}
+
+void TreeRenderer::ApplyClip() {
+    const SDL_Rect* clip = askedNone_ ? nullptr : &asked_;
+    if (pass_ == Pass::Plan) {
+        if (clip) {
+            inForce_ = *clip;
+        } else {
+            inForce_ = SDL_Rect{};
+            SDL_GetRendererOutputSize(renderer_, &inForce_.w, &inForce_.h);
+        }
+        return;
+    }
+    if (!limited_) {
+        SDL_RenderSetClipRect(renderer_, clip);
+        return;
+    }
+    // Drawing what changed: every clip narrowed to the rectangle being drawn again.
+    if (!clip) {
+        inForce_ = limit_;
+    } else if (!SDL_IntersectRect(clip, &limit_, &inForce_)) {
+        inForce_ = SDL_Rect{limit_.x, limit_.y, 0, 0};
+    }
+    SDL_RenderSetClipRect(renderer_, &inForce_);
 }
 
 void TreeRenderer::Walk(Tree& tree, const Viewport& viewport) {
@@ -301,7 +361,7 @@ TreeRenderer::Quad TreeRenderer::Project(const Affine& world, Vec2 p0, Vec2 p1) 
 void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque) {
     SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     ++quads_;
-    if (digestOnly_) {
+    if (pass_ == Pass::Digest) {
         const int place[6] = {q.axisAligned, q.x, q.y, q.w, q.h, opaque};
         Mix(&texture, sizeof texture);
         Mix(&c, sizeof c);
@@ -314,17 +374,23 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
     }
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
     const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    const int made = bakes_.bakesThisFrame();
     if (q.axisAligned) {
         SDL_Rect dst{q.x, q.y, q.w, q.h};
+        bool whole = false;
         if (texture) {
             if (bake_ && tinted) {
-                const int made = bakes_.bakesThisFrame();
                 if (SDL_Texture* copy = bakes_.Tinted(texture, rgb)) {
                     texture = copy;
                     c.r = c.g = c.b = 255;
                 }
-                if (bakes_.bakesThisFrame() != made) SetClip(&clip_);  // the copy was drawn elsewhere
             }
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            whole = tw != dst.w || th != dst.h;  // scaled
+        }
+        if (!Emit(dst, texture, c, whole, nullptr, made)) return;
+        if (texture) {
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
             bool copy = copyOpaque_ && opaque && c.a == 255;
@@ -338,31 +404,68 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
         }
         return;
     }
-    Vec2 tl = q.tl, tr = q.tr, br = q.br, bl = q.bl;
+    Vec2 corners[4] = {q.tl, q.tr, q.br, q.bl};
     if (bake_ && texture) {
         // Drawn where its copy goes, whether or not the copy is made this frame.
-        BakeCache::Snap(tl, tr, br, bl);
-        const int made = bakes_.bakesThisFrame();
-        BakeCache::Baked b = bakes_.Turned(texture, rgb, tl, tr, br, bl);
-        if (bakes_.bakesThisFrame() != made) SetClip(&clip_);
+        BakeCache::Snap(corners[0], corners[1], corners[2], corners[3]);
+        BakeCache::Baked b = bakes_.Turned(texture, rgb, corners[0], corners[1], corners[2], corners[3]);
         if (b.texture) {
             const SDL_Rect dst{b.x, b.y, b.w, b.h};
+            const SDL_Color white{255, 255, 255, c.a};
+            if (!Emit(dst, b.texture, white, false, nullptr, made)) return;
             SDL_SetTextureColorMod(b.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(b.texture, c.a);
             SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
             return;
         }
     }
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // Its box with a pixel to spare for the rasteriser's rounding.
+    const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
+    const SDL_Rect box{bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx,
+                       static_cast<int>(std::ceil(y1)) + 1 - by};
+    if (!Emit(box, texture, c, true, corners, made)) return;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_Vertex v[4] = {
-        {{tl.x, tl.y}, c, {0, 0}},
-        {{tr.x, tr.y}, c, {1, 0}},
-        {{br.x, br.y}, c, {1, 1}},
-        {{bl.x, bl.y}, c, {0, 1}},
+        {{corners[0].x, corners[0].y}, c, {0, 0}},
+        {{corners[1].x, corners[1].y}, c, {1, 0}},
+        {{corners[2].x, corners[2].y}, c, {1, 1}},
+        {{corners[3].x, corners[3].y}, c, {0, 1}},
     };
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+bool TreeRenderer::Emit(const SDL_Rect& box, SDL_Texture* texture, SDL_Color c, bool whole,
+                        const Vec2* corners, int bakesBefore) {
+    // A copy made meanwhile drew into its own target, which reset the clip.
+    if (pass_ == Pass::Draw && bakes_.bakesThisFrame() != bakesBefore) ApplyClip();
+    SDL_Rect seen{};
+    if (pass_ == Pass::Plan) {
+        if (!SDL_IntersectRect(&box, &inForce_, &seen)) return false;
+        // What the quad puts in the cells it covers: the same digest, the same pixels.
+        uint64_t d = 14695981039346656037ull;
+        auto mix = [&d](const void* bytes, size_t n) {
+            const auto* p = static_cast<const unsigned char*>(bytes);
+            for (size_t i = 0; i < n; ++i) d = (d ^ p[i]) * 1099511628211ull;
+        };
+        const int place[9] = {box.x,      box.y,      box.w,      box.h, inForce_.x,
+                              inForce_.y, inForce_.w, inForce_.h, whole};
+        mix(&texture, sizeof texture);
+        mix(&c, sizeof c);
+        mix(place, sizeof place);
+        if (corners) mix(corners, 4 * sizeof(Vec2));
+        damage_.Add(seen, d, whole);
+        return false;
+    }
+    return !limited_ || SDL_IntersectRect(&box, &inForce_, &seen);
 }
 
 }  // namespace engine::sdl

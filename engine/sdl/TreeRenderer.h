@@ -12,6 +12,7 @@
 
 #include "engine/Math.h"
 #include "engine/sdl/BakeCache.h"
+#include "engine/sdl/DamageGrid.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
@@ -19,6 +20,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 class Tree;
@@ -33,8 +35,14 @@ class TreeRenderer {
   public:
     TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteFolder, FontChain& fonts);
 
-    // Draws the tree into the viewport (the caller clears and presents).
+    // Draws the tree into the viewport (the caller clears and presents). Into a software
+    // window under an opaque backdrop (no clear needed), only the rectangles where this frame
+    // differs from the one drawn before are drawn again.
     void Draw(Tree& tree, const Viewport& viewport);
+    // The next Draw draws everything, as when the window's pixels were lost.
+    void RedrawWhole() { redrawWhole_ = true; }
+    // Output pixels the last Draw went over (the whole output when drawn whole).
+    long drawnArea() const { return drawnArea_; }
     // What Draw would draw, walked without drawing: a digest of every quad (place, picture,
     // colour) and clip. Equal digests draw equal frames, so an unchanged frame need not be drawn.
     uint64_t Digest(Tree& tree, const Viewport& viewport);
@@ -76,6 +84,11 @@ class TreeRenderer {
     // Textured (nullptr: filled). An opaque texture drawn untinted is copied without blending.
     void Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque = false);
     void SetClip(const SDL_Rect* clip);
+    void ApplyClip();  // the clip last asked for, narrowed to what is drawn again
+    // A quad resolved to what reaches the renderer, covering box. Planning: noted in the damage
+    // grid, false. Drawing: whether it shows in the rectangle being drawn.
+    bool Emit(const SDL_Rect& box, SDL_Texture* texture, SDL_Color c, bool whole, const Vec2* corners,
+              int bakesBefore);
     void Mix(const void* bytes, size_t n);
     void Walk(Tree& tree, const Viewport& viewport);
 
@@ -98,8 +111,21 @@ class TreeRenderer {
     bool holdLabels_ = false;
     int quads_ = 0;
     bool copyOpaque_ = false;
-    bool bake_ = false;        // tinted and turned pictures drawn from baked copies
-    bool digestOnly_ = false;  // walking for Digest: nothing reaches the renderer
+    bool bake_ = false;  // tinted and turned pictures drawn from baked copies
+    // Digest: a walk that only sums up; Plan: a walk noting what each quad puts where.
+    enum class Pass { Draw, Digest, Plan };
+    Pass pass_ = Pass::Draw;
+    bool keepsPicture_ = false;  // the output keeps the frame before: draw what changed
+    bool redrawWhole_ = false;
+    DamageGrid damage_;
+    std::vector<SDL_Rect> redraw_;  // what this frame draws again
+    bool limited_ = false;          // drawing one of them: limit_
+    SDL_Rect limit_{};
+    SDL_Rect asked_{};  // the clip the walk asked for
+    bool askedNone_ = true;
+    SDL_Rect inForce_{};                    // and the one in force
+    const SDL_Surface* surface_ = nullptr;  // the window's, when last drawn
+    long drawnArea_ = 0;
     uint64_t digest_ = 0;
     bool coversWindow_ = false;
 };

@@ -1,9 +1,19 @@
 // How the drawing answers the player: clipping containers, text kept above what crosses it,
 // pressed buttons, and sentences broken into lines that stay readable.
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "TestOptions.h"
 #include "engine/Widgets.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/TreeRenderer.h"
 #include "sdl/SdlTestSupport.h"
 
 using engine::Color;
@@ -228,6 +238,181 @@ TEST_F(DrawFeel, LinesBreakAtSpacesAndBetweenChineseCharacters) {
         {"相「連」接", charW * 3 / 2 + 2, "相\n「連」\n接"},  // nor after an opening mark
     };
     for (const auto& c : cases) EXPECT_EQ(fonts.Wrap(c.text, 20, false, c.width), c.wrapped) << c.text;
+}
+
+// Into a software window only what changed is drawn again, over the frame before. Whatever
+// changes, the window must show what drawing everything would show, pixel for pixel.
+class ChangedDraw : public ::testing::Test {
+  protected:
+    engine::Runtime rt{TestOptions()};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<engine::sdl::FontChain> fonts;
+    std::unique_ptr<engine::sdl::TreeRenderer> drawer;
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        TTF_Init();
+        window = SDL_CreateWindow("changes", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        fonts = std::make_unique<engine::sdl::FontChain>(engine::sdl::FontLocator::FindChain());
+        drawer = std::make_unique<engine::sdl::TreeRenderer>(renderer, sdltest::TestSprites(), *fonts);
+    }
+    void TearDown() override {
+        drawer.reset();
+        fonts.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
+        Node* n = rt.tree().CreateNode(name, parent);
+        n->anchoredPosition = pos;
+        n->SetSize(size);
+        return n;
+    }
+    engine::Picture* Paint(Node* n, const std::string& sprite, Color c) {
+        auto* p = n->AddComponent<engine::Picture>();
+        p->sprite = sprite;
+        p->color = c;
+        return p;
+    }
+    engine::Label* Text(Node* n, const std::string& text, Color c, float size) {
+        auto* l = n->AddComponent<engine::Label>();
+        l->text = text;
+        l->color = c;
+        l->fontSize = size;
+        return l;
+    }
+    std::vector<Uint32> Pixels() {
+        SDL_RenderFlush(renderer);  // what was queued, drawn
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        const auto* p = static_cast<const Uint32*>(s->pixels);
+        return std::vector<Uint32>(p, p + s->h * s->pitch / 4);
+    }
+    long Area() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return static_cast<long>(w) * h;
+    }
+    // One frame as the game draws it, then everything drawn again over it: the two must agree.
+    // Returns the share of the window the first draw went over.
+    double Frame(const std::string& what) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const engine::sdl::Viewport vp = engine::sdl::Viewport::Fit(w, h, {1080, 1920});
+        drawer->NextFrame();
+        drawer->Draw(rt.tree(), vp);
+        const double share = static_cast<double>(drawer->drawnArea()) / Area();
+        const std::vector<Uint32> changed = Pixels();
+        drawer->RedrawWhole();
+        drawer->Draw(rt.tree(), vp);
+        EXPECT_EQ(drawer->drawnArea(), Area()) << what;
+        const std::vector<Uint32> whole = Pixels();
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += changed[i] != whole[i];
+        EXPECT_EQ(differ, 0u) << what;
+        SDL_RenderPresent(renderer);
+        return share;
+    }
+};
+
+TEST_F(ChangedDraw, WhatChangedDrawnOverTheFrameBeforeEqualsTheWholeFrame) {
+    Node* back = Make("back", {0, 0}, {1080, 1920});
+    Paint(back, "", Color{0.1f, 0.2f, 0.3f, 1})->fillWindow = true;
+    Node* board = Make("board", {0, -100}, {900, 1000});
+    board->clipChildren = true;
+    Paint(board, "test_hex", Color{0.3f, 0.3f, 0.35f, 1});
+    std::vector<Node*> tiles;
+    std::vector<engine::Label*> numbers;
+    for (int i = 0; i < 12; ++i) {
+        Node* t = Make("tile", {-300.0f + 200 * (i % 4), -300.0f + 210 * (i / 4) + (i % 2) * 50}, {170, 170},
+                       board);
+        Paint(t, "test_hex",
+              Color::FromBytes(uint8_t(90 + 13 * i), uint8_t(200 - 11 * i), uint8_t(60 + 7 * i)));
+        Node* n = Make("number", {0, 0}, {170, 170}, t);
+        numbers.push_back(Text(n, std::to_string(2 << i), Color{0.11f, 0.08f, 0.1f, 1}, 60));
+        tiles.push_back(t);
+    }
+    std::vector<Node*> links;
+    for (int i = 0; i < 3; ++i) {
+        Node* l = Make("link", {-200.0f + 200 * i, -250.0f + 25 * i}, {200, 26}, board);
+        l->localEuler.z = 30.0f + 60 * i;
+        Paint(l, "test_block", Color{1, 1, 1, 1});
+        links.push_back(l);
+    }
+    Node* score = Make("score", {0, 800}, {600, 120});
+    auto* scoreText = Text(score, "120", Color{1, 1, 1, 1}, 80);
+    Node* dimmer = Make("dimmer", {0, 0}, {1080, 1920});
+    Paint(dimmer, "", Color{0, 0, 0, 0.5f});
+    Node* popup = Make("popup", {0, 0}, {700, 500}, dimmer);
+    Paint(popup, "test_hex", Color{0.9f, 0.85f, 0.8f, 1});
+    Node* title = Make("title", {0, 100}, {600, 100}, popup);
+    Text(title, "Paused", Color{0.2f, 0.2f, 0.2f, 1}, 70);
+    dimmer->SetActive(false);
+
+    // Still, the frames draw less and less (a turned or tinted picture's copy is made on its
+    // second frame, a size borrowed while it changed is made when it stops) and then nothing.
+    auto settle = [&](const std::string& what) {
+        int frames = 0;
+        while (Frame(what + ", settling") > 0 && frames < 30) ++frames;
+        EXPECT_LT(frames, 30) << what << ": still drawing";
+    };
+    EXPECT_EQ(Frame("first"), 1) << "drawn whole: nothing before it";
+    settle("first");
+
+    struct Change {
+        const char* what;
+        std::function<void(int)> step;  // at each of a few frames
+        bool partial;                   // drawn in part, not whole
+    };
+    const Change changes[] = {
+        {"a tile moving",
+         [&](int f) {
+             tiles[5]->anchoredPosition += Vec2{7.3f, -11.6f + f};
+         },
+         true},
+        {"a tile sliding out of the board's clip",
+         [&](int) {
+             tiles[0]->anchoredPosition += Vec2{0, -120};
+         },
+         true},
+        {"a number changing", [&](int f) { numbers[7]->text = std::to_string(1000 + 37 * f); }, true},
+        {"a tile's colour changing",
+         [&](int f) {
+             tiles[3]->GetComponent<engine::Picture>()->color = Color{0.2f * f, 0.5f, 0.9f, 1};
+         },
+         true},
+        {"a link turning", [&](int f) { links[1]->localEuler.z += 7.5f * (f + 1); }, true},
+        {"the score changing", [&](int f) { scoreText->text = std::to_string(1240 + f); }, true},
+        {"two tiles overlapping swap places in the drawing order",
+         [&](int f) {
+             if (f == 0) tiles[9]->anchoredPosition = tiles[10]->anchoredPosition + Vec2{60, 20};
+             if (f == 1) tiles[9]->SetAsLastSibling();  // over the other one
+         },
+         true},
+        {"a popup opening",
+         [&](int f) {
+             dimmer->SetActive(true);
+             popup->localScale = {0.6f + 0.2f * f, 0.6f + 0.2f * f, 1};
+         },
+         false},
+        {"the popup closing", [&](int f) { dimmer->SetActive(f > 0); }, false},
+        {"the window growing", [&](int f) { SDL_SetWindowSize(window, 600 + 40 * f, 1000 + 70 * f); }, false},
+    };
+    for (const auto& c : changes) {
+        double most = 0;
+        for (int f = 0; f < 3; ++f) {
+            c.step(f);
+            most = std::max(most, Frame(c.what));
+        }
+        EXPECT_GT(most, 0) << c.what;
+        if (c.partial) EXPECT_LT(most, 0.25) << c.what << ": drawn too widely";
+        settle(c.what);
+    }
 }
 
 }  // namespace
