@@ -233,6 +233,10 @@ int SdlApp::Start() {
     // to the system when freed; by default the threshold rises to the largest block freed, and
     // from then on they come from the heap, which keeps its high-water mark for good.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    // One heap for every thread: the game's own threads (sprite bands, the sound loader) live a
+    // few milliseconds and allocate little, but each would get a heap of its own whose pages stay
+    // (about a quarter of a megabyte of peak memory each).
+    mallopt(M_ARENA_MAX, 1);
 #endif
     if (!config_.app.name.empty()) SetLogName(config_.app.name);
     Mark(config_.app.name, "start");
