@@ -482,6 +482,13 @@ void SdlApp::DrawFrame() {
     drawer_->NextFrame();
     lastDrawn_ = false;
     uint64_t digest = 0;
+    if (framesDrawn_ == 0) {
+        // Every sprite of the first frame is new: a walk gathers them, and they are drawn all at
+        // once on every processor instead of one by one as the frame reaches them.
+        drawer_->sprites().BeginGathering();
+        drawer_->Digest(runtime_->tree(), viewport_);
+        drawer_->sprites().EndGathering();
+    }
     for (int attempt = 0;; ++attempt) {
         // Nothing moved, no text changed: the window already shows this frame.
         digest = drawer_->Digest(runtime_->tree(), viewport_);

@@ -4,11 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/sdl/SvgRasteriser.h"
@@ -234,21 +238,23 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
 bool SpriteCache::Exists(const std::string& name) { return !Lookup(name).missing; }
 
 SDL_Surface* SpriteCache::RasterisePixels(Sprite& s, int w, int h) {
+    SDL_Surface* surf = PixelsAt(s.file, s.naturalW, s.naturalH, w, h);
+    if (surf) ++rasters_;
+    return surf;
+}
+
+SDL_Surface* SpriteCache::PixelsAt(const fs::path& file, int naturalW, int naturalH, int w, int h) {
     // Drawn at exactly w x h (a large one in bands on several threads), so the picture is never
     // scaled while it is drawn.
-    if (SDL_Surface* exact = SvgRasteriser::RasteriseStretched(s.file, w, h)) {
-        ++rasters_;
-        return exact;
-    }
+    if (SDL_Surface* exact = SvgRasteriser::RasteriseStretched(file, w, h)) return exact;
     // A file that cannot be drawn stretched: a uniform scale that covers the rectangle, then one
     // resampling to exactly w x h.
-    double k = std::max(static_cast<double>(w) / std::max(1, s.naturalW),
-                        static_cast<double>(h) / std::max(1, s.naturalH));
-    int rw = std::clamp(static_cast<int>(std::ceil(s.naturalW * k - 1e-6)), 1, kMaxSide);
-    int rh = std::clamp(static_cast<int>(std::ceil(s.naturalH * k - 1e-6)), 1, kMaxSide);
-    SDL_Surface* surf = LoadSvg(s.file, rw, rh);
+    double k = std::max(static_cast<double>(w) / std::max(1, naturalW),
+                        static_cast<double>(h) / std::max(1, naturalH));
+    int rw = std::clamp(static_cast<int>(std::ceil(naturalW * k - 1e-6)), 1, kMaxSide);
+    int rh = std::clamp(static_cast<int>(std::ceil(naturalH * k - 1e-6)), 1, kMaxSide);
+    SDL_Surface* surf = LoadSvg(file, rw, rh);
     if (!surf) return nullptr;
-    ++rasters_;
     if (surf->w != w || surf->h != h) {
         SDL_Surface* src = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surf);
@@ -263,6 +269,66 @@ SDL_Surface* SpriteCache::RasterisePixels(Sprite& s, int w, int h) {
         surf = exact;
     }
     return surf;
+}
+
+void SpriteCache::BeginGathering() {
+    gathering_ = true;
+    gathered_.clear();
+}
+
+void SpriteCache::EndGathering() {
+    gathering_ = false;
+    struct Job {
+        Sprite* sprite;
+        int w, h;
+        bool keep;
+        SDL_Surface* pixels = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Gathered& g : gathered_) {
+        const bool keep = pretint_ && (g.tint != kWhite || static_cast<long>(g.w) * g.h <= kKeepPixelsUpTo);
+        auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) {
+            return j.sprite == g.sprite && j.w == g.w && j.h == g.h;
+        });
+        if (same != jobs.end())
+            same->keep |= keep;
+        else
+            jobs.push_back({g.sprite, g.w, g.h, keep});
+    }
+    gathered_.clear();
+    // The largest first, so that the small ones fill in around it.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return static_cast<long>(a.w) * a.h > static_cast<long>(b.w) * b.h;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].pixels = PixelsAt(jobs[i].sprite->file, jobs[i].sprite->naturalW,
+                                      jobs[i].sprite->naturalH, jobs[i].w, jobs[i].h);
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted =
+        std::min<size_t>(jobs.size(), static_cast<size_t>(SvgRasteriser::UsableProcessors()));
+    try {
+        while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads: the rest is drawn here.
+    }
+    work();
+    for (auto& t : helpers) t.join();
+    // Textures are the renderer's, made on this thread.
+    for (Job& j : jobs) {
+        if (!j.pixels) continue;  // drawn (and its trouble told) when it is asked for
+        ++rasters_;
+        Sized sized;
+        sized.image = MakeImage(renderer_, j.pixels, j.keep ? &sized.pixels : nullptr);
+        if (!sized.image.texture) {
+            Free(sized);
+            continue;
+        }
+        sized.lastUsed = frame_;
+        j.sprite->sizes[{j.w, j.h}] = sized;
+    }
 }
 
 SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface** keep) {
@@ -306,6 +372,12 @@ SpriteCache::Image SpriteCache::Tint(Sprite& s, Sized& base, uint32_t tint) {
 SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint32_t tint) {
     Sprite& s = Lookup(name);
     if (s.missing) return {};
+    if (gathering_) {
+        // Noted to be drawn with the others; one with a size made already is left to the drawing.
+        if (s.vector && s.sizes.empty())
+            gathered_.push_back({&s, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), tint});
+        return {};
+    }
     if (!s.vector) {
         auto it = s.sizes.find({0, 0});
         if (it == s.sizes.end()) return {};

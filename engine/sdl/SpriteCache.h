@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -41,6 +42,11 @@ class SpriteCache {
     void NextFrame(int keepFrames = 120);
     static constexpr int kSupersededFrames = 20;
     void Clear();
+    // Between these, Get only notes the new sprites asked for (and gives nothing); EndGathering
+    // draws them all at once on as many threads as there are processors. A first frame's sprites
+    // are all new: a walk that gathers them, then the frame, draws them in parallel.
+    void BeginGathering();
+    void EndGathering();
     int rastersThisFrame() const { return rasters_; }
     size_t textureCount() const;
     // Bytes of the pixel copies kept to make tinted copies from.
@@ -77,6 +83,8 @@ class SpriteCache {
     Sprite& Lookup(const std::string& name);
     // The sprite's ARGB pixels at exactly w x h, or nullptr.
     SDL_Surface* RasterisePixels(Sprite& s, int w, int h);
+    // The same from any thread.
+    static SDL_Surface* PixelsAt(const std::filesystem::path& file, int naturalW, int naturalH, int w, int h);
     Image Rasterise(Sprite& s, int w, int h, SDL_Surface** keep);
     Image Tint(Sprite& s, Sized& base, uint32_t tint);
 
@@ -86,6 +94,13 @@ class SpriteCache {
     long frame_ = 0;
     int rasters_ = 0;
     bool pretint_ = false;
+    struct Gathered {
+        Sprite* sprite;
+        int w, h;
+        uint32_t tint;
+    };
+    bool gathering_ = false;
+    std::vector<Gathered> gathered_;
 };
 
 }  // namespace engine::sdl
