@@ -60,7 +60,7 @@ bool BakeCache::Ready(const Key& key) {
 }
 
 SDL_Texture* BakeCache::Tinted(SDL_Texture* source, uint32_t rgb) {
-    const Key key{source, rgb, false, {}};
+    const Key key = TintKey(source, rgb);
     if (Copy* c = Find(key)) return c->baked.texture;
     if (!Ready(key)) return nullptr;
     int w = 0, h = 0;
@@ -82,12 +82,16 @@ void BakeCache::Snap(Vec2& tl, Vec2& tr, Vec2& br, Vec2& bl) {
     tl = whole;
 }
 
+BakeCache::Key BakeCache::TurnKey(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
+    return Key{source,
+               rgb,
+               true,
+               {ToGrid(tr.x - tl.x), ToGrid(tr.y - tl.y), ToGrid(br.x - tl.x), ToGrid(br.y - tl.y),
+                ToGrid(bl.x - tl.x), ToGrid(bl.y - tl.y)}};
+}
+
 BakeCache::Baked BakeCache::Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
-    const Key key{source,
-                  rgb,
-                  true,
-                  {ToGrid(tr.x - tl.x), ToGrid(tr.y - tl.y), ToGrid(br.x - tl.x), ToGrid(br.y - tl.y),
-                   ToGrid(bl.x - tl.x), ToGrid(bl.y - tl.y)}};
+    const Key key = TurnKey(source, rgb, tl, tr, br, bl);
     const int tx = static_cast<int>(std::lround(tl.x)), ty = static_cast<int>(std::lround(tl.y));
     auto placed = [&](Baked b) {
         b.x += tx;

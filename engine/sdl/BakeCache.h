@@ -35,6 +35,12 @@ class BakeCache {
     // The source tinted by rgb and mapped onto the parallelogram tl, tr, br, bl (output pixels,
     // tl on a whole pixel), in a box of whole pixels to copy unscaled.
     Baked Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl);
+    // Marks the copy Tinted or Turned would give as used, without making one: a frame not drawn
+    // (the picture unchanged) keeps the copies it shows.
+    void KeepTinted(SDL_Texture* source, uint32_t rgb) { Find(TintKey(source, rgb)); }
+    void KeepTurned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
+        Find(TurnKey(source, rgb, tl, tr, br, bl));
+    }
     // Corners as Turned places them: on the 1/16 pixel grid Turned uses, so that a quad drawn
     // directly lies where its copy will.
     static void Snap(Vec2& tl, Vec2& tr, Vec2& br, Vec2& bl);
@@ -61,6 +67,8 @@ class BakeCache {
         Baked baked;  // x, y: the box's offset from tl
         long lastUsed = 0;
     };
+    static Key TintKey(SDL_Texture* source, uint32_t rgb) { return Key{source, rgb, false, {}}; }
+    static Key TurnKey(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl);
     // Asked for in the frame before too, or a first ask noted: made only on the second.
     bool Ready(const Key& key);
     Copy* Find(const Key& key);

@@ -370,6 +370,7 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
             const Vec2 corners[4] = {q.tl, q.tr, q.br, q.bl};
             Mix(corners, sizeof corners);
         }
+        KeepCopy(q, texture, c);
         return;
     }
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
@@ -441,6 +442,18 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+void TreeRenderer::KeepCopy(const Quad& q, SDL_Texture* texture, SDL_Color c) {
+    if (!bake_ || !texture) return;
+    const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    if (q.axisAligned) {
+        if (rgb != 0xFFFFFF) bakes_.KeepTinted(texture, rgb);
+        return;
+    }
+    Vec2 tl = q.tl, tr = q.tr, br = q.br, bl = q.bl;
+    BakeCache::Snap(tl, tr, br, bl);
+    bakes_.KeepTurned(texture, rgb, tl, tr, br, bl);
 }
 
 bool TreeRenderer::Emit(const SDL_Rect& box, SDL_Texture* texture, SDL_Color c, bool whole,

@@ -84,7 +84,10 @@ class TreeRenderer {
     // Textured (nullptr: filled). An opaque texture drawn untinted is copied without blending.
     void Submit(const Quad& q, SDL_Texture* texture, Color color, bool opaque = false);
     void SetClip(const SDL_Rect* clip);
-    void ApplyClip();  // the clip last asked for, narrowed to what is drawn again
+    void ApplyClip();
+    // A digest walk keeps the baked copy a drawing walk would use.
+    void KeepCopy(const Quad& q, SDL_Texture* texture,
+                  SDL_Color c);  // the clip last asked for, narrowed to what is drawn again
     // A quad resolved to what reaches the renderer, covering box. Planning: noted in the damage
     // grid, false. Drawing: whether it shows in the rectangle being drawn.
     bool Emit(const SDL_Rect& box, SDL_Texture* texture, SDL_Color c, bool whole, const Vec2* corners,
