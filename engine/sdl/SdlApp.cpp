@@ -270,10 +270,6 @@ int SdlApp::Start() {
     }
     sdlStarted_ = true;
     Mark(config_.app.name, "sdl");
-    // Pads are optional: without the subsystem the game plays by mouse and keys alone. Pads
-    // already plugged in arrive as added-device events, as do those plugged in later.
-    if (!o.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        LogWarning(std::string("game pads are off: ") + SDL_GetError());
     if (!o.headless && !WindowCanBeSeen())
         return Fail(1,
                     "no display found: neither X11 nor Wayland is reachable (DISPLAY and WAYLAND_DISPLAY "
@@ -579,6 +575,14 @@ bool SdlApp::Step() {
         sound_->StartLoading();
         sound_->Update();
     }
+    if (!headless && !padsStarted_) {
+        // Pads too (their start reads the whole mapping list, about 2 ms). They are optional:
+        // without the subsystem the game plays by mouse and keys alone. Pads already plugged in
+        // arrive as added-device events, as do those plugged in later.
+        padsStarted_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            LogWarning(std::string("game pads are off: ") + SDL_GetError());
+    }
     ++framesRun_;
     int limit = config_.options.frames;
     return !(limit > 0 && framesRun_ >= limit);
@@ -657,7 +661,7 @@ void SdlApp::Teardown() {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }
-    imgStarted_ = ttfStarted_ = sdlStarted_ = false;
+    imgStarted_ = ttfStarted_ = sdlStarted_ = padsStarted_ = false;
     // Last: the store above is closed, so the next copy finds everything on disk.
     folderLock_.reset();
 }

@@ -212,6 +212,19 @@ TEST(SdlAppTest, SoundLoadsAfterTheFirstFrameOrTheGamePlaysSilent) {
     unsetenv("KOLVINA_SOUND_LIBRARY");
 }
 
+// Pads wait for the first frame too: their start reads SDL's whole mapping list.
+TEST(SdlAppTest, PadsStartAfterTheFirstFrame) {
+    sdltest::TempDir tmp;
+    SdlApp app(Config(tmp, false));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.framesDrawn(), 1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    EXPECT_EQ(app.Finish(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "closed with the rest of SDL";
+}
+
 TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {
     sdltest::TempDir tmp;
     SdlApp app(Config(tmp, false));
