@@ -22,6 +22,8 @@ void BakeCache::Clear() {
     for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.baked.texture);
     copies_.clear();
     asked_.clear();
+    cores_.clear();
+    coresAsked_.clear();
     bytes_ = 0;
 }
 
@@ -39,6 +41,72 @@ void BakeCache::NextFrame() {
     }
     for (auto it = asked_.begin(); it != asked_.end();)
         it = it->second < frame_ - 1 ? asked_.erase(it) : std::next(it);
+    for (auto it = cores_.begin(); it != cores_.end();)
+        it = it->second.lastUsed < frame_ - 1 ? cores_.erase(it) : std::next(it);
+    for (auto it = coresAsked_.begin(); it != coresAsked_.end();)
+        it = it->second < frame_ - 1 ? coresAsked_.erase(it) : std::next(it);
+}
+
+SDL_Rect BakeCache::Core(SDL_Texture* source) {
+    if (auto it = cores_.find(source); it != cores_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.core;
+    }
+    auto [asked, fresh] = coresAsked_.try_emplace(source, frame_);
+    if (fresh || asked->second != frame_ - 1 || bakes_ >= kBakesPerFrame) {
+        asked->second = frame_;
+        return {};
+    }
+    coresAsked_.erase(asked);
+    Found& found = cores_[source];
+    found.lastUsed = frame_;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 || w < kCoreSide || h < kCoreSide) return {};
+    // The source's own pixels: copied unblended into a cleared target and read back.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return {};
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    std::vector<Uint32> px;
+    if (SDL_SetRenderTarget(renderer_, t) == 0) {
+        ++bakes_;
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+        px.resize(static_cast<size_t>(w) * h);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0)
+            px.clear();
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    SDL_DestroyTexture(t);
+    if (px.empty()) return {};
+    // Each row's opaque run through the middle column; then the rows from y0 to y1 whose runs
+    // overlap most widely, over every y0 and y1.
+    const int mid = w / 2;
+    std::vector<int> left(h, 0), right(h, 0);  // right: one past; equal: no run
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = px.data() + static_cast<size_t>(y) * w;
+        if ((row[mid] >> 24) != 0xFF) continue;
+        int l = mid, r = mid + 1;
+        while (l > 0 && (row[l - 1] >> 24) == 0xFF) --l;
+        while (r < w && (row[r] >> 24) == 0xFF) ++r;
+        left[y] = l;
+        right[y] = r;
+    }
+    SDL_Rect best{};
+    for (int y0 = 0; y0 < h; ++y0) {
+        int l = left[y0], r = right[y0];
+        for (int y1 = y0; y1 < h && r > l; ++y1) {
+            l = std::max(l, left[y1]);
+            r = std::min(r, right[y1]);
+            if (r > l && (r - l) * (y1 - y0 + 1) > best.w * best.h)
+                best = SDL_Rect{l, y0, r - l, y1 - y0 + 1};
+        }
+    }
+    // Too small a part to be worth four more copies.
+    if (best.w < kCoreSide || best.h < kCoreSide || best.w * best.h * 4 < w * h) best = {};
+    found.core = best;
+    return best;
 }
 
 BakeCache::Copy* BakeCache::Find(const Key& key) {

@@ -5,12 +5,14 @@
 // running, so a picture whose tint or shape changes every frame (an animation) is drawn directly.
 #pragma once
 #include <SDL_pixels.h>
+#include <SDL_rect.h>
 
 #include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -35,6 +37,13 @@ class BakeCache {
     // The source tinted by rgb and mapped onto the parallelogram tl, tr, br, bl (output pixels,
     // tl on a whole pixel), in a box of whole pixels to copy unscaled.
     Baked Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl);
+    // The largest rectangle of fully opaque pixels through the middle of the source, in its
+    // pixels, or an empty one when too small to pay: copied without blending, it costs a third
+    // of blending it. Found on the source's second frame, from its pixels read back once.
+    SDL_Rect Core(SDL_Texture* source);
+    void KeepCore(SDL_Texture* source) {
+        if (auto it = cores_.find(source); it != cores_.end()) it->second.lastUsed = frame_;
+    }
     // Marks the copy Tinted or Turned would give as used, without making one: a frame not drawn
     // (the picture unchanged) keeps the copies it shows.
     void KeepTinted(SDL_Texture* source, uint32_t rgb) { Find(TintKey(source, rgb)); }
@@ -54,6 +63,7 @@ class BakeCache {
     size_t textureBytes() const { return bytes_; }
     int bakesThisFrame() const { return bakes_; }
     static constexpr int kBakesPerFrame = 24;
+    static constexpr int kCoreSide = 24;  // pixels: a smaller core does not pay
 
   private:
     struct Key {
@@ -77,6 +87,12 @@ class BakeCache {
     SDL_Renderer* renderer_;
     std::map<Key, Copy> copies_;
     std::map<Key, long> asked_;  // keys without a copy, by the frame they were last asked for
+    struct Found {
+        SDL_Rect core{};
+        long lastUsed = 0;
+    };
+    std::map<SDL_Texture*, Found> cores_;
+    std::map<SDL_Texture*, long> coresAsked_;
     long frame_ = 0;
     int bakes_ = 0;
     size_t bytes_ = 0;

@@ -390,7 +390,14 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
             whole = tw != dst.w || th != dst.h;  // scaled
         }
-        if (!Emit(dst, texture, c, whole, nullptr, made)) return;
+        SDL_Rect core{};
+        const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (bake_ && texture && !whole && !opaque && plain) core = bakes_.Core(texture);
+        if (!Emit(dst, texture, c, whole, nullptr, made, core.w > 0 ? &core : nullptr)) return;
+        if (core.w > 0) {
+            DrawAroundCore(texture, dst, core);
+            return;
+        }
         if (texture) {
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
@@ -413,7 +420,7 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
         if (b.texture) {
             const SDL_Rect dst{b.x, b.y, b.w, b.h};
             const SDL_Color white{255, 255, 255, c.a};
-            if (!Emit(dst, b.texture, white, false, nullptr, made)) return;
+            if (!Emit(dst, b.texture, white, false, nullptr, made, nullptr)) return;
             SDL_SetTextureColorMod(b.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(b.texture, c.a);
             SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
@@ -431,7 +438,7 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
     const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
     const SDL_Rect box{bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx,
                        static_cast<int>(std::ceil(y1)) + 1 - by};
-    if (!Emit(box, texture, c, true, corners, made)) return;
+    if (!Emit(box, texture, c, true, corners, made, nullptr)) return;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_Vertex v[4] = {
         {{corners[0].x, corners[0].y}, c, {0, 0}},
@@ -448,7 +455,10 @@ void TreeRenderer::KeepCopy(const Quad& q, SDL_Texture* texture, SDL_Color c) {
     if (!bake_ || !texture) return;
     const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     if (q.axisAligned) {
-        if (rgb != 0xFFFFFF) bakes_.KeepTinted(texture, rgb);
+        if (rgb != 0xFFFFFF)
+            bakes_.KeepTinted(texture, rgb);
+        else
+            bakes_.KeepCore(texture);
         return;
     }
     Vec2 tl = q.tl, tr = q.tr, br = q.br, bl = q.bl;
@@ -456,8 +466,26 @@ void TreeRenderer::KeepCopy(const Quad& q, SDL_Texture* texture, SDL_Color c) {
     bakes_.KeepTurned(texture, rgb, tl, tr, br, bl);
 }
 
+void TreeRenderer::DrawAroundCore(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect& core) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    auto copy = [&](SDL_Rect src) {
+        if (src.w <= 0 || src.h <= 0) return;
+        const SDL_Rect to{dst.x + src.x, dst.y + src.y, src.w, src.h};
+        SDL_RenderCopy(renderer_, texture, &src, &to);
+    };
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    copy(core);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const int right = core.x + core.w, bottom = core.y + core.h;
+    copy({0, 0, dst.w, core.y});
+    copy({0, core.y, core.x, core.h});
+    copy({right, core.y, dst.w - right, core.h});
+    copy({0, bottom, dst.w, dst.h - bottom});
+}
+
 bool TreeRenderer::Emit(const SDL_Rect& box, SDL_Texture* texture, SDL_Color c, bool whole,
-                        const Vec2* corners, int bakesBefore) {
+                        const Vec2* corners, int bakesBefore, const SDL_Rect* core) {
     // A copy made meanwhile drew into its own target, which reset the clip.
     if (pass_ == Pass::Draw && bakes_.bakesThisFrame() != bakesBefore) ApplyClip();
     SDL_Rect seen{};
@@ -475,6 +503,7 @@ bool TreeRenderer::Emit(const SDL_Rect& box, SDL_Texture* texture, SDL_Color c, 
         mix(&c, sizeof c);
         mix(place, sizeof place);
         if (corners) mix(corners, 4 * sizeof(Vec2));
+        if (core) mix(core, sizeof *core);
         damage_.Add(seen, d, whole);
         return false;
     }

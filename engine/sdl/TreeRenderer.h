@@ -91,7 +91,10 @@ class TreeRenderer {
     // A quad resolved to what reaches the renderer, covering box. Planning: noted in the damage
     // grid, false. Drawing: whether it shows in the rectangle being drawn.
     bool Emit(const SDL_Rect& box, SDL_Texture* texture, SDL_Color c, bool whole, const Vec2* corners,
-              int bakesBefore);
+              int bakesBefore, const SDL_Rect* core);
+    // An unscaled picture as its opaque core, copied without blending, and the four bands
+    // around it, blended.
+    void DrawAroundCore(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect& core);
     void Mix(const void* bytes, size_t n);
     void Walk(Tree& tree, const Viewport& viewport);
 

@@ -398,9 +398,9 @@ TEST_F(TreeDraw, PictureWithoutSpriteFillsItsRectangle) {
 }
 
 // On the software renderer a turned or tinted picture is drawn from a copy made on its second
-// frame: the copy must put the pixels there that drawing it directly did (blending rounds a level
-// or two apart), over a background that shows every error of place, tint or opacity, clipped or
-// not, and faded.
+// frame, and an untinted one as its opaque core copied and the bands around it blended: they must
+// put the pixels there that drawing it directly did (blending rounds a level or two apart), over
+// a background that shows every error of place, tint or opacity, clipped or not, and faded.
 TEST_F(TreeDraw, ABakedCopyDrawsWhatDrawingDirectlyDid) {
     struct Case {
         float turn;
@@ -441,12 +441,16 @@ TEST_F(TreeDraw, ABakedCopyDrawsWhatDrawingDirectlyDid) {
         canvas.Draw(rt);  // drawn directly, the copies asked for
         const std::vector<Uint32> direct = pixels();
         const size_t before = canvas.drawer().bakes().count();
-        canvas.Draw(rt);  // the copies made and drawn
+        // The copies made and drawn; a copy drawn untinted has its opaque core found a frame later.
+        int frames = 0;
+        do {
+            canvas.Draw(rt);
+            EXPECT_LE(difference(pixels(), direct), 4) << c.turn << " at frame " << frames;
+        } while (canvas.drawer().bakes().bakesThisFrame() > 0 && ++frames < 4);
+        EXPECT_LT(frames, 4) << c.turn << ": still baking";
         EXPECT_GT(canvas.drawer().bakes().count(), before) << c.turn;
         const std::vector<Uint32> baked = pixels();
-        EXPECT_LE(difference(baked, direct), 4) << c.turn;
         canvas.Draw(rt);
-        EXPECT_EQ(canvas.drawer().bakes().bakesThisFrame(), 0) << c.turn;
         EXPECT_EQ(pixels(), baked) << c.turn;
         holder->Destroy();
         rt.RunFrame(1 / 60.f);
