@@ -1,10 +1,15 @@
 // Resident memory on the result screen after a game: the built-in player plays GAMES games
 // (default 1) in a window at normal speed, the program then stays on the result screen for
-// LINGER seconds (default 5) with no input, and prints its resident memory and its peak.
-//   bench_after_game [--games N] [--linger SECONDS] [--seed S]
-// Compare with the peak of bench_bare_sdl (bench/after-game.sh does).
+// LINGER seconds (default 5) with no input, and prints its resident memory and its peak, and
+// where the memory on that screen goes: the window's picture, each drawing cache, the sound
+// samples, SQLite, the scene, the heap in use and what a trim of the heap hands back.
+//   bench_after_game [--games N] [--linger SECONDS] [--seed S] [--trace SECONDS] [--quick-exit 1]
+// --trace prints the resident memory and the caches every SECONDS while lingering; --quick-exit
+// leaves without tearing down, so a heap profiler (heaptrack) lists what the result screen holds
+// as not freed. bench/after-game.sh runs it with the bare SDL program's peak beside it.
 #include <SDL.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,8 +29,11 @@
 #include "engine/Runtime.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "screens/AutoPlayer.h"
+#include "screens/GamePanel.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -48,6 +56,16 @@ std::map<std::string, long> ResidentByKind() {
     return out;
 }
 
+// Starts the peak (VmHWM) over from the resident memory now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The game screen is locked: a game has just ended (its closing wave starts), or it is being left.
+bool GameScreenLocked() {
+    UIManager* ui = UIManager::selfInstance;
+    GamePanel* game = ui ? ui->gamePanel.get() : nullptr;
+    return game && game->node().activeInHierarchy() && game->isEnd;
+}
+
 double CpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -60,7 +78,11 @@ int main(int argc, char** argv) {
     int games = 1;
     double linger = 5;
     uint32_t seed = 1;
+    double trace = 0;
+    bool quickExit = false;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--trace") == 0) trace = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--quick-exit") == 0) quickExit = std::atoi(argv[i + 1]) != 0;
         if (std::strcmp(argv[i], "--games") == 0) games = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--linger") == 0) linger = std::atof(argv[i + 1]);
         if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
@@ -78,18 +100,46 @@ int main(int argc, char** argv) {
     int status = app.Start();
     if (status == 0) {
         AutoPlayer* player = AutoPlayer::Create(app.runtime().tree(), {games, seed});
+        // The peak is started over where the last game ends, so the one after it covers the
+        // closing wave, the capture of the share picture and the result screen.
+        long peakInPlay = 0;
+        bool locked = false;
         while (!player->finished()) {
             player->BeforeFrame();
             if (!app.Step()) break;
+            const bool nowLocked = GameScreenLocked();
+            if (nowLocked && !locked) {
+                peakInPlay = std::max(peakInPlay, engine::ProcessStatusKilobytes("VmHWM"));
+                ResetPeak();
+            }
+            locked = nowLocked;
         }
-        const long peakInPlay = engine::ProcessStatusKilobytes("VmHWM");
+        peakInPlay = std::max(peakInPlay, engine::ProcessStatusKilobytes("VmHWM"));
         const long atEnd = engine::ProcessStatusKilobytes("VmRSS");
-        const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(linger * 1000);
+        engine::sdl::TreeRenderer& d = *app.drawer();
+        auto* sound = dynamic_cast<engine::sdl::SdlAudio*>(&app.runtime().audio());
+        auto toKb = [](size_t bytes) { return static_cast<long>(bytes / 1024); };
+        const Uint64 begin = SDL_GetTicks64();
+        const Uint64 until = begin + static_cast<Uint64>(linger * 1000);
+        Uint64 nextTrace = begin;
         const double cpu0 = CpuSeconds();
         while (SDL_GetTicks64() < until && app.Step()) {
+            if (trace > 0 && SDL_GetTicks64() >= nextTrace) {
+                nextTrace += static_cast<Uint64>(trace * 1000);
+                const struct mallinfo2 mi = mallinfo2();
+                std::printf(
+                    "linger t=%.1f rss_kb=%ld heap_in_use_kb=%ld sprite_kb=%ld baked_kb=%ld text_kb=%ld "
+                    "texts=%zu "
+                    "memory_returns=%d\n",
+                    static_cast<double>(SDL_GetTicks64() - begin) / 1000,
+                    engine::ProcessStatusKilobytes("VmRSS"), toKb(mi.uordblks + mi.hblkhd),
+                    toKb(d.sprites().textureBytes()), toKb(d.bakes().textureBytes()),
+                    toKb(d.texts().textureBytes()), d.texts().size(), app.memoryReturns());
+            }
         }
         const double cpuShare = (CpuSeconds() - cpu0) / std::max(linger, 0.001) * 100;
-        engine::sdl::TreeRenderer& d = *app.drawer();
+        const long afterLinger = engine::ProcessStatusKilobytes("VmRSS");
+        const long peakAfterEnd = engine::ProcessStatusKilobytes("VmHWM");
         std::printf(
             "result_screen cpu_percent=%.2f sprite_texture_kb=%zu kept_pixel_kb=%zu textures=%zu texts=%zu "
             "font_sizes=%d",
@@ -101,11 +151,35 @@ int main(int argc, char** argv) {
         std::printf(" malloc_in_use_kb=%zu malloc_mapped_kb=%zu malloc_free_kb=%zu", mi.uordblks / 1024,
                     mi.hblkhd / 1024, mi.fordblks / 1024);
         std::printf("\n");
+        // Where the memory of the result screen goes. The window's picture is a surface of the
+        // software renderer (a GPU one keeps it on the card); a trim hands back the free pages.
+        SDL_Surface* windowPicture = nullptr;
+        SDL_RendererInfo info{};
+        if (app.window() && SDL_GetRendererInfo(app.renderer(), &info) == 0 &&
+            (info.flags & SDL_RENDERER_SOFTWARE))
+            windowPicture = SDL_GetWindowSurface(app.window());
+        sqlite3_int64 sqliteNow = 0, sqlitePeak = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &sqliteNow, &sqlitePeak, 0);
+        std::printf(
+            "breakdown window_picture_kb=%ld sprite_textures_kb=%ld sprite_kept_pixels_kb=%ld "
+            "baked_copies_kb=%ld text_textures_kb=%ld "
+            "sound_samples_kb=%ld sqlite_kb=%ld nodes=%d heap_in_use_kb=%ld heap_free_kb=%ld",
+            windowPicture
+                ? toKb(static_cast<size_t>(windowPicture->pitch) * static_cast<size_t>(windowPicture->h))
+                : 0L,
+            toKb(d.sprites().textureBytes()), toKb(d.sprites().keptPixelBytes()),
+            toKb(d.bakes().textureBytes()), toKb(d.texts().textureBytes()),
+            sound ? toKb(sound->decodedBytes()) : 0L, toKb(static_cast<size_t>(sqliteNow)),
+            app.runtime().tree().NodeCount(), toKb(mi.uordblks + mi.hblkhd), toKb(mi.fordblks));
+        malloc_trim(0);
+        std::printf(" trim_returns_kb=%ld\n", afterLinger - engine::ProcessStatusKilobytes("VmRSS"));
         std::printf(
             "after_game games=%d problem=\"%s\" rss_at_end_kb=%ld rss_after_linger_kb=%ld hwm_kb=%ld "
-            "memory_returns=%d\n",
-            player->gamesPlayed(), player->problem().c_str(), atEnd, engine::ProcessStatusKilobytes("VmRSS"),
-            peakInPlay, app.memoryReturns());
+            "hwm_after_end_kb=%ld memory_returns=%d\n",
+            player->gamesPlayed(), player->problem().c_str(), atEnd, afterLinger, peakInPlay, peakAfterEnd,
+            app.memoryReturns());
+        std::fflush(stdout);
+        if (quickExit) std::_Exit(0);
         status = app.Finish();
     }
     std::error_code ec;

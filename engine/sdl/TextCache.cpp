@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace engine::sdl {
 namespace {
@@ -22,6 +23,24 @@ void TextCache::Clear() {
     for (auto& [k, e] : entries_)
         if (e.text.texture) SDL_DestroyTexture(e.text.texture);
     entries_.clear();
+}
+
+size_t TextCache::Bytes(const Text& t) {
+    return t.texture ? static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4 : 0;
+}
+
+size_t TextCache::textureBytes() const {
+    size_t n = 0;
+    for (const auto& [k, e] : entries_) n += Bytes(e.text);
+    return n;
+}
+
+size_t TextCache::unseenBudget() const {
+    int w = 0, h = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    // A quarter of the output's pixels at 4 bytes each: w * h bytes.
+    return std::max(kMinUnseenBudget,
+                    static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)));
 }
 
 bool TextCache::SameText(const Key& a, const Key& b) {
@@ -50,9 +69,39 @@ void TextCache::NextFrame(int keepFrames) {
         }
         it->second.superseded = it->second.lastUsed < newest;
     }
+    size_t unseen = 0;
+    std::vector<std::map<Key, Entry>::iterator> unseenEntries;
     for (auto it = entries_.begin(); it != entries_.end();) {
         const long idle = frame_ - it->second.lastUsed;
         if (idle > keepFrames || (it->second.superseded && idle > kSupersededFrames)) {
+            if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
+            it = entries_.erase(it);
+            continue;
+        }
+        if (idle > 1) {
+            unseen += Bytes(it->second.text);
+            unseenEntries.push_back(it);
+        }
+        ++it;
+    }
+    const size_t budget = unseenBudget();
+    if (unseen <= budget) return;
+    std::sort(unseenEntries.begin(), unseenEntries.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : unseenEntries) {
+        if (unseen <= budget) break;
+        unseen -= Bytes(it->second.text);
+        if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
+        entries_.erase(it);
+    }
+}
+
+void TextCache::ReleaseUnused() {
+    pending_.clear();
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+        it = it->second.lastUsed < frame_ ? layouts_.erase(it) : std::next(it);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed < frame_) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
             it = entries_.erase(it);
         } else {

@@ -40,11 +40,22 @@ class TextCache {
     Setting Layout(const std::string& utf8, int pixelSize, bool bold, int boxW, int boxH, bool wrap,
                    int floorSize);
     // Starts a frame: entries unused for `keepFrames` frames are freed, and a size of a text
-    // that a newer size of it replaced after kSupersededFrames.
+    // that a newer size of it replaced after kSupersededFrames. Of the textures the last frame
+    // did not draw, the least recently drawn go while they hold more than unseenBudget() bytes:
+    // a label that counts makes a new text every frame, and a screen left keeps its texts.
     void NextFrame(int keepFrames = 120);
     static constexpr int kSupersededFrames = 20;
+    // Frees every texture and setting not asked for since the last NextFrame: for a picture
+    // that has stopped changing, which shows nothing else.
+    void ReleaseUnused();
     void Clear();
     size_t size() const { return entries_.size(); }
+    // Bytes of the kept textures' pixels.
+    size_t textureBytes() const;
+    // Bytes of textures not drawn in the last frame that may stay: a quarter of the output's
+    // pixels (a quarter of the window's picture), but kMinUnseenBudget at least.
+    size_t unseenBudget() const;
+    static constexpr size_t kMinUnseenBudget = 256 * 1024;
     int rendersThisFrame() const { return renders_; }
 
   private:
@@ -55,6 +66,7 @@ class TextCache {
         bool superseded = false;
     };
     static bool SameText(const Key& a, const Key& b);
+    static size_t Bytes(const Text& t);
     SDL_Renderer* renderer_;
     FontChain& fonts_;
     struct Pending {
