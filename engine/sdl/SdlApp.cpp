@@ -465,6 +465,12 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlApp::ReturnFreedMemory() {
+    // The picture shows only what this frame asked the caches for: the rest (the screen left,
+    // the texts of a count that has ended) goes now, before the trim, not frames later.
+    drawer_->sprites().ReleaseUnused();
+    drawer_->texts().ReleaseUnused();
+    // Every text the picture shows is drawn already: no font size needs to stay open.
+    drawer_->fonts().NextFrame(0);
 #ifdef __GLIBC__
     // What the drawing caches let go of (pictures of a screen left, tinted copies) is mostly in
     // blocks too small for mappings of their own; the heap keeps their pages until told. Once per

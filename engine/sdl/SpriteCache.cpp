@@ -184,6 +184,30 @@ void SpriteCache::NextFrame(int keepFrames) {
     }
 }
 
+void SpriteCache::ReleaseUnused() {
+    for (auto& [name, s] : sprites_) {
+        if (!s.vector) continue;  // one size, read once
+        s.pending.clear();
+        for (auto it = s.sizes.begin(); it != s.sizes.end();) {
+            if (it->second.lastUsed < frame_) {
+                Free(it->second);
+                it = s.sizes.erase(it);
+                continue;
+            }
+            auto& tints = it->second.tints;
+            for (auto t = tints.begin(); t != tints.end();) {
+                if (t->second.lastUsed < frame_) {
+                    if (t->second.image.texture) SDL_DestroyTexture(t->second.image.texture);
+                    t = tints.erase(t);
+                } else {
+                    ++t;
+                }
+            }
+            ++it;
+        }
+    }
+}
+
 SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second;

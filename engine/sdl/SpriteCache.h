@@ -41,6 +41,9 @@ class SpriteCache {
     // size of the same sprite replaced after kSupersededFrames.
     void NextFrame(int keepFrames = 120);
     static constexpr int kSupersededFrames = 20;
+    // Frees every size and tinted copy of a drawn SVG not asked for since the last NextFrame:
+    // for a picture that has stopped changing, which shows nothing else. Bitmaps stay.
+    void ReleaseUnused();
     void Clear();
     // Between these, Get only notes the new sprites asked for (and gives nothing); EndGathering
     // draws them all at once on as many threads as there are processors. A first frame's sprites
