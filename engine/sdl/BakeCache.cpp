@@ -61,7 +61,9 @@ SDL_Rect BakeCache::Core(SDL_Texture* source) {
     Found& found = cores_[source];
     found.lastUsed = frame_;
     int w = 0, h = 0;
-    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 || w < kCoreSide || h < kCoreSide) return {};
+    if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 || w < kCoreSide || h < kCoreSide ||
+        w * h > kCoreMaxPixels)
+        return {};
     // The source's own pixels: copied unblended into a cleared target and read back.
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return {};

@@ -64,6 +64,9 @@ class BakeCache {
     int bakesThisFrame() const { return bakes_; }
     static constexpr int kBakesPerFrame = 24;
     static constexpr int kCoreSide = 24;  // pixels: a smaller core does not pay
+    // A larger picture is not read back: the read's copies would raise the peak memory more
+    // than its core saves (the game's large pictures are opaque anyway).
+    static constexpr int kCoreMaxPixels = 512 * 512;
 
   private:
     struct Key {

@@ -87,14 +87,42 @@ bool DamageGrid::Finish(std::vector<SDL_Rect>& rects) {
                     x = end;
                 }
             }
-            // A whole quad under any rectangle is drawn whole: then all is drawn as one rectangle
-            // grown until no whole quad sticks out of it.
-            auto touches = [&](const SDL_Rect& q) {
-                return std::any_of(rects.begin(), rects.end(),
-                                   [&](const SDL_Rect& r) { return SDL_HasIntersection(&q, &r); });
-            };
-            const bool wholeInside = std::any_of(wholes_.begin(), wholes_.end(), touches);
-            if (wholeInside || static_cast<int>(rects.size()) > kMaxRects) {
+            // A whole quad under a rectangle must lie inside it: the rectangles it crosses and
+            // it become one, and rectangles that then overlap (drawn twice, blended twice) too.
+            for (bool merged = true; merged && static_cast<int>(rects.size()) <= kMaxRects;) {
+                merged = false;
+                for (const SDL_Rect& q : wholes_) {
+                    int crossed = 0;
+                    bool inside = false;
+                    for (const SDL_Rect& r : rects) {
+                        if (!SDL_HasIntersection(&q, &r)) continue;
+                        ++crossed;
+                        SDL_Rect both;
+                        SDL_IntersectRect(&q, &r, &both);
+                        inside = SDL_RectEquals(&both, &q);
+                    }
+                    if (crossed == 0 || (crossed == 1 && inside)) continue;
+                    SDL_Rect u = q;
+                    std::erase_if(rects, [&](const SDL_Rect& r) {
+                        if (!SDL_HasIntersection(&q, &r)) return false;
+                        u = Union(u, r);
+                        return true;
+                    });
+                    rects.push_back(u);
+                    merged = true;
+                    break;
+                }
+                for (size_t i = 0; i < rects.size() && !merged; ++i)
+                    for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                        if (!SDL_HasIntersection(&rects[i], &rects[j])) continue;
+                        rects[i] = Union(rects[i], rects[j]);
+                        rects.erase(rects.begin() + static_cast<long>(j));
+                        merged = true;
+                    }
+            }
+            if (static_cast<int>(rects.size()) > kMaxRects) {
+                // Too many to walk the tree for each: the one rectangle around them, grown
+                // until no whole quad sticks out of it.
                 SDL_Rect u = rects.front();
                 for (const SDL_Rect& r : rects) u = Union(u, r);
                 for (bool grown = true; grown;) {

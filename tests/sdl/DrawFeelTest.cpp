@@ -410,7 +410,9 @@ TEST_F(ChangedDraw, WhatChangedDrawnOverTheFrameBeforeEqualsTheWholeFrame) {
             most = std::max(most, Frame(c.what));
         }
         EXPECT_GT(most, 0) << c.what;
-        if (c.partial) EXPECT_LT(most, 0.25) << c.what << ": drawn too widely";
+        if (c.partial) {
+            EXPECT_LT(most, 0.25) << c.what << ": drawn too widely";
+        }
         settle(c.what);
     }
 }
