@@ -226,6 +226,7 @@ void BoardDraw(benchmark::State& state, bool whole) {
     state.counters["links"] = static_cast<double>(g.linkLines.size());
     state.counters["median_ms"] = pct(0.5);
     state.counters["p99_ms"] = pct(0.99);
+    state.counters["baked_kb"] = static_cast<double>(app.drawer()->bakes().textureBytes()) / 1024;
     state.counters["drawn_share"] =
         ms.empty()
             ? 0
