@@ -173,7 +173,15 @@ int SqlitePreferenceStore::Rows(const char* sql, std::vector<std::string>* out) 
 }
 
 bool SqlitePreferenceStore::Connect() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite's count of the memory it holds takes a global lock around every allocation, and
+    // nothing here reads it. Only possible before SQLite's first use in the process; later the
+    // call is refused and the count stays on, which changes nothing else.
+    static const int noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)noMemoryCount;
+    // A store is used from one thread at a time (its statements are shared), so the connection
+    // needs no lock of its own around each call.
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         Fail("cannot create or open the file", Reason(rc));
         return false;
@@ -189,7 +197,8 @@ bool SqlitePreferenceStore::Connect() {
     return true;
 }
 
-SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile() {
+SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
+    *hasTable = false;
     std::vector<std::string> tables;
     int rc = Rows(
         R"(SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\_%' ESCAPE '\')",
@@ -226,7 +235,15 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile() {
         Fail("cannot read the file", Reason(rc));
         return Check::Failed;
     }
+    *hasTable = !tables.empty();
     return Check::Sound;
+}
+
+bool SqlitePreferenceStore::AnyFile() const {
+    if (Exists(path_)) return true;
+    for (const char* c : kCompanions)
+        if (Exists(WithSuffix(path_, c))) return true;
+    return false;
 }
 
 bool SqlitePreferenceStore::MoveAside() {
@@ -273,18 +290,23 @@ bool SqlitePreferenceStore::SwitchToWal() {
 }
 
 bool SqlitePreferenceStore::Setup() {
+    // A file that is made now, with no log of an earlier one beside it, holds nothing to check.
+    bool fresh = !AnyFile();
     if (!Connect()) return false;
-    Check check = CheckFile();
+    bool hasTable = false;
+    Check check = fresh ? Check::Sound : CheckFile(&hasTable);
     if (check == Check::Damaged) {
-        if (!MoveAside() || !Connect()) return false;
-        check = CheckFile();
+        if (!MoveAside()) return false;
+        fresh = !AnyFile();
+        if (!Connect()) return false;
+        check = fresh ? Check::Sound : CheckFile(&hasTable);
         if (check == Check::Damaged) Fail("the fresh file reads as damaged", "");
     }
     if (check != Check::Sound || !SwitchToWal()) return false;
 
     // FULL syncs the log on every commit: a set survives a power loss once it has returned.
     int rc = Exec("PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK && !hasTable)
         rc = Exec(
             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
             "text TEXT, num INTEGER)");
@@ -303,10 +325,9 @@ bool SqlitePreferenceStore::Setup() {
          "INSERT INTO prefs(key, kind, text, num) VALUES(?1, ?2, ?3, ?4) "
          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text = excluded.text, num = excluded.num"},
         {&st_->has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&st_->del, "DELETE FROM prefs WHERE key = ?1"},
-        {&st_->delAll, "DELETE FROM prefs"},
         {&st_->begin, "BEGIN IMMEDIATE"},
         {&st_->commit, "COMMIT"},
+        // Prepared with the others: it is what recovers from a failed write.
         {&st_->rollback, "ROLLBACK"},
     };
     for (const auto& s : statements) {
@@ -317,6 +338,14 @@ bool SqlitePreferenceStore::Setup() {
         }
     }
     return true;
+}
+
+sqlite3_stmt* SqlitePreferenceStore::Prepared(sqlite3_stmt** slot, const char* sql) {
+    if (!*slot && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(*slot);
+        *slot = nullptr;
+    }
+    return *slot;
 }
 
 void SqlitePreferenceStore::Warn(const char* what) const {
@@ -412,7 +441,11 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     if (!db_) return;
-    sqlite3_stmt* s = st_->del;
+    sqlite3_stmt* s = Prepared(&st_->del, "DELETE FROM prefs WHERE key = ?1");
+    if (!s) {
+        Warn("delete failed");
+        return;
+    }
     ResetOnExit reset{s};
     BindText(s, 1, key);
     if (sqlite3_step(s) != SQLITE_DONE) Warn("delete failed");
@@ -420,7 +453,11 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
 
 void SqlitePreferenceStore::DeleteAll() {
     if (!db_) return;
-    sqlite3_stmt* s = st_->delAll;
+    sqlite3_stmt* s = Prepared(&st_->delAll, "DELETE FROM prefs");
+    if (!s) {
+        Warn("delete failed");
+        return;
+    }
     ResetOnExit reset{s};
     if (sqlite3_step(s) != SQLITE_DONE) Warn("delete failed");
 }

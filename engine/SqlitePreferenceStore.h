@@ -54,8 +54,11 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     bool Setup();
     bool Connect();
-    // Reads what the file holds, before anything in it is changed.
-    Check CheckFile();
+    // Reads what the file holds, before anything in it is changed; *hasTable tells whether a
+    // sound file already holds the table.
+    Check CheckFile(bool* hasTable);
+    // Whether the file or one of SQLite's files beside it is there.
+    bool AnyFile() const;
     // Renames the file (and SQLite's files beside it) to a dated name in the same folder.
     bool MoveAside();
     bool SwitchToWal();
@@ -67,6 +70,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     void Close();
     int Exec(const char* sql);
     bool Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num);
+    // The statement in *slot, prepared on its first use; nullptr when it cannot be.
+    sqlite3_stmt* Prepared(sqlite3_stmt** slot, const char* sql);
     void Warn(const char* what) const;
     // Steps the lookup of key; true when it stands on a row of that kind (the caller resets it).
     bool Lookup(const std::string& key, Kind kind) const;
