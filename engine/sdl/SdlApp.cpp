@@ -25,6 +25,7 @@
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/TreeRenderer.h"
 
 namespace engine::sdl {
@@ -167,6 +168,8 @@ bool SdlApp::PrepareDataDir() {
     return true;
 }
 
+fs::path SdlApp::FirstFrameListFile() const { return dataDir_ / "CacheData" / "first-frame-sprites.txt"; }
+
 bool SdlApp::LockDataDir() {
     auto lock = std::make_unique<DataFolderLock>();
     std::string why;
@@ -256,6 +259,11 @@ int SdlApp::Start() {
     if (!config_.scene.empty() && !Resources(resources).LoadTemplate(config_.scene))
         return Fail(
             1, "the scene " + (resources / config_.scene).string() + ".json is missing or not valid JSON");
+    if (!o.headless) {
+        // The sprites the last first frame asked for are drawn meanwhile, on other processors.
+        firstFrameList_ = SpritePrefetch::Read(FirstFrameListFile());
+        prefetch_ = std::make_unique<SpritePrefetch>(firstFrameList_, resources / "sprites");
+    }
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
     Mark(config_.app.name, "store");
@@ -489,7 +497,7 @@ void SdlApp::DrawFrame() {
         // once on every processor instead of one by one as the frame reaches them.
         drawer_->sprites().BeginGathering();
         drawer_->Digest(runtime_->tree(), viewport_);
-        drawer_->sprites().EndGathering();
+        firstFrameAsked_ = drawer_->sprites().EndGathering(prefetch_.get());
     }
     for (int attempt = 0;; ++attempt) {
         // Nothing moved, no text changed: the window already shows this frame.
@@ -581,6 +589,14 @@ bool SdlApp::Step() {
         sound_->StartLoading();
         sound_->Update();
     }
+    if (prefetch_) {
+        // What was drawn ahead and not asked for is let go; the list is what this frame asked.
+        prefetch_.reset();
+        if (framesDrawn_ > 0 && firstFrameAsked_ != firstFrameList_)
+            SpritePrefetch::Write(FirstFrameListFile(), firstFrameAsked_);
+        firstFrameAsked_.clear();
+        firstFrameList_.clear();
+    }
     if (!headless && !padsStarted_) {
         // Pads too (their start reads the whole mapping list, about 2 ms). They are optional:
         // without the subsystem the game plays by mouse and keys alone. Pads already plugged in
@@ -648,6 +664,7 @@ int SdlApp::Run() {
 }
 
 void SdlApp::Teardown() {
+    prefetch_.reset();
     // The scene first (its components may still use sound and the store), then what draws.
     runtime_.reset();
     recording_ = nullptr;

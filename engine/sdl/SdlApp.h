@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/AppInfo.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/Viewport.h"
 
 struct SDL_Window;
@@ -90,6 +92,7 @@ class SdlApp {
     int Fail(int status, const std::string& message);
     bool PrepareDataDir();
     bool LockDataDir();
+    std::filesystem::path FirstFrameListFile() const;
     bool OpenWindow();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
@@ -107,6 +110,8 @@ class SdlApp {
     std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<FontChain> fonts_;
     std::unique_ptr<TreeRenderer> drawer_;
+    std::unique_ptr<SpritePrefetch> prefetch_;  // until the first frame is shown
+    std::vector<SpritePrefetch::Entry> firstFrameList_, firstFrameAsked_;
     std::unique_ptr<Runtime> runtime_;
     RecordingAudio* recording_ = nullptr;  // when sound is recorded instead of played
     SdlAudio* sound_ = nullptr;            // when it is played (the runtime owns it)

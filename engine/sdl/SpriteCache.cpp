@@ -300,9 +300,10 @@ void SpriteCache::BeginGathering() {
     gathered_.clear();
 }
 
-void SpriteCache::EndGathering() {
+std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* ready) {
     gathering_ = false;
     struct Job {
+        std::string name;
         Sprite* sprite;
         int w, h;
         bool keep;
@@ -317,22 +318,31 @@ void SpriteCache::EndGathering() {
         if (same != jobs.end())
             same->keep |= keep;
         else
-            jobs.push_back({g.sprite, g.w, g.h, keep});
+            jobs.push_back({g.name, g.sprite, g.w, g.h, keep});
     }
     gathered_.clear();
     // The largest first, so that the small ones fill in around it.
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         return static_cast<long>(a.w) * a.h > static_cast<long>(b.w) * b.h;
     });
+    // Drawn ahead (waited for if under way), or to be drawn now.
+    std::vector<Job*> todo;
+    ahead_ = 0;
+    for (Job& j : jobs) {
+        if (ready) j.pixels = ready->Take(j.name, j.w, j.h);
+        if (!j.pixels) todo.push_back(&j);
+        ahead_ += j.pixels != nullptr;
+    }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].pixels = PixelsAt(jobs[i].sprite->file, jobs[i].sprite->naturalW,
-                                      jobs[i].sprite->naturalH, jobs[i].w, jobs[i].h);
+        for (size_t i = next++; i < todo.size(); i = next++) {
+            Job& j = *todo[i];
+            j.pixels = PixelsAt(j.sprite->file, j.sprite->naturalW, j.sprite->naturalH, j.w, j.h);
+        }
     };
     std::vector<std::thread> helpers;
     const size_t wanted =
-        std::min<size_t>(jobs.size(), static_cast<size_t>(SvgRasteriser::UsableProcessors()));
+        std::min<size_t>(todo.size(), static_cast<size_t>(SvgRasteriser::UsableProcessors()));
     try {
         while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
     } catch (const std::system_error&) {
@@ -353,6 +363,9 @@ void SpriteCache::EndGathering() {
         sized.lastUsed = frame_;
         j.sprite->sizes[{j.w, j.h}] = sized;
     }
+    std::vector<SpritePrefetch::Entry> asked;
+    for (const Job& j : jobs) asked.push_back({j.name, j.w, j.h});
+    return asked;
 }
 
 SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface** keep) {
@@ -399,7 +412,7 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
     if (gathering_) {
         // Noted to be drawn with the others; one with a size made already is left to the drawing.
         if (s.vector && s.sizes.empty())
-            gathered_.push_back({&s, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), tint});
+            gathered_.push_back({name, &s, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), tint});
         return {};
     }
     if (!s.vector) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sdl/SpritePrefetch.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -46,11 +48,14 @@ class SpriteCache {
     void ReleaseUnused();
     void Clear();
     // Between these, Get only notes the new sprites asked for (and gives nothing); EndGathering
-    // draws them all at once on as many threads as there are processors. A first frame's sprites
-    // are all new: a walk that gathers them, then the frame, draws them in parallel.
+    // draws them all at once on as many threads as there are processors, taking those `ready`
+    // has drawn already, and says what they were, largest first. A first frame's sprites are
+    // all new: a walk that gathers them, then the frame, draws them in parallel.
     void BeginGathering();
-    void EndGathering();
+    std::vector<SpritePrefetch::Entry> EndGathering(SpritePrefetch* ready = nullptr);
     int rastersThisFrame() const { return rasters_; }
+    // Of the last gathering's sprites, those drawn ahead.
+    int gatheredAhead() const { return ahead_; }
     size_t textureCount() const;
     // Bytes of the pixel copies kept to make tinted copies from.
     size_t keptPixelBytes() const;
@@ -98,11 +103,13 @@ class SpriteCache {
     int rasters_ = 0;
     bool pretint_ = false;
     struct Gathered {
+        std::string name;
         Sprite* sprite;
         int w, h;
         uint32_t tint;
     };
     bool gathering_ = false;
+    int ahead_ = 0;
     std::vector<Gathered> gathered_;
 };
 

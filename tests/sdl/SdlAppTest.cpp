@@ -28,11 +28,14 @@
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SpritePrefetch.h"
+#include "engine/sdl/SvgRasteriser.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "persistence/PersistenceComponents.h"
 #include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
 #include "sdl/SdlTestSupport.h"
+#include "sdl/WindowSession.h"
 #include "services/RegisterServicesComponents.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -223,6 +226,31 @@ TEST(SdlAppTest, PadsStartAfterTheFirstFrame) {
     EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     EXPECT_EQ(app.Finish(), 0);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "closed with the rest of SDL";
+}
+
+// The sprites of a first frame are listed in the data folder; the next start draws them ahead,
+// on processors the start leaves free (none on two), and the first frame takes them from there.
+TEST(SdlAppTest, TheFirstFramesSpritesAreDrawnAheadAtTheNextStart) {
+    sdltest::TempDir tmp;
+    const auto list = tmp / "data" / "CacheData" / "first-frame-sprites.txt";
+    size_t listed = 0;
+    for (int run = 0; run < 2; ++run) {
+        SdlApp app(sdltest::GameWindowConfig(tmp / "data"));
+        ASSERT_EQ(app.Start(), 0) << app.error();
+        ASSERT_TRUE(app.Step());
+        ASSERT_EQ(app.framesDrawn(), 1);
+        const int ahead = app.drawer()->sprites().gatheredAhead();
+        if (run == 0) {
+            EXPECT_EQ(ahead, 0) << "nothing listed yet";
+            listed = engine::sdl::SpritePrefetch::Read(list).size();
+            EXPECT_GE(listed, 5u) << "the menu's backdrop, logo, buttons and icons";
+        } else {
+            EXPECT_EQ(ahead,
+                      engine::sdl::SvgRasteriser::UsableProcessors() >= 3 ? static_cast<int>(listed) : 0);
+            EXPECT_EQ(engine::sdl::SpritePrefetch::Read(list).size(), listed) << "the same frame";
+        }
+        EXPECT_EQ(app.Finish(), 0);
+    }
 }
 
 TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {

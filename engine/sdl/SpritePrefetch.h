@@ -1,0 +1,65 @@
+// The sprites the last run's first frame asked for (name and pixel size, kept in a small list in
+// the data folder), drawn on worker threads from the start of the run on, while the store, the
+// window and the scene are made; the first frame takes them ready instead of drawing them then.
+// A list that no longer fits (another theme, another window) costs only the drawing of what is
+// not asked for; the first frame draws what is missing as it would without one.
+#pragma once
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+class SpritePrefetch {
+  public:
+    struct Entry {
+        std::string name;
+        int w = 0, h = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    static constexpr size_t kMaxEntries = 64;
+
+    // Starts drawing the listed sprites found in spriteFolder, on `threads` threads (0: two fewer
+    // than the processors the process may use, two at most; none on two processors, where Take
+    // then leaves every sprite to its caller).
+    SpritePrefetch(std::vector<Entry> entries, std::filesystem::path spriteFolder, int threads = 0);
+    // Waits for the drawing under way and frees what was not taken.
+    ~SpritePrefetch();
+    SpritePrefetch(const SpritePrefetch&) = delete;
+    SpritePrefetch& operator=(const SpritePrefetch&) = delete;
+
+    // The sprite's pixels (ARGB8888, exactly w x h) when it was listed and could be drawn,
+    // waiting for them if need be; the caller owns them. nullptr otherwise. Any thread.
+    SDL_Surface* Take(const std::string& name, int w, int h);
+    size_t listed() const { return items_.size(); }
+
+    // The list in a file: one "w h name" a line. Lines that do not read, names that leave the
+    // sprite folder and sizes out of range are left out; nothing when the file cannot be read.
+    static std::vector<Entry> Read(const std::filesystem::path& file);
+    // Writes it (through a file beside it, renamed into place); false when it cannot.
+    static bool Write(const std::filesystem::path& file, const std::vector<Entry>& entries);
+
+  private:
+    struct Item {
+        Entry entry;
+        SDL_Surface* pixels = nullptr;
+        bool claimed = false;  // a worker draws it, or the caller of Take does
+        bool done = false;
+        bool taken = false;
+    };
+    void Work();
+
+    std::filesystem::path folder_;
+    std::vector<Item> items_;
+    std::mutex mutex_;
+    std::condition_variable doneOne_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace engine::sdl
