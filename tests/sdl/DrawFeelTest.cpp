@@ -13,6 +13,7 @@
 #include "TestOptions.h"
 #include "engine/Widgets.h"
 #include "engine/sdl/FontLocator.h"
+#include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "sdl/SdlTestSupport.h"
 
@@ -415,6 +416,17 @@ TEST_F(ChangedDraw, WhatChangedDrawnOverTheFrameBeforeEqualsTheWholeFrame) {
         }
         settle(c.what);
     }
+    // A screenshot is drawn whole into a target of its own: the window's picture and what the
+    // next frame compares with stay as they were.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = engine::sdl::ScreenCapture::Grab(
+        renderer, w, h, {1080, 1920}, [&](const engine::sdl::Viewport& vp) { drawer->Draw(rt.tree(), vp); });
+    ASSERT_NE(shot, nullptr);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(Frame("after a screenshot"), 0);
+    tiles[2]->anchoredPosition += Vec2{5, 5};
+    EXPECT_GT(Frame("a tile moving after a screenshot"), 0);
 }
 
 }  // namespace
