@@ -182,6 +182,67 @@ void SpriteCache::NextFrame(int keepFrames) {
             ++it;
         }
     }
+    KeepUnseenWithinBudget();
+}
+
+size_t SpriteCache::unseenBudget() const {
+    int w = 0, h = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    // The output's pixels at 4 bytes each: one window's picture.
+    return std::max(kMinUnseenBudget,
+                    static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)) * 4);
+}
+
+void SpriteCache::KeepUnseenWithinBudget() {
+    // What the last frame did not draw: a size (with its kept pixels and tinted copies) or one
+    // tinted copy; the least recently drawn go first while they weigh more than the budget.
+    struct Unseen {
+        long lastUsed;
+        size_t bytes;
+        Sprite* sprite;
+        std::pair<int, int> size;
+        uint32_t tint;  // kWhite: the whole size
+    };
+    std::vector<Unseen> unseen;
+    size_t total = 0;
+    auto bytesOf = [](const Image& img) {
+        return static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4;
+    };
+    for (auto& [name, s] : sprites_) {
+        if (!s.vector) continue;
+        for (auto& [size, sized] : s.sizes) {
+            if (frame_ - sized.lastUsed > 1) {
+                size_t b = bytesOf(sized.image) +
+                           (sized.pixels ? static_cast<size_t>(sized.pixels->pitch) * sized.pixels->h : 0);
+                for (auto& [rgb, t] : sized.tints) b += bytesOf(t.image);
+                unseen.push_back({sized.lastUsed, b, &s, size, kWhite});
+                total += b;
+                continue;
+            }
+            for (auto& [rgb, t] : sized.tints)
+                if (frame_ - t.lastUsed > 1) {
+                    unseen.push_back({t.lastUsed, bytesOf(t.image), &s, size, rgb});
+                    total += bytesOf(t.image);
+                }
+        }
+    }
+    const size_t budget = unseenBudget();
+    if (total <= budget) return;
+    std::sort(unseen.begin(), unseen.end(),
+              [](const Unseen& a, const Unseen& b) { return a.lastUsed < b.lastUsed; });
+    for (const Unseen& u : unseen) {
+        if (total <= budget) break;
+        total -= u.bytes;
+        auto it = u.sprite->sizes.find(u.size);
+        if (u.tint == kWhite) {
+            Free(it->second);
+            u.sprite->sizes.erase(it);
+        } else {
+            auto t = it->second.tints.find(u.tint);
+            if (t->second.image.texture) SDL_DestroyTexture(t->second.image.texture);
+            it->second.tints.erase(t);
+        }
+    }
 }
 
 void SpriteCache::ReleaseUnused() {

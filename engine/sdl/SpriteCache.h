@@ -46,6 +46,10 @@ class SpriteCache {
     // Frees every size and tinted copy of a drawn SVG not asked for since the last NextFrame:
     // for a picture that has stopped changing, which shows nothing else. Bitmaps stay.
     void ReleaseUnused();
+    // Bytes of sizes and tinted copies the last frame did not draw that may stay (NextFrame lets
+    // the least recently drawn go first): one window's picture, kMinUnseenBudget at least.
+    size_t unseenBudget() const;
+    static constexpr size_t kMinUnseenBudget = 1024 * 1024;
     void Clear();
     // Between these, Get only notes the new sprites asked for (and gives nothing); EndGathering
     // draws them all at once on as many threads as there are processors, taking those `ready`
@@ -76,6 +80,7 @@ class SpriteCache {
         std::map<uint32_t, Tinted> tints;
     };
     static void Free(Sized& s);
+    void KeepUnseenWithinBudget();
     struct Pending {
         long lastAsked = 0;
         int frames = 0;  // consecutive frames it was asked for
