@@ -7,9 +7,13 @@
 
 namespace engine::sdl {
 
-SDL_Surface* ScreenCapture::Grab(SDL_Renderer* renderer, int w, int h, Vec2 canvas, const DrawFn& draw) {
+namespace {
+
+// The picture read back into a new surface of the given format, or nullptr.
+SDL_Surface* GrabAs(SDL_Renderer* renderer, int w, int h, Vec2 canvas, const ScreenCapture::DrawFn& draw,
+                    Uint32 format) {
     if (!renderer || w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format);
     if (!out) return nullptr;
     Viewport vp = Viewport::Fit(w, h, canvas);
     bool ok = false;
@@ -22,8 +26,7 @@ SDL_Surface* ScreenCapture::Grab(SDL_Renderer* renderer, int w, int h, Vec2 canv
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
             draw(vp);
-            ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) ==
-                 0;
+            ok = SDL_RenderReadPixels(renderer, nullptr, format, out->pixels, out->pitch) == 0;
             SDL_SetRenderTarget(renderer, previous);
             SDL_DestroyTexture(target);
         }
@@ -34,12 +37,20 @@ SDL_Surface* ScreenCapture::Grab(SDL_Renderer* renderer, int w, int h, Vec2 canv
         SDL_RenderClear(renderer);
         draw(vp);
         SDL_Rect r{0, 0, w, h};
-        ok = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+        ok = SDL_RenderReadPixels(renderer, &r, format, out->pixels, out->pitch) == 0;
     }
     if (!ok) {
         SDL_FreeSurface(out);
         return nullptr;
     }
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* ScreenCapture::Grab(SDL_Renderer* renderer, int w, int h, Vec2 canvas, const DrawFn& draw) {
+    SDL_Surface* out = GrabAs(renderer, w, h, canvas, draw, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
     // The frame is opaque, whatever blending did to the alpha of the target.
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
     auto* px = static_cast<Uint32*>(out->pixels);
@@ -52,7 +63,9 @@ SDL_Surface* ScreenCapture::Grab(SDL_Renderer* renderer, int w, int h, Vec2 canv
 
 bool ScreenCapture::SavePng(SDL_Renderer* renderer, int w, int h, Vec2 canvas, const DrawFn& draw,
                             const std::string& path, std::string* err) {
-    SDL_Surface* s = Grab(renderer, w, h, canvas, draw);
+    // Read straight into the PNG writer's RGB layout: an opaque frame needs no alpha, and any
+    // other format would be copied whole once more before it is written.
+    SDL_Surface* s = GrabAs(renderer, w, h, canvas, draw, SDL_PIXELFORMAT_RGB24);
     if (!s) {
         if (err) *err = std::string("cannot read the frame: ") + SDL_GetError();
         return false;

@@ -16,7 +16,8 @@ class ScreenCapture {
     using DrawFn = std::function<void(const Viewport&)>;
     // The picture as a new ARGB8888 surface (the caller frees it), or nullptr.
     static SDL_Surface* Grab(SDL_Renderer* renderer, int w, int h, Vec2 canvas, const DrawFn& draw);
-    // Grabs and saves; creates the file's folder if needed. False (with err) when nothing was written.
+    // Grabs and saves as an RGB PNG (the frame is opaque); creates the file's folder if needed.
+    // False (with err) when nothing was written.
     static bool SavePng(SDL_Renderer* renderer, int w, int h, Vec2 canvas, const DrawFn& draw,
                         const std::string& path, std::string* err = nullptr);
 };
