@@ -1,7 +1,8 @@
 // Opening the preference store as the game does at every start, on disk: a sound store is
-// checked, its entries read and one written, then closed; a file that is not a database is moved
-// aside and a fresh store made in its place.
+// checked, its entries read and one written, then closed (heap_kb: what the open store holds on
+// the heap); a file that is not a database is moved aside and a fresh store made in its place.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,6 +44,12 @@ void BM_OpenSoundStore(benchmark::State& state) {
             return;
         }
         for (int i = 0; i < kEntries; ++i) store->SetString(Key(i), std::string(200, 'v'));
+    }
+    {
+        const size_t before = mallinfo2().uordblks;
+        auto store = engine::SqlitePreferenceStore::Open(file);
+        for (int i = 0; i < kEntries; ++i) benchmark::DoNotOptimize(store->GetString(Key(i)));
+        state.counters["heap_kb"] = static_cast<double>(mallinfo2().uordblks - before) / 1024.0;
     }
     int round = 0;
     for (auto _ : state) {

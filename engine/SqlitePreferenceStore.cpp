@@ -92,6 +92,21 @@ std::string WriteObstacle(const fs::path& path) {
     return {};
 }
 
+// Settings of SQLite for the whole process. They can only be made before its first use; made
+// later they are refused, which changes nothing but what they save.
+void ConfigureSqlite() {
+    static const bool configured = [] {
+        // The count of the memory SQLite holds takes a global lock around every allocation, and
+        // nothing here reads it.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        // Each connection's page cache would start with room for twenty pages at once (some
+        // 80 KB); a store is a few pages, so each is allocated when it is first read.
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 // path with ".damaged-YYYYMMDD-HHMMSS" added, and a counter when that name (or one of its
 // companions) is taken, so no earlier moved file is ever replaced.
 fs::path AsideName(const fs::path& path) {
@@ -173,11 +188,7 @@ int SqlitePreferenceStore::Rows(const char* sql, std::vector<std::string>* out) 
 }
 
 bool SqlitePreferenceStore::Connect() {
-    // SQLite's count of the memory it holds takes a global lock around every allocation, and
-    // nothing here reads it. Only possible before SQLite's first use in the process; later the
-    // call is refused and the count stays on, which changes nothing else.
-    static const int noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    (void)noMemoryCount;
+    ConfigureSqlite();
     // A store is used from one thread at a time (its statements are shared), so the connection
     // needs no lock of its own around each call.
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
