@@ -252,6 +252,8 @@ class ChangedDraw : public ::testing::Test {
     std::unique_ptr<engine::sdl::TreeRenderer> drawer;
 
     void SetUp() override {
+        // As the game on a machine without a GPU: the window's surface is plain memory.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         TTF_Init();
         window = SDL_CreateWindow("changes", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
@@ -268,6 +270,7 @@ class ChangedDraw : public ::testing::Test {
         if (window) SDL_DestroyWindow(window);
         TTF_Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
         Node* n = rt.tree().CreateNode(name, parent);
