@@ -58,9 +58,10 @@ const char* const kColumns[] = {"key", "kind", "text", "num"};
 
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
 
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
+// Whether anything has this name, a link too. A plain lstat: it runs several times at each open.
+bool Exists(const std::string& name) {
+    struct stat st {};
+    return lstat(name.c_str(), &st) == 0;
 }
 
 bool IsDamage(int rc) {
@@ -211,9 +212,12 @@ bool SqlitePreferenceStore::Connect() {
 SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
     *hasTable = false;
     std::vector<std::string> tables;
-    int rc = Rows(
-        R"(SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\_%' ESCAPE '\')",
-        &tables);
+    // The tables as SQLite reads them from the schema's statements, in the schema's order. The
+    // schema's type column is not what it goes by: a row typed "taBle" still makes a table.
+    int rc = Rows(R"(SELECT t.name FROM pragma_table_list AS t
+                     WHERE t.schema = 'main' AND t.type <> 'view' AND t.name NOT LIKE 'sqlite\_%' ESCAPE '\'
+                     ORDER BY (SELECT min(rowid) FROM sqlite_master AS m WHERE m.name = t.name))",
+                  &tables);
     if (IsDamage(rc)) return Check::Damaged;
     if (rc != SQLITE_DONE) {
         Fail("cannot read the file", Reason(rc));
@@ -251,9 +255,10 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
 }
 
 bool SqlitePreferenceStore::AnyFile() const {
-    if (Exists(path_)) return true;
+    const std::string& base = path_.native();
+    if (Exists(base)) return true;
     for (const char* c : kCompanions)
-        if (Exists(WithSuffix(path_, c))) return true;
+        if (Exists(base + c)) return true;
     return false;
 }
 
@@ -263,7 +268,7 @@ bool SqlitePreferenceStore::MoveAside() {
     std::error_code ec;
     // The companions first: a log left beside a fresh file would be replayed into it.
     for (const char* c : kCompanions) {
-        fs::path from = WithSuffix(path_, c);
+        const std::string from = path_.native() + c;
         if (Exists(from)) fs::rename(from, WithSuffix(aside, c), ec);
         if (ec) break;
     }

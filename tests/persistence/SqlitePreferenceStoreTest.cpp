@@ -319,6 +319,13 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
          "prefs, extra", false},
         {"a table of our name and another layout", "CREATE TABLE prefs(name TEXT, value TEXT)", "prefs",
          false},
+        // The schema row's type is not what makes the table.
+        {"another layout in a schema row typed otherwise",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kin INTEGER NOT NULL, text TEXT, num INTEGER);"
+         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET type = 'taBle' WHERE name = 'prefs'",
+         "prefs", false},
+        {"a table of another program's extension", "CREATE VIRTUAL TABLE docs USING fts5(body)",
+         "docs, docs_data, docs_idx, docs_content, docs_docsize, docs_config", false},
         {"other tables, log pending",
          "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('x')", "scores",
          true},
