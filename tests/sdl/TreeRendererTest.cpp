@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "TestOptions.h"
@@ -260,7 +261,7 @@ TEST_F(TreeDraw, TheDigestChangesWithWhatIsDrawnOnly) {
         std::function<void()> change, undo;
     };
     const Case cases[] = {
-        {"text", [&] { label->text = "16"; }, [&] { label->text = "8"; }},
+        {"text", [&] { label->text = std::string("16"); }, [&] { label->text = std::string("8"); }},
         {"tint",
          [&] {
              pic->color = Color{1, 0, 0, 1};
