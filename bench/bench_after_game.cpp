@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
         if (app.window() && SDL_GetRendererInfo(app.renderer(), &info) == 0 &&
             (info.flags & SDL_RENDERER_SOFTWARE))
             windowPicture = SDL_GetWindowSurface(app.window());
+        // SQLite's own count of its memory: 0 when it is started without one (the store turns
+        // the count off).
         sqlite3_int64 sqliteNow = 0, sqlitePeak = 0;
         sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &sqliteNow, &sqlitePeak, 0);
         std::printf(
