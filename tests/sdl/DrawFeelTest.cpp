@@ -20,7 +20,9 @@
 using engine::Color;
 using engine::Node;
 using engine::Vec2;
+using sdltest::Paint;
 using sdltest::Rgba;
+using sdltest::Text;
 
 namespace {
 
@@ -273,23 +275,7 @@ class ChangedDraw : public ::testing::Test {
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
-        Node* n = rt.tree().CreateNode(name, parent);
-        n->anchoredPosition = pos;
-        n->SetSize(size);
-        return n;
-    }
-    engine::Picture* Paint(Node* n, const std::string& sprite, Color c) {
-        auto* p = n->AddComponent<engine::Picture>();
-        p->sprite = sprite;
-        p->color = c;
-        return p;
-    }
-    engine::Label* Text(Node* n, const std::string& text, Color c, float size) {
-        auto* l = n->AddComponent<engine::Label>();
-        l->text = text;
-        l->color = c;
-        l->fontSize = size;
-        return l;
+        return sdltest::MakeNode(rt, name, pos, size, parent);
     }
     std::vector<Uint32> Pixels() {
         SDL_RenderFlush(renderer);  // what was queued, drawn

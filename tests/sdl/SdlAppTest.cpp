@@ -66,15 +66,6 @@ class Recorder : public engine::Component {
     std::shared_ptr<std::vector<std::string>> log_;
 };
 
-SdlAppConfig Config(const sdltest::TempDir& tmp, bool headless) {
-    SdlAppConfig c;
-    c.app = KolvinaInfo();
-    c.options.headless = headless;
-    c.options.dataDir = (tmp / "data").string();
-    c.scene = "";
-    return c;
-}
-
 void Push(Uint32 type, Uint8 windowEvent = 0) {
     SDL_Event e{};
     e.type = type;
@@ -126,7 +117,7 @@ struct GlLeaksIgnored {
 TEST(SdlAppTest, WindowEventsPauseResumeAndClosingSavesAndExits) {
     sdltest::TempDir tmp;
     auto log = std::make_shared<std::vector<std::string>>();
-    SdlApp app(Config(tmp, false));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data", false));
     ASSERT_EQ(app.Start(), 0) << app.error();
     ASSERT_NE(app.window(), nullptr);
     app.runtime().tree().CreateNode("recorder")->AddComponent<Recorder>(log);
@@ -196,7 +187,7 @@ TEST(SdlAppTest, SoundLoadsAfterTheFirstFrameOrTheGamePlaysSilent) {
         }
         engine::LogCapture log;
         sdltest::TempDir tmp;
-        SdlApp app(Config(tmp, false));
+        SdlApp app(sdltest::SceneLessConfig(tmp / "data", false));
         ASSERT_EQ(app.Start(), 0) << app.error();
         auto* sound = dynamic_cast<engine::sdl::SdlAudio*>(&app.runtime().audio());
         ASSERT_NE(sound, nullptr) << how;
@@ -218,7 +209,7 @@ TEST(SdlAppTest, SoundLoadsAfterTheFirstFrameOrTheGamePlaysSilent) {
 // Pads wait for the first frame too: their start reads SDL's whole mapping list.
 TEST(SdlAppTest, PadsStartAfterTheFirstFrame) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp, false));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data", false));
     ASSERT_EQ(app.Start(), 0) << app.error();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     ASSERT_TRUE(app.Step());
@@ -255,7 +246,7 @@ TEST(SdlAppTest, TheFirstFramesSpritesAreDrawnAheadAtTheNextStart) {
 
 TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp, false));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data", false));
     ASSERT_EQ(app.Start(), 0) << app.error();
     for (auto [w, h] : {std::pair{800, 600}, std::pair{300, 1000}, std::pair{540, 960}}) {
         SDL_SetWindowSize(app.window(), w, h);
@@ -297,7 +288,7 @@ TEST(SdlAppTest, DefaultDataFolderIsThePerUserOne) {
 
 TEST(SdlAppTest, F11TogglesFullscreen) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp, false));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data", false));
     ASSERT_EQ(app.Start(), 0) << app.error();
     auto pressF11 = [] {
         SDL_Event e{};
@@ -319,7 +310,7 @@ TEST(SdlAppTest, F11TogglesFullscreen) {
 TEST(SdlAppTest, AnInterruptedHeadlessRunEndsCleanly) {
     sdltest::TempDir tmp;
     auto log = std::make_shared<std::vector<std::string>>();
-    SdlApp app(Config(tmp, true));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data", true));
     ASSERT_EQ(app.Start(), 0) << app.error();
     app.runtime().tree().CreateNode("recorder")->AddComponent<Recorder>(log);
     ASSERT_TRUE(app.Step());
@@ -342,7 +333,7 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
         GlLeaksIgnored ignore(mode == 2);
         if (mode == 2) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         sdltest::TempDir tmp;
-        SdlAppConfig cfg = Config(tmp, headless);
+        SdlAppConfig cfg = sdltest::SceneLessConfig(tmp / "data", headless);
         cfg.resourceRoot = std::filesystem::path(KOLVINA_SDL_TEST_DIR);
         SdlApp app(std::move(cfg));
         ASSERT_EQ(app.Start(), 0) << app.error();
@@ -381,7 +372,7 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
 
 TEST(SdlAppTest, HeadlessCapturesLetGoOfTextsNoLongerShown) {
     sdltest::TempDir tmp;
-    SdlAppConfig cfg = Config(tmp, true);
+    SdlAppConfig cfg = sdltest::SceneLessConfig(tmp / "data", true);
     cfg.resourceRoot = std::filesystem::path(KOLVINA_SDL_TEST_DIR);
     SdlApp app(std::move(cfg));
     ASSERT_EQ(app.Start(), 0) << app.error();
@@ -405,7 +396,7 @@ TEST(SdlAppTest, HeadlessCapturesLetGoOfTextsNoLongerShown) {
 
 TEST(SdlAppTest, TheGameSceneCapturesAsARealPicture) {
     sdltest::TempDir tmp;
-    SdlAppConfig cfg = Config(tmp, true);
+    SdlAppConfig cfg = sdltest::SceneLessConfig(tmp / "data", true);
     cfg.scene = "scenes/main";
     cfg.registerComponents = RegisterGameComponents;
     cfg.options.frames = 30;
@@ -427,7 +418,7 @@ void HideGuideHand(engine::Node& n) {
 
 TEST(SdlAppTest, BoardTilesShowTheirLevelColourAndNumber) {
     sdltest::TempDir tmp;
-    SdlAppConfig cfg = Config(tmp, true);
+    SdlAppConfig cfg = sdltest::SceneLessConfig(tmp / "data", true);
     cfg.scene = "scenes/main";
     cfg.registerComponents = RegisterGameComponents;
     SdlApp app(std::move(cfg));
@@ -507,7 +498,7 @@ struct ChildReaper {
 
 TEST(SdlAppTest, ASecondAppOnTheSameDataFolderStopsAndWritesNothing) {
     sdltest::TempDir tmp;
-    SdlApp first(Config(tmp, true));
+    SdlApp first(sdltest::SceneLessConfig(tmp / "data", true));
     ASSERT_EQ(first.Start(), 0) << first.error();
     first.runtime().prefs().SetString("owner", "first");
     const auto before = Snapshot(tmp / "data");
@@ -515,7 +506,7 @@ TEST(SdlAppTest, ASecondAppOnTheSameDataFolderStopsAndWritesNothing) {
     // The message names the program by its title, whatever that is.
     for (const std::string& title : {KolvinaInfo().title, std::string("Another Title")}) {
         SCOPED_TRACE(title);
-        SdlAppConfig cfg = Config(tmp, true);
+        SdlAppConfig cfg = sdltest::SceneLessConfig(tmp / "data", true);
         cfg.app.title = title;
         // What it would write if it got as far as the store.
         cfg.onRuntimeReady = [](engine::Runtime& rt) { rt.prefs().SetString("owner", "second"); };
@@ -529,7 +520,7 @@ TEST(SdlAppTest, ASecondAppOnTheSameDataFolderStopsAndWritesNothing) {
     EXPECT_EQ(first.runtime().prefs().GetString("owner"), "first");
     EXPECT_EQ(first.Finish(), 0);
 
-    SdlApp third(Config(tmp, true));
+    SdlApp third(sdltest::SceneLessConfig(tmp / "data", true));
     ASSERT_EQ(third.Start(), 0) << third.error();
     EXPECT_EQ(third.runtime().prefs().GetString("owner"), "first");
     EXPECT_EQ(third.Finish(), 0);
@@ -557,7 +548,7 @@ TEST(SdlAppTest, ANewAppStartsAtOnceWhenTheHolderOfTheFolderIsKilled) {
     close(ready[0]);
     ASSERT_EQ(taken, 'y');
     {
-        SdlApp blocked(Config(tmp, true));
+        SdlApp blocked(sdltest::SceneLessConfig(tmp / "data", true));
         EXPECT_EQ(blocked.Start(), 1);
         EXPECT_NE(blocked.error().find("is already running with the data folder " + data.string()),
                   std::string::npos)
@@ -569,14 +560,14 @@ TEST(SdlAppTest, ANewAppStartsAtOnceWhenTheHolderOfTheFolderIsKilled) {
     ASSERT_EQ(waitpid(holder.pid, &status, 0), holder.pid);
     holder.pid = 0;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    SdlApp next(Config(tmp, true));
+    SdlApp next(sdltest::SceneLessConfig(tmp / "data", true));
     ASSERT_EQ(next.Start(), 0) << next.error();
     EXPECT_EQ(next.Finish(), 0);
 }
 
 TEST(SdlAppTest, AProgramStartedFromTheAppDoesNotKeepItsFolderLocked) {
     sdltest::TempDir tmp;
-    SdlApp first(Config(tmp, true));
+    SdlApp first(sdltest::SceneLessConfig(tmp / "data", true));
     ASSERT_EQ(first.Start(), 0) << first.error();
     // Like a link opener: started while the app runs, and outliving it. The pipe closes once
     // the new program has replaced the forked copy.
@@ -594,7 +585,7 @@ TEST(SdlAppTest, AProgramStartedFromTheAppDoesNotKeepItsFolderLocked) {
     close(started[0]);
     EXPECT_EQ(first.Finish(), 0);
 
-    SdlApp next(Config(tmp, true));
+    SdlApp next(sdltest::SceneLessConfig(tmp / "data", true));
     EXPECT_EQ(next.Start(), 0) << next.error();
     EXPECT_EQ(next.Finish(), 0);
 }
@@ -605,7 +596,7 @@ TEST(SdlAppTest, ALockFileThatCannotBeOpenedStopsTheStartWithItsReason) {
     std::filesystem::create_directories(data);
     // A link into a folder that is not there: the lock file can be neither opened nor made.
     std::filesystem::create_symlink(tmp / "missing" / "lock", data / engine::sdl::DataFolderLock::kFileName);
-    SdlApp app(Config(tmp, true));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data", true));
     EXPECT_EQ(app.Start(), 1);
     EXPECT_NE(app.error().find("cannot lock the data folder " + data.string()), std::string::npos)
         << app.error();
@@ -616,7 +607,7 @@ TEST(SdlAppTest, ALockFileThatCannotBeOpenedStopsTheStartWithItsReason) {
 #ifdef KOLVINA_EXE
 TEST(SdlAppTest, TheProgramExitsWithStatusOneWhileAnotherCopyHasItsFolder) {
     sdltest::TempDir tmp;
-    SdlApp first(Config(tmp, true));
+    SdlApp first(sdltest::SceneLessConfig(tmp / "data", true));
     ASSERT_EQ(first.Start(), 0) << first.error();
     const auto data = tmp / "data";
     const auto before = Snapshot(data);
@@ -680,7 +671,7 @@ TEST(SdlAppTest, BrokenResourcesStopTheStartAndLeaveTheStoreAlone) {
             ASSERT_NE(store, nullptr);
             store->SetString("kept", "as it was");
         }
-        SdlAppConfig cfg = Config(tmp, true);
+        SdlAppConfig cfg = sdltest::SceneLessConfig(tmp / "data", true);
         cfg.scene = "scenes/main";
         cfg.resourceRoot = res;
         cfg.registerComponents = RegisterGameComponents;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Runtime.h"
+#include "engine/Widgets.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/TreeRenderer.h"
@@ -92,6 +93,28 @@ inline bool Near(Rgba a, Rgba b, int tol = 6) {
 }
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
+// A node under parent (the root when null) centred at pos from the parent's pivot, size w x h.
+inline engine::Node* MakeNode(engine::Runtime& rt, const char* name, engine::Vec2 pos, engine::Vec2 size,
+                              engine::Node* parent = nullptr) {
+    engine::Node* n = rt.tree().CreateNode(name, parent);
+    n->anchoredPosition = pos;
+    n->SetSize(size);
+    return n;
+}
+inline engine::Picture* Paint(engine::Node* n, const std::string& sprite, engine::Color c) {
+    auto* p = n->AddComponent<engine::Picture>();
+    p->sprite = sprite;
+    p->color = c;
+    return p;
+}
+inline engine::Label* Text(engine::Node* n, const std::string& text, engine::Color c, float size) {
+    auto* l = n->AddComponent<engine::Label>();
+    l->text = text;
+    l->color = c;
+    l->fontSize = size;
+    return l;
+}
+
 class TempDir {
   public:
     TempDir() {

@@ -11,19 +11,11 @@
 #include "engine/Widgets.h"
 #include "engine/sdl/SdlApp.h"
 #include "sdl/SdlTestSupport.h"
+#include "sdl/WindowSession.h"
 
 namespace {
 
 using engine::sdl::SdlApp;
-
-engine::sdl::SdlAppConfig Config(const sdltest::TempDir& tmp) {
-    engine::sdl::SdlAppConfig c;
-    c.app = KolvinaInfo();
-    c.options.headless = false;
-    c.options.dataDir = (tmp / "data").string();
-    c.scene = "";
-    return c;
-}
 
 // A screen of one picture and one label.
 engine::Node* Screen(SdlApp& app, const char* name, const char* sprite, const char* text) {
@@ -60,7 +52,7 @@ void StepUntilStill(SdlApp& app) {
 
 TEST(StillPicture, TheCachesHoldOnlyWhatAStillPictureShows) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data"));
     ASSERT_EQ(app.Start(), 0) << app.error();
     SDL_RendererInfo info{};
     ASSERT_EQ(SDL_GetRendererInfo(app.renderer(), &info), 0);

@@ -13,7 +13,9 @@
 using engine::Color;
 using engine::Node;
 using engine::Vec2;
+using sdltest::Paint;
 using sdltest::Rgba;
+using sdltest::Text;
 
 namespace {
 
@@ -24,23 +26,7 @@ class TreeDraw : public ::testing::Test {
 
     // A node under parent (root when null) centred at pos (from the parent's pivot), w x h.
     Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
-        Node* n = rt.tree().CreateNode(name, parent);
-        n->anchoredPosition = pos;
-        n->SetSize(size);
-        return n;
-    }
-    engine::Picture* Paint(Node* n, const std::string& sprite, Color c) {
-        auto* p = n->AddComponent<engine::Picture>();
-        p->sprite = sprite;
-        p->color = c;
-        return p;
-    }
-    engine::Label* Text(Node* n, const std::string& text, Color c, float size) {
-        auto* l = n->AddComponent<engine::Label>();
-        l->text = text;
-        l->color = c;
-        l->fontSize = size;
-        return l;
+        return sdltest::MakeNode(rt, name, pos, size, parent);
     }
     // Canvas point of a root child's local point.
     static Vec2 C(Vec2 local) { return {540 + local.x, 960 + local.y}; }

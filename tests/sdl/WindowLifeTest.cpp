@@ -16,19 +16,11 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
 #include "sdl/SdlTestSupport.h"
+#include "sdl/WindowSession.h"
 
 namespace {
 
 using engine::sdl::SdlApp;
-
-engine::sdl::SdlAppConfig Config(const sdltest::TempDir& tmp) {
-    engine::sdl::SdlAppConfig c;
-    c.app = KolvinaInfo();
-    c.options.headless = false;
-    c.options.dataDir = (tmp / "data").string();
-    c.scene = "";
-    return c;
-}
 
 void PushWindowEvent(SDL_Window* w, Uint8 what) {
     SDL_Event e{};
@@ -92,7 +84,7 @@ TEST(WindowLife, MinimisedOrHiddenTheClockStandsAndNothingIsDrawn) {
     };
     for (const auto& c : cases) {
         sdltest::TempDir tmp;
-        SdlApp app(Config(tmp));
+        SdlApp app(sdltest::SceneLessConfig(tmp / "data"));
         ASSERT_EQ(app.Start(), 0) << app.error();
         auto* log = app.runtime().tree().CreateNode("log")->AddComponent<PauseLog>();
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.Step());
@@ -129,7 +121,7 @@ TEST(WindowLife, MinimisedOrHiddenTheClockStandsAndNothingIsDrawn) {
 
 TEST(WindowLife, AResizeDuringAFrameIsDrawnAtTheNewSize) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data"));
     ASSERT_EQ(app.Start(), 0) << app.error();
     // A backdrop covering the whole window, margins included, in one colour.
     engine::Node* bkg = app.runtime().tree().CreateNode("bkg");
@@ -196,7 +188,7 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
 // changes; a window whose picture was lost (exposed) or resized is drawn again though unchanged.
 TEST(WindowLife, AStillPictureIsNotDrawnAgain) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data"));
     ASSERT_EQ(app.Start(), 0) << app.error();
     engine::Node* n = app.runtime().tree().CreateNode("score");
     n->SetSize({400, 100});
@@ -245,7 +237,7 @@ TEST(WindowLife, AStillPictureIsNotDrawnAgain) {
 // while, not again while it stays so, and once more after the next change has settled.
 TEST(WindowLife, FreedMemoryIsReturnedOncePerStillPicture) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data"));
     ASSERT_EQ(app.Start(), 0) << app.error();
     engine::Label* label = StillLabel(app, "score", "128");
     const int before = app.memoryReturns();
@@ -261,7 +253,7 @@ TEST(WindowLife, FreedMemoryIsReturnedOncePerStillPicture) {
 // and what it changes is drawn in that same frame.
 TEST(WindowLife, InputOnAStillPictureIsAnsweredWithinOneFrame) {
     sdltest::TempDir tmp;
-    SdlApp app(Config(tmp));
+    SdlApp app(sdltest::SceneLessConfig(tmp / "data"));
     ASSERT_EQ(app.Start(), 0) << app.error();
     engine::Label* label = StillLabel(app, "answer", "waiting");
     label->node().AddComponent<PressShows>()->label = label;

@@ -24,6 +24,17 @@ inline engine::sdl::SdlAppConfig GameWindowConfig(const std::filesystem::path& d
     return cfg;
 }
 
+// The program with no scene, for tests that build their own tree, saving under dataDir.
+inline engine::sdl::SdlAppConfig SceneLessConfig(const std::filesystem::path& dataDir,
+                                                 bool headless = false) {
+    engine::sdl::SdlAppConfig cfg;
+    cfg.app = KolvinaInfo();
+    cfg.options.headless = headless;
+    cfg.options.dataDir = dataDir.string();
+    cfg.scene = "";
+    return cfg;
+}
+
 class WindowSession {
   public:
     explicit WindowSession(engine::sdl::SdlApp& app) : app_(app) {}
