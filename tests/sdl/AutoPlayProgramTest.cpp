@@ -3,10 +3,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,38 @@ namespace {
 
 using engine::sdl::CommandLine;
 using engine::sdl::ParsedCommandLine;
+
+// A line the player prints, read back; nothing unless it is exactly in the printed form (the
+// numbers printed again give the same line).
+struct GameLine {
+    int number = 0, moves = 0;
+    long long score = 0, best = 0, topTile = 0;
+};
+std::optional<GameLine> ReadGameLine(const std::string& line) {
+    GameLine g;
+    char revived[4] = {};
+    if (std::sscanf(line.c_str(), "game %d: score %lld, best %lld, top tile %lld, moves %d, revived %3s",
+                    &g.number, &g.score, &g.best, &g.topTile, &g.moves, revived) != 6)
+        return std::nullopt;
+    char again[200];
+    std::snprintf(again, sizeof again, "game %d: score %lld, best %lld, top tile %lld, moves %d, revived %s",
+                  g.number, g.score, g.best, g.topTile, g.moves, revived);
+    if (line != again || (std::string(revived) != "yes" && std::string(revived) != "no")) return std::nullopt;
+    return g;
+}
+struct Summary {
+    int games = 0;
+    long long best = 0, tips = 0;
+};
+std::optional<Summary> ReadSummary(const std::string& line) {
+    Summary s;
+    if (std::sscanf(line.c_str(), "games: %d, best: %lld, tips used: %lld", &s.games, &s.best, &s.tips) != 3)
+        return std::nullopt;
+    char again[120];
+    std::snprintf(again, sizeof again, "games: %d, best: %lld, tips used: %lld", s.games, s.best, s.tips);
+    if (line != again) return std::nullopt;
+    return s;
+}
 
 TEST(AutoPlayFlags, GamesAndSeedGoWithAutoplay) {
     struct Case {
@@ -99,23 +132,18 @@ TEST(AutoPlayProgram, PlaysTheGamesAndReplaysThemFromTheSameSeed) {
     std::istringstream in(first.out);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), static_cast<size_t>(kGames + 1)) << first.out;
-    const std::regex game(
-        R"(game (\d+): score (\d+), best (\d+), top tile (\d+), moves (\d+), revived (yes|no))");
     long long best = -1;
     for (int k = 0; k < kGames; ++k) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[static_cast<size_t>(k)], m, game))
-            << lines[static_cast<size_t>(k)];
-        EXPECT_EQ(std::stoi(m[1]), k + 1);
-        best = std::max(best, std::stoll(m[2]));
-        EXPECT_EQ(std::stoll(m[3]), best) << "a fresh record's best is the best score so far";
+        const std::optional<GameLine> g = ReadGameLine(lines[static_cast<size_t>(k)]);
+        ASSERT_TRUE(g.has_value()) << lines[static_cast<size_t>(k)];
+        EXPECT_EQ(g->number, k + 1);
+        best = std::max(best, g->score);
+        EXPECT_EQ(g->best, best) << "a fresh record's best is the best score so far";
     }
-    std::smatch m;
-    ASSERT_TRUE(
-        std::regex_match(lines.back(), m, std::regex(R"(games: (\d+), best: (\d+), tips used: (\d+))")))
-        << lines.back();
-    EXPECT_EQ(std::stoi(m[1]), kGames);
-    EXPECT_EQ(std::stoll(m[2]), best);
+    const std::optional<Summary> sum = ReadSummary(lines.back());
+    ASSERT_TRUE(sum.has_value()) << lines.back();
+    EXPECT_EQ(sum->games, kGames);
+    EXPECT_EQ(sum->best, best);
     EXPECT_EQ(first.storedBest, best) << "the stored record holds the printed best";
 
     // A second fresh folder, the same seed: the same run, byte for byte.
