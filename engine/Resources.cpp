@@ -66,6 +66,10 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& name) {
     return slot ? &*slot : nullptr;
 }
 
+void Resources::Adopt(std::map<std::string, nlohmann::json> parsed) {
+    for (auto& [name, doc] : parsed) templates_.try_emplace(name, std::move(doc));
+}
+
 std::vector<std::string> Resources::List(const std::string& folder) const {
     std::vector<std::string> out;
     std::string f = folder;

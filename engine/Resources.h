@@ -22,6 +22,9 @@ class Resources {
     std::optional<std::string> LoadText(const std::string& name) const;
     // Node template or scene (JSON), cached; nullptr (logged) when missing or broken.
     const nlohmann::json* LoadTemplate(const std::string& name);
+    // Documents parsed elsewhere (TemplatePrefetch), served by LoadTemplate as if it had parsed
+    // them; a name already loaded keeps its document.
+    void Adopt(std::map<std::string, nlohmann::json> parsed);
     // Resource names (without extension) directly in a folder such as "music/", sorted.
     std::vector<std::string> List(const std::string& folder) const;
 

@@ -19,6 +19,7 @@
 #include "engine/ProcessMemory.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/TemplatePrefetch.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/FontChain.h"
@@ -236,13 +237,21 @@ int SdlApp::Start() {
     // to the system when freed; by default the threshold rises to the largest block freed, and
     // from then on they come from the heap, which keeps its high-water mark for good.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    // One heap for every thread: the game's own threads (sprite bands, the sound loader) live a
-    // few milliseconds and allocate little, but each would get a heap of its own whose pages stay
-    // (about a quarter of a megabyte of peak memory each).
-    mallopt(M_ARENA_MAX, 1);
+    // A few heaps, not one per thread: the game's own threads (sprite bands, the sound loader)
+    // live a few milliseconds, and each would get a heap of its own whose pages stay (about a
+    // quarter of a megabyte of peak memory each). One heap for all is too few: the start's
+    // threads (templates parsed, sprites drawn ahead) and the main thread all allocate at once,
+    // and waiting on one heap's lock made the templates' parse take 10 ms instead of 2.
+    mallopt(M_ARENA_MAX, 4);
 #endif
     if (!config_.app.name.empty()) SetLogName(config_.app.name);
     Mark(config_.app.name, "start");
+    const fs::path resources =
+        config_.resourceRoot.empty() ? DefaultResourceRoot(config_.app.resourceRoot) : config_.resourceRoot;
+    std::error_code ec;
+    // The scene and its templates are parsed meanwhile, on a thread of their own.
+    if (!config_.scene.empty() && fs::is_directory(resources, ec))
+        templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.scene);
     // Fonts first: without them there is nothing to show, and nothing has been written yet.
     std::string err;
     auto fontFiles = FontLocator::FindChain(&err);
@@ -252,9 +261,6 @@ int SdlApp::Start() {
     if (!LockDataDir()) return Fail(1, error_);
     // A game without its resources would show a blank window; say which file is wrong instead,
     // before anything could be written.
-    const fs::path resources =
-        config_.resourceRoot.empty() ? DefaultResourceRoot(config_.app.resourceRoot) : config_.resourceRoot;
-    std::error_code ec;
     if (!fs::is_directory(resources, ec)) return Fail(1, "no resources folder at " + resources.string());
     if (!config_.scene.empty() && !Resources(resources).LoadTemplate(config_.scene))
         return Fail(
@@ -351,6 +357,10 @@ int SdlApp::Start() {
     ro.screenSize = {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
     fs::path spriteFolder = ro.resourceRoot / "sprites";
     runtime_ = std::make_unique<Runtime>(std::move(ro));
+    if (templatePrefetch_) {
+        runtime_->resources().Adopt(templatePrefetch_->Take());
+        templatePrefetch_.reset();
+    }
     UpdateViewport();
     drawer_ = std::make_unique<TreeRenderer>(renderer_, spriteFolder, *fonts_);
 

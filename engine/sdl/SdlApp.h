@@ -23,6 +23,7 @@ union SDL_Event;
 namespace engine {
 class Runtime;
 class RecordingAudio;
+class TemplatePrefetch;
 }  // namespace engine
 
 namespace engine::sdl {
@@ -110,6 +111,7 @@ class SdlApp {
     std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<FontChain> fonts_;
     std::unique_ptr<TreeRenderer> drawer_;
+    std::unique_ptr<TemplatePrefetch> templatePrefetch_;  // until the runtime takes its documents
     std::unique_ptr<SpritePrefetch> prefetch_;  // until the first frame is shown
     std::vector<SpritePrefetch::Entry> firstFrameList_, firstFrameAsked_;
     std::unique_ptr<Runtime> runtime_;
