@@ -72,9 +72,12 @@ constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made bor
 constexpr int kMaxSide = 4096;
 constexpr long kKeepPixelsUpTo = 256 * 256;
 
-// A texture in the renderers' native format (blits without conversion); takes the surface, and
-// hands back its ARGB pixels in *keep if asked.
-SpriteCache::Image MakeImage(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface** keep = nullptr) {
+// A texture of the surface's pixels; takes the surface, and hands back its ARGB pixels in *keep if
+// asked. An opaque picture's texture is in opaqueFormat (the window's, where it differs), so that
+// copying it unblended is a row copy rather than a conversion of every pixel; one with any
+// see-through pixel stays ARGB, keeping its alpha.
+SpriteCache::Image MakeImage(SDL_Renderer* renderer, SDL_Surface* surface, Uint32 opaqueFormat,
+                             SDL_Surface** keep = nullptr) {
     SpriteCache::Image img;
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface
@@ -91,7 +94,24 @@ SpriteCache::Image MakeImage(SDL_Renderer* renderer, SDL_Surface* surface, SDL_S
                 break;
             }
     }
-    img.texture = SDL_CreateTextureFromSurface(renderer, argb);
+    if (img.opaque && opaqueFormat != SDL_PIXELFORMAT_ARGB8888) {
+        img.texture = SDL_CreateTexture(renderer, opaqueFormat, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+        // XRGB has ARGB's layout: its pixels go in as they are. Another layout is converted.
+        bool loaded = false;
+        if (img.texture && opaqueFormat == SDL_PIXELFORMAT_XRGB8888) {
+            loaded = SDL_UpdateTexture(img.texture, nullptr, argb->pixels, argb->pitch) == 0;
+        } else if (img.texture) {
+            if (SDL_Surface* native = SDL_ConvertSurfaceFormat(argb, opaqueFormat, 0)) {
+                loaded = SDL_UpdateTexture(img.texture, nullptr, native->pixels, native->pitch) == 0;
+                SDL_FreeSurface(native);
+            }
+        }
+        if (!loaded && img.texture) {
+            SDL_DestroyTexture(img.texture);
+            img.texture = nullptr;
+        }
+    }
+    if (!img.texture) img.texture = SDL_CreateTextureFromSurface(renderer, argb);
     img.w = argb->w;
     img.h = argb->h;
     if (keep)
@@ -108,7 +128,19 @@ SpriteCache::Image MakeImage(SDL_Renderer* renderer, SDL_Surface* surface, SDL_S
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path folder)
-    : renderer_(renderer), folder_(std::move(folder)) {}
+    : renderer_(renderer), folder_(std::move(folder)), opaqueFormat_(SDL_PIXELFORMAT_ARGB8888) {}
+
+void SpriteCache::SetOpaqueFormat(uint32_t format) {
+    // Only a format of 32-bit pixels without alpha that the renderer takes: one of fewer bits
+    // would lose colour for the tinted and turned copies made from the texture.
+    opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (SDL_BITSPERPIXEL(format) != 24 || SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_ALPHA(format) ||
+        SDL_GetRendererInfo(renderer_, &info) != 0)
+        return;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) opaqueFormat_ = format;
+}
 
 SpriteCache::~SpriteCache() { Clear(); }
 
@@ -300,7 +332,7 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
             }
             if (!s.vector && natural) {
                 // A bitmap has one size: keep it under the key (0, 0).
-                Image img = MakeImage(renderer_, natural);
+                Image img = MakeImage(renderer_, natural, opaqueFormat_);
                 natural = nullptr;
                 if (img.texture) {
                     Sized one;
@@ -416,7 +448,7 @@ std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* rea
         if (!j.pixels) continue;  // drawn (and its trouble told) when it is asked for
         ++rasters_;
         Sized sized;
-        sized.image = MakeImage(renderer_, j.pixels, j.keep ? &sized.pixels : nullptr);
+        sized.image = MakeImage(renderer_, j.pixels, opaqueFormat_, j.keep ? &sized.pixels : nullptr);
         if (!sized.image.texture) {
             Free(sized);
             continue;
@@ -431,7 +463,7 @@ std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* rea
 
 SpriteCache::Image SpriteCache::Rasterise(Sprite& s, int w, int h, SDL_Surface** keep) {
     SDL_Surface* surf = RasterisePixels(s, w, h);
-    return surf ? MakeImage(renderer_, surf, keep) : Image{};
+    return surf ? MakeImage(renderer_, surf, opaqueFormat_, keep) : Image{};
 }
 
 SpriteCache::Image SpriteCache::Tint(Sprite& s, Sized& base, uint32_t tint) {
@@ -461,7 +493,7 @@ SpriteCache::Image SpriteCache::Tint(Sprite& s, Sized& base, uint32_t tint) {
             row[x] = (p & 0xFF000000u) | (pr << 16) | (pg << 8) | pb;
         }
     }
-    Image img = MakeImage(renderer_, copy);
+    Image img = MakeImage(renderer_, copy, opaqueFormat_);
     img.tinted = img.texture != nullptr;
     if (img.texture) base.tints[tint] = Tinted{img, frame_};
     return img.texture ? img : base.image;

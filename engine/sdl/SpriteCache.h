@@ -38,6 +38,11 @@ class SpriteCache {
     Image Get(const std::string& name, int w, int h, uint32_t tint = kWhite);
     // For renderers that tint slowly (software): bake tints into the pixels instead.
     void SetPretint(bool on) { pretint_ = on; }
+    // The pixel format of what the textures are drawn into: opaque pictures made from now on are
+    // made in it (unblended, copied row by row), when it is one of 32-bit pixels without alpha
+    // that the renderer takes; otherwise, as by default, ARGB like the rest.
+    void SetOpaqueFormat(uint32_t format);
+    uint32_t opaqueFormat() const { return opaqueFormat_; }
     bool Exists(const std::string& name);
     // Starts a frame: sizes unused for `keepFrames` frames are freed, and a size that a newer
     // size of the same sprite replaced after kSupersededFrames.
@@ -107,6 +112,7 @@ class SpriteCache {
     long frame_ = 0;
     int rasters_ = 0;
     bool pretint_ = false;
+    uint32_t opaqueFormat_;
     struct Gathered {
         std::string name;
         Sprite* sprite;

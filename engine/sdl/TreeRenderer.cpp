@@ -45,6 +45,11 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, std::filesystem::path spriteF
         bake_ = true;
         // A window's surface keeps its pixels from frame to frame: only what changed is drawn.
         keepsPicture_ = SDL_RenderGetWindow(renderer) != nullptr;
+        if (SDL_Surface* surface =
+                keepsPicture_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer)) : nullptr) {
+            windowFormat_ = surface->format->format;
+            sprites_.SetOpaqueFormat(windowFormat_);
+        }
     }
 }
 
@@ -69,6 +74,10 @@ void TreeRenderer::Draw(Tree& tree, const Viewport& viewport) {
             surface != surface_) {
             surface_ = surface;  // a new surface holds nothing of the frame before
             damage_.Forget();
+            if (surface && surface->format->format != windowFormat_) {
+                windowFormat_ = surface->format->format;
+                sprites_.SetOpaqueFormat(windowFormat_);
+            }
         }
         pass_ = Pass::Plan;
         damage_.Begin(outW, outH);

@@ -131,6 +131,7 @@ class TreeRenderer {
     bool askedNone_ = true;
     SDL_Rect inForce_{};                    // and the one in force
     const SDL_Surface* surface_ = nullptr;  // the window's, when last drawn
+    uint32_t windowFormat_ = 0;             // its pixel format, the opaque sprites' too
     long drawnArea_ = 0;
     uint64_t digest_ = 0;
     bool coversWindow_ = false;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -416,6 +418,79 @@ TEST_F(ChangedDraw, WhatChangedDrawnOverTheFrameBeforeEqualsTheWholeFrame) {
     EXPECT_EQ(Frame("after a screenshot"), 0);
     tiles[2]->anchoredPosition += Vec2{5, 5};
     EXPECT_GT(Frame("a tile moving after a screenshot"), 0);
+}
+
+// Opaque pictures are made in the window's own pixel format, so that copying one is a row copy:
+// drawn so, whole or tinted, turned, scaled while it grows, or under see-through edges, the
+// window must show what their ARGB textures showed. Only a see-through draw of an opaque picture
+// may round a level or two apart (SDL blends a picture without alpha on a faster path).
+TEST_F(ChangedDraw, OpaquePicturesInTheWindowsFormatDrawWhatArgbOnesDid) {
+    const std::filesystem::path sprites = sdltest::GameResources() / "sprites";
+    engine::sdl::TreeRenderer native(renderer, sprites, *fonts), argb(renderer, sprites, *fonts);
+    argb.sprites().SetOpaqueFormat(SDL_PIXELFORMAT_ARGB8888);
+    const Uint32 windowFormat = SDL_GetWindowSurface(window)->format->format;
+    ASSERT_NE(windowFormat, SDL_PIXELFORMAT_ARGB8888) << "nothing to tell apart in this window";
+    ASSERT_EQ(native.sprites().opaqueFormat(), windowFormat);
+    // The backdrop and the bar are opaque, the hexagon is not: it keeps its alpha.
+    auto formatOf = [&](const char* name, int w, int h) {
+        Uint32 f = 0;
+        const engine::sdl::SpriteCache::Image img = native.sprites().Get(name, w, h);
+        EXPECT_TRUE(img.texture) << name;
+        if (img.texture) SDL_QueryTexture(img.texture, &f, nullptr, nullptr, nullptr);
+        return f;
+    };
+    EXPECT_EQ(formatOf("bg_theme3", 300, 500), windowFormat);
+    EXPECT_EQ(formatOf("white", 64, 32), windowFormat);
+    EXPECT_EQ(formatOf("hex", 120, 120), SDL_PIXELFORMAT_ARGB8888);
+    native.sprites().Clear();
+
+    struct Case {
+        const char* what;
+        const char* sprite;
+        Color color;
+        float turn;
+        bool grows;     // scaled a little more each frame
+        int tolerance;  // per channel
+    };
+    const Case cases[] = {
+        {"the backdrop alone", "", {1, 1, 1, 1}, 0, false, 0},
+        {"an opaque picture", "bg_theme0", {1, 1, 1, 1}, 0, false, 0},
+        {"tinted", "bg_theme1", {0.8f, 0.5f, 0.3f, 1}, 0, false, 0},
+        {"turned", "bg_theme2", {1, 1, 1, 1}, 23, false, 0},
+        {"turned and tinted", "white", {0.3f, 0.6f, 0.9f, 1}, 61, false, 0},
+        {"growing", "bg_theme0", {1, 1, 1, 1}, 0, true, 0},
+        {"a see-through picture over it", "hex", {0.9f, 0.4f, 0.2f, 1}, 0, false, 0},
+        {"seen through", "bg_theme1", {1, 1, 1, 0.6f}, 0, false, 2},
+    };
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const engine::sdl::Viewport vp = engine::sdl::Viewport::Fit(w, h, {1080, 1920});
+    auto drawn = [&](engine::sdl::TreeRenderer& d) {
+        d.NextFrame();
+        d.RedrawWhole();
+        d.Draw(rt.tree(), vp);
+        return Pixels();
+    };
+    for (const Case& c : cases) {
+        Node* scene = Make("scene", {0, 0}, {1080, 1920});
+        Paint(scene, "bg_theme3", Color{1, 1, 1, 1})->fillWindow = true;
+        Node* pic = Make("picture", {-40.3f, 120.6f}, {620, 410}, scene);
+        pic->localEuler.z = c.turn;
+        if (*c.sprite) Paint(pic, c.sprite, c.color);
+        // Over frames that make the sizes, the copies and the cores, and borrow sizes meanwhile.
+        for (int f = 0; f < 6; ++f) {
+            if (c.grows) pic->localScale = {0.8f + 0.05f * f, 0.8f + 0.05f * f, 1};
+            const std::vector<Uint32> a = drawn(native), b = drawn(argb);
+            int most = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+                for (int shift = 0; shift < 24; shift += 8)
+                    most =
+                        std::max(most, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+            EXPECT_LE(most, c.tolerance) << c.what << " at frame " << f;
+        }
+        scene->Destroy();
+        rt.RunFrame(1 / 60.f);
+    }
 }
 
 }  // namespace
