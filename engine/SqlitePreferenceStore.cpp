@@ -1,6 +1,7 @@
 #include "engine/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,15 +176,34 @@ void SqlitePreferenceStore::Close() {
 
 int SqlitePreferenceStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
-int SqlitePreferenceStore::Rows(const char* sql, std::vector<std::string>* out) {
+int SqlitePreferenceStore::Rows(const char* sql, std::vector<std::string>* out, int column) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(s, 0);
+        const unsigned char* text = sqlite3_column_text(s, column);
         out->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
     }
     // The error of a failed step stays the connection's error after this.
+    sqlite3_finalize(s);
+    return rc;
+}
+
+int SqlitePreferenceStore::Tables(std::vector<std::string>* out) {
+    sqlite3_stmt* s = nullptr;
+    // The tables as SQLite reads them from the schema's statements: the schema's type column is
+    // not what it goes by, and a row typed "taBle" still makes a table. Compiling a select over
+    // the pragma took a tenth of each open; the pragma alone costs little.
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA main.table_list", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        // Not views, nor SQLite's own tables, whatever the case of their names.
+        if (!name || !type || std::strcmp(type, "view") == 0 || strncasecmp(name, "sqlite_", 7) == 0)
+            continue;
+        out->emplace_back(name);
+    }
     sqlite3_finalize(s);
     return rc;
 }
@@ -212,12 +232,7 @@ bool SqlitePreferenceStore::Connect() {
 SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
     *hasTable = false;
     std::vector<std::string> tables;
-    // The tables as SQLite reads them from the schema's statements, in the schema's order. The
-    // schema's type column is not what it goes by: a row typed "taBle" still makes a table.
-    int rc = Rows(R"(SELECT t.name FROM pragma_table_list AS t
-                     WHERE t.schema = 'main' AND t.type <> 'view' AND t.name NOT LIKE 'sqlite\_%' ESCAPE '\'
-                     ORDER BY (SELECT min(rowid) FROM sqlite_master AS m WHERE m.name = t.name))",
-                  &tables);
+    int rc = Tables(&tables);
     if (IsDamage(rc)) return Check::Damaged;
     if (rc != SQLITE_DONE) {
         Fail("cannot read the file", Reason(rc));
@@ -226,11 +241,22 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
     bool ours = tables.empty();
     if (tables.size() == 1 && tables[0] == "prefs") {
         std::vector<std::string> columns;
-        rc = Rows("SELECT name FROM pragma_table_info('prefs')", &columns);
+        rc = Rows("PRAGMA main.table_info(prefs)", &columns, 1);
         if (IsDamage(rc)) return Check::Damaged;
         ours = std::equal(columns.begin(), columns.end(), std::begin(kColumns), std::end(kColumns));
     }
     if (!ours) {
+        // The message lists them in the schema's order, which the pragma does not keep.
+        tables.clear();
+        rc = Rows(R"(SELECT t.name FROM pragma_table_list AS t
+                     WHERE t.schema = 'main' AND t.type <> 'view' AND t.name NOT LIKE 'sqlite\_%' ESCAPE '\'
+                     ORDER BY (SELECT min(rowid) FROM sqlite_master AS m WHERE m.name = t.name))",
+                  &tables);
+        if (IsDamage(rc)) return Check::Damaged;
+        if (rc != SQLITE_DONE) {
+            Fail("cannot read the file", Reason(rc));
+            return Check::Failed;
+        }
         std::string names;
         for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
         // Closing would otherwise copy the other program's pending log into its file.

@@ -62,8 +62,10 @@ class SqlitePreferenceStore : public PreferenceStore {
     // Renames the file (and SQLite's files beside it) to a dated name in the same folder.
     bool MoveAside();
     bool SwitchToWal();
-    // The first column of every row of sql; SQLITE_DONE when all were read, else the error.
-    int Rows(const char* sql, std::vector<std::string>* out);
+    // The given column of every row of sql; SQLITE_DONE when all were read, else the error.
+    int Rows(const char* sql, std::vector<std::string>* out, int column = 0);
+    // The names of the file's own tables, in no set order; answers as Rows does.
+    int Tables(std::vector<std::string>* out);
     // What stands behind a failed step with result code rc, in words.
     std::string Reason(int rc) const;
     void Fail(const std::string& what, const std::string& why);
