@@ -1,6 +1,8 @@
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -17,13 +19,11 @@
 #include "engine/ProcessMemory.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
-#include "engine/SqlitePreferenceStore.h"
 #include "engine/TemplatePrefetch.h"
+#include "engine/SqlitePreferenceStore.h"
 #include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/FontChain.h"
-#include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontLocator.h"
-#include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SpritePrefetch.h"
@@ -244,9 +244,6 @@ int SdlApp::Start() {
     // and waiting on one heap's lock made the templates' parse take 10 ms instead of 2.
     mallopt(M_ARENA_MAX, 4);
 #endif
-    // SDL_image and SDL_ttf open on threads of their own while the store and window are made.
-    ImageLibrary::StartLoading();
-    FontLibrary::StartLoading();
     if (!config_.app.name.empty()) SetLogName(config_.app.name);
     Mark(config_.app.name, "start");
     const fs::path resources =
@@ -292,13 +289,9 @@ int SdlApp::Start() {
                     "no display found: neither X11 nor Wayland is reachable (DISPLAY and WAYLAND_DISPLAY "
                     "are not set), so a window could not be seen; run with --headless to play without a "
                     "window");
-    const FontLibrary* ttf = FontLibrary::Get(&err);
-    if (!ttf) return Fail(1, "cannot load the text renderer: " + err);
-    if (ttf->Init() != 0) return Fail(1, std::string("cannot start the text renderer: ") + SDL_GetError());
+    if (TTF_Init() != 0) return Fail(1, std::string("cannot start the text renderer: ") + TTF_GetError());
     ttfStarted_ = true;
-    const ImageLibrary* img = ImageLibrary::Get(&err);
-    if (!img) return Fail(1, "cannot load the picture reader: " + err);
-    img->Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG);
     imgStarted_ = true;
 
     if (o.headless) {
@@ -694,8 +687,8 @@ void SdlApp::Teardown() {
     window_ = nullptr;
     if (offscreen_) SDL_FreeSurface(offscreen_);
     offscreen_ = nullptr;
-    if (imgStarted_) ImageLibrary::Get()->Quit();
-    if (ttfStarted_) FontLibrary::Get()->Quit();
+    if (imgStarted_) IMG_Quit();
+    if (ttfStarted_) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
     if (config_.options.headless) {
         std::signal(SIGINT, SIG_DFL);
