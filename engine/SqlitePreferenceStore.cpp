@@ -34,14 +34,23 @@ struct SqlitePreferenceStore::Statements {
 
 namespace {
 
-// Leaves a statement ready for its next use whatever happened to it.
+// Leaves a statement (if there is one) ready for its next use whatever happened to it.
 struct ResetOnExit {
     sqlite3_stmt* s;
     ~ResetOnExit() {
+        if (!s) return;
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
     }
 };
+
+constexpr const char* kGetSql = "SELECT kind, text, num FROM prefs WHERE key = ?1";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, kind, text, num) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text = excluded.text, num = excluded.num";
+constexpr const char* kHasSql = "SELECT 1 FROM prefs WHERE key = ?1";
+constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCommitSql = "COMMIT";
 
 int BindText(sqlite3_stmt* s, int index, const std::string& text) {
     // Bound with its length: embedded zero bytes and any byte sequence survive unchanged.
@@ -362,18 +371,20 @@ bool SqlitePreferenceStore::Setup() {
         sqlite3_stmt** target;
         const char* sql;
     } const statements[] = {
-        {&st_->get, "SELECT kind, text, num FROM prefs WHERE key = ?1"},
-        {&st_->upsert,
-         "INSERT INTO prefs(key, kind, text, num) VALUES(?1, ?2, ?3, ?4) "
-         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text = excluded.text, num = excluded.num"},
-        {&st_->has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&st_->begin, "BEGIN IMMEDIATE"},
-        {&st_->commit, "COMMIT"},
-        // Prepared with the others: it is what recovers from a failed write.
+        // Now, whatever the file: it is what recovers from a failed write.
         {&st_->rollback, "ROLLBACK"},
+        // Now for a file that was found, as compiling them is what shows its table can be used (a
+        // key without its unique index, a trigger naming what is not there, a view of that name);
+        // a file made here holds just the table made above, so they wait for their first use, as
+        // BEGIN and COMMIT always do.
+        {&st_->get, kGetSql},
+        {&st_->upsert, kUpsertSql},
+        {&st_->has, kHasSql},
     };
-    for (const auto& s : statements) {
-        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
+    const size_t now = fresh ? 1 : std::size(statements);
+    for (size_t i = 0; i < now; ++i) {
+        rc = sqlite3_prepare_v3(db_, statements[i].sql, -1, SQLITE_PREPARE_PERSISTENT, statements[i].target,
+                                nullptr);
         if (rc != SQLITE_OK) {
             Fail("cannot prepare a statement", Reason(rc));
             return false;
@@ -382,7 +393,7 @@ bool SqlitePreferenceStore::Setup() {
     return true;
 }
 
-sqlite3_stmt* SqlitePreferenceStore::Prepared(sqlite3_stmt** slot, const char* sql) {
+sqlite3_stmt* SqlitePreferenceStore::Prepared(sqlite3_stmt** slot, const char* sql) const {
     if (!*slot && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK) {
         sqlite3_finalize(*slot);
         *slot = nullptr;
@@ -394,8 +405,11 @@ void SqlitePreferenceStore::Warn(const char* what) const {
     LogWarning("preference store: " + std::string(what) + ": " + std::string(sqlite3_errmsg(db_)));
 }
 
-bool SqlitePreferenceStore::Lookup(const std::string& key, Kind kind) const {
-    sqlite3_stmt* s = st_->get;
+bool SqlitePreferenceStore::Lookup(sqlite3_stmt* s, const std::string& key, Kind kind) const {
+    if (!s) {
+        Warn("read failed");
+        return false;
+    }
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) {
@@ -407,23 +421,26 @@ bool SqlitePreferenceStore::Lookup(const std::string& key, Kind kind) const {
 
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) const {
     if (!db_) return def;
-    ResetOnExit reset{st_->get};
-    if (!Lookup(key, KIND_TEXT)) return def;
-    const unsigned char* text = sqlite3_column_text(st_->get, 1);
-    int bytes = sqlite3_column_bytes(st_->get, 1);
+    sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
+    ResetOnExit reset{s};
+    if (!Lookup(s, key, KIND_TEXT)) return def;
+    const unsigned char* text = sqlite3_column_text(s, 1);
+    int bytes = sqlite3_column_bytes(s, 1);
     if (!text) return std::string();
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
 }
 
 int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t def) const {
     if (!db_) return def;
-    ResetOnExit reset{st_->get};
-    if (!Lookup(key, KIND_INT)) return def;
-    return static_cast<int32_t>(sqlite3_column_int64(st_->get, 2));
+    sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
+    ResetOnExit reset{s};
+    if (!Lookup(s, key, KIND_INT)) return def;
+    return static_cast<int32_t>(sqlite3_column_int64(s, 2));
 }
 
 bool SqlitePreferenceStore::Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num) {
-    sqlite3_stmt* s = st_->upsert;
+    sqlite3_stmt* s = Prepared(&st_->upsert, kUpsertSql);
+    if (!s) return false;
     ResetOnExit reset{s};
     BindText(s, 1, key);
     sqlite3_bind_int(s, 2, kind);
@@ -450,10 +467,11 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
 void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
     if (!db_ || entries.empty()) return;
     auto run = [](sqlite3_stmt* s) {
+        if (!s) return false;
         ResetOnExit reset{s};
         return sqlite3_step(s) == SQLITE_DONE;
     };
-    if (!run(st_->begin)) {
+    if (!run(Prepared(&st_->begin, kBeginSql))) {
         Warn("write failed");
         return;
     }
@@ -464,7 +482,7 @@ void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, 
             return;
         }
     }
-    if (!run(st_->commit)) {
+    if (!run(Prepared(&st_->commit, kCommitSql))) {
         Warn("write failed");
         // A commit that failed may leave the transaction open; end it so later sets still commit.
         if (!sqlite3_get_autocommit(db_)) run(st_->rollback);
@@ -473,7 +491,11 @@ void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, 
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     if (!db_) return false;
-    sqlite3_stmt* s = st_->has;
+    sqlite3_stmt* s = Prepared(&st_->has, kHasSql);
+    if (!s) {
+        Warn("read failed");
+        return false;
+    }
     ResetOnExit reset{s};
     BindText(s, 1, key);
     int rc = sqlite3_step(s);

@@ -73,10 +73,11 @@ class SqlitePreferenceStore : public PreferenceStore {
     int Exec(const char* sql);
     bool Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num);
     // The statement in *slot, prepared on its first use; nullptr when it cannot be.
-    sqlite3_stmt* Prepared(sqlite3_stmt** slot, const char* sql);
+    sqlite3_stmt* Prepared(sqlite3_stmt** slot, const char* sql) const;
     void Warn(const char* what) const;
-    // Steps the lookup of key; true when it stands on a row of that kind (the caller resets it).
-    bool Lookup(const std::string& key, Kind kind) const;
+    // Steps the lookup s (nullptr when it could not be prepared) of key; true when it stands on a
+    // row of that kind (the caller resets it).
+    bool Lookup(sqlite3_stmt* s, const std::string& key, Kind kind) const;
 
     std::filesystem::path path_;
     std::string error_;

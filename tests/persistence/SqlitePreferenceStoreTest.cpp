@@ -353,6 +353,36 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
     }
 }
 
+TEST_F(SqliteStoreTest, AFileWhoseTableCannotBeUsedIsRefusedAtOpen) {
+    // Each passes the check of tables and columns; opening it anyway would lose every write.
+    struct Case {
+        const char* name;
+        const char* sql;
+    } const cases[] = {
+        {"a key without its unique index",
+         "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER)"},
+        {"a view in the table's place", "CREATE VIEW prefs AS SELECT 1 AS key"},
+        {"a trigger naming a table that is not there",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
+         "CREATE TRIGGER copy AFTER INSERT ON prefs BEGIN INSERT INTO missing VALUES(new.key); END"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
+            std::filesystem::remove(p);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(Exec(db, c.sql), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+
+        std::string error;
+        EXPECT_EQ(SqlitePreferenceStore::Open(file_, &error), nullptr);
+        EXPECT_NE(error.find("cannot prepare a statement"), std::string::npos) << error;
+        EXPECT_TRUE(std::filesystem::exists(file_));
+        EXPECT_TRUE(FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-").empty());
+    }
+}
+
 // Stands in for SQLite's default system layer, with every sleep handed to a hook instead of
 // taken, so a test decides what another connection does while the store waits.
 class SleepHook {
