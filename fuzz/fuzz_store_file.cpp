@@ -127,16 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(error.empty());
 
     rt.SetPrefs(std::move(store));
-    Storage::Init(Storage::FixedSalt());
     if (aside == 1) {
-        // A fresh store took the damaged file's place: it starts empty. What follows would run the
-        // same fresh store through the same reads and writes for every such input (three in four),
-        // so it runs for the stores that opened as they were found.
+        // A fresh store took the damaged file's place: it starts empty. What follows, the version
+        // entry written at start-up included, would run the same fresh store through the same
+        // reads and writes for every such input (three in four), so it runs for the stores that
+        // opened as they were found.
         fuzz::Require(Storage::ReadConfig(Storage::TypeInfos, "").empty());
         fuzz::Require(!rt.prefs().HasKey(RewardScriptableObject::PendingKey));
         rt.SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         return 0;
     }
+    Storage::Init(Storage::FixedSalt());
     for (const char* type : kTypes) (void)Storage::ReadConfig(type, "");
     *GameUser::Instance = GameUser{};
     (void)GameUser::ReadFromLocal();
