@@ -45,21 +45,38 @@ const std::string& StoreFolder() {
     return dir;
 }
 
+// The folder, open for the whole run. Listing it through opendir allocated, and freed again, a
+// 32 KB buffer twice for each input.
+int Folder() {
+    static const int fd = [] {
+        int d = open(StoreFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fuzz::Require(d >= 0);
+        return d;
+    }();
+    return fd;
+}
+
 // The names of the folder's files.
-std::vector<std::string> Names(const std::string& dir) {
+std::vector<std::string> Names() {
     std::vector<std::string> out;
-    DIR* d = opendir(dir.c_str());
-    fuzz::Require(d != nullptr);
-    while (const dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            out.emplace_back(e->d_name);
-    closedir(d);
+    const int fd = Folder();
+    fuzz::Require(lseek(fd, 0, SEEK_SET) == 0);
+    alignas(dirent64) char buf[4096];
+    for (ssize_t n; (n = getdents64(fd, buf, sizeof buf)) != 0;) {
+        fuzz::Require(n > 0);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+            at += e->d_reclen;
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                out.emplace_back(e->d_name);
+        }
+    }
     return out;
 }
 
 // What the previous input left (the store, its companions, files moved aside) goes.
-void Empty(const std::string& dir) {
-    for (const std::string& name : Names(dir)) fuzz::Require(unlink((dir + "/" + name).c_str()) == 0);
+void Empty() {
+    for (const std::string& name : Names()) fuzz::Require(unlinkat(Folder(), name.c_str(), 0) == 0);
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -103,7 +120,7 @@ const char* const kTypes[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Runtime& rt = Setup();
     const std::string& dir = StoreFolder();
-    Empty(dir);
+    Empty();
     const std::string file = dir + "/preferences.sqlite";
     WriteFile(file, data, size);
 
@@ -111,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<engine::SqlitePreferenceStore> store = engine::SqlitePreferenceStore::Open(file, &error);
     // A file moved aside keeps every byte.
     int aside = 0;
-    for (const std::string& name : Names(dir)) {
+    for (const std::string& name : Names()) {
         if (name.rfind("preferences.sqlite.damaged-", 0) != 0) continue;
         if (EndsWith(name, "-wal") || EndsWith(name, "-shm") || EndsWith(name, "-journal")) continue;
         ++aside;
