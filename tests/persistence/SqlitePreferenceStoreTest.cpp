@@ -29,6 +29,10 @@ class SqliteStoreTest : public ::testing::Test {
         return store;
     }
 
+    // The store's file made afresh by another program running sql; with keepLog, its pending
+    // log stays beside it.
+    void MakeFileWith(const char* sql, bool keepLog = false);
+
     TempDir dir_;
     std::filesystem::path file_ = dir_ / "prefs.sqlite3";
 };
@@ -217,6 +221,16 @@ std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path
     return out;
 }
 
+void SqliteStoreTest::MakeFileWith(const char* sql, bool keepLog) {
+    for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
+        std::filesystem::remove(p);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(Exec(db, sql), SQLITE_OK) << sqlite3_errmsg(db);
+    if (keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+}
+
 // Bytes of a real store holding enough rows to fill several pages, closed and checkpointed.
 std::string StoreBytes(const std::filesystem::path& scratch, int rows = 40) {
     {
@@ -332,13 +346,8 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
-            std::filesystem::remove(p);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(Exec(db, c.sql), SQLITE_OK) << sqlite3_errmsg(db);
-        if (c.pendingLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_close(db);
+        MakeFileWith(c.sql, c.pendingLog);
+        if (HasFatalFailure()) return;
         const auto wal = std::filesystem::path(file_.string() + "-wal");
         ASSERT_EQ(std::filesystem::exists(wal), c.pendingLog);
         const auto before = Bytes(file_), walBefore = Bytes(wal);
@@ -368,12 +377,8 @@ TEST_F(SqliteStoreTest, AFileWhoseTableCannotBeUsedIsRefusedAtOpen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
-            std::filesystem::remove(p);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(Exec(db, c.sql), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
+        MakeFileWith(c.sql);
+        if (HasFatalFailure()) return;
 
         std::string error;
         EXPECT_EQ(SqlitePreferenceStore::Open(file_, &error), nullptr);
