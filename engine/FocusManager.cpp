@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/FocusScope.h"
 #include "engine/Input.h"
@@ -173,7 +174,13 @@ void FocusManager::OnFrame() {
     const Input& in = rt().input();
     FocusScope* top = TopScope();
     Node* topNode = top ? &top->node() : nullptr;
-    std::vector<Button*> order = Reachable();
+    // The buttons in reach, in reading order, worked out only on a frame that needs them: a
+    // walk over the whole tree every frame was most of a still screen's processor time.
+    std::optional<std::vector<Button*>> reachable;
+    auto order = [&]() -> const std::vector<Button*>& {
+        if (!reachable) reachable = Reachable();
+        return *reachable;
+    };
     if (topNode != topScope_.get() || (top && top->showings != topShowings_)) {
         // A new screen or popup came up: its main action takes the focus, once it can be reached
         // (a screen comes in by an animation).
@@ -189,22 +196,22 @@ void FocusManager::OnFrame() {
         Node* first = top->firstFocus.empty() ? nullptr : topNode->Find(top->firstFocus);
         Button* b = first ? first->GetComponent<Button>() : nullptr;
         // A main action hidden on this showing (or none named): the first in reading order.
-        if ((!first || !first->activeInHierarchy()) && !order.empty()) b = order.front();
-        if (b && std::find(order.begin(), order.end(), b) != order.end()) {
+        if ((!first || !first->activeInHierarchy()) && !order().empty()) b = order().front();
+        if (b && std::find(order().begin(), order().end(), b) != order().end()) {
             SetFocus(b);
             firstPending_ = false;
         }
     }
     // The first key while the ring is hidden only shows it.
     if (in.KeyDownThisFrame(Key::Tab) && !(focused() && !ringShownLastFrame_)) {
-        Move(in.shiftHeld() ? -1 : 1, order);
+        Move(in.shiftHeld() ? -1 : 1, order());
         firstPending_ = false;
     }
     if (!top || top->arrows) {
         for (const auto& a : kArrows) {
             if (!in.KeyDownThisFrame(a.key)) continue;
             if (focused() && !ringShownLastFrame_) continue;
-            MoveTowards(a.dir, order);
+            MoveTowards(a.dir, order());
             firstPending_ = false;
         }
     }
