@@ -235,31 +235,33 @@ void SpriteCache::KeepUnseenWithinBudget() {
         std::pair<int, int> size;
         uint32_t tint;  // kWhite: the whole size
     };
-    std::vector<Unseen> unseen;
-    size_t total = 0;
     auto bytesOf = [](const Image& img) {
         return static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4;
     };
-    for (auto& [name, s] : sprites_) {
-        if (!s.vector) continue;
-        for (auto& [size, sized] : s.sizes) {
-            if (frame_ - sized.lastUsed > 1) {
-                size_t b = bytesOf(sized.image) +
-                           (sized.pixels ? static_cast<size_t>(sized.pixels->pitch) * sized.pixels->h : 0);
-                for (auto& [rgb, t] : sized.tints) b += bytesOf(t.image);
-                unseen.push_back({sized.lastUsed, b, &s, size, kWhite});
-                total += b;
-                continue;
-            }
-            for (auto& [rgb, t] : sized.tints)
-                if (frame_ - t.lastUsed > 1) {
-                    unseen.push_back({t.lastUsed, bytesOf(t.image), &s, size, rgb});
-                    total += bytesOf(t.image);
+    auto forEachUnseen = [&](auto&& visit) {
+        for (auto& [name, s] : sprites_) {
+            if (!s.vector) continue;
+            for (auto& [size, sized] : s.sizes) {
+                if (frame_ - sized.lastUsed > 1) {
+                    size_t b =
+                        bytesOf(sized.image) +
+                        (sized.pixels ? static_cast<size_t>(sized.pixels->pitch) * sized.pixels->h : 0);
+                    for (auto& [rgb, t] : sized.tints) b += bytesOf(t.image);
+                    visit(Unseen{sized.lastUsed, b, &s, size, kWhite});
+                    continue;
                 }
+                for (auto& [rgb, t] : sized.tints)
+                    if (frame_ - t.lastUsed > 1) visit(Unseen{t.lastUsed, bytesOf(t.image), &s, size, rgb});
+            }
         }
-    }
+    };
+    // Every frame: weighed first, listed only when over the budget.
+    size_t total = 0;
+    forEachUnseen([&](const Unseen& u) { total += u.bytes; });
     const size_t budget = unseenBudget();
     if (total <= budget) return;
+    std::vector<Unseen> unseen;
+    forEachUnseen([&](const Unseen& u) { unseen.push_back(u); });
     std::sort(unseen.begin(), unseen.end(),
               [](const Unseen& a, const Unseen& b) { return a.lastUsed < b.lastUsed; });
     for (const Unseen& u : unseen) {
