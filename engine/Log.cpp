@@ -1,10 +1,17 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace engine {
 namespace {
+// Lines may come from worker threads of the start (fonts made ahead); a sink that logs itself
+// takes the lock again.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 LogSink& Sink() {
     static LogSink sink;
     return sink;
@@ -15,9 +22,13 @@ std::string& LogName() {
 }
 }  // namespace
 
-void SetLogName(std::string name) { LogName() = std::move(name); }
+void SetLogName(std::string name) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    LogName() = std::move(name);
+}
 
 void Log(LogLevel level, std::string_view message) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     if (auto& s = Sink()) {
         s(level, message);
         return;
@@ -29,6 +40,7 @@ void Log(LogLevel level, std::string_view message) {
 }
 
 LogSink SetLogSink(LogSink sink) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     LogSink old = std::move(Sink());
     Sink() = std::move(sink);
     return old;

@@ -317,7 +317,19 @@ SDL_Surface* FontChain::RenderLine(const std::string& line, int pixelSize, bool 
     return out;
 }
 
+void FontChain::Record(bool on) {
+    recording_ = on;
+    if (!on) recorded_.clear();
+}
+
+std::vector<FontChain::Sample> FontChain::TakeRecorded() {
+    std::vector<Sample> out(recorded_.begin(), recorded_.end());
+    recorded_.clear();
+    return out;
+}
+
 void FontChain::Measure(const std::string& utf8, int pixelSize, bool bold, int* w, int* h) {
+    if (recording_) recorded_.insert(Sample{utf8, pixelSize, bold});
     int width = 0, lines = 0;
     for (const auto& line : SplitLines(utf8)) {
         width = std::max(width, LineWidth(line, pixelSize, bold));
@@ -383,6 +395,7 @@ std::string FontChain::Wrap(const std::string& utf8, int pixelSize, bool bold, i
 
 SDL_Surface* FontChain::Render(const std::string& utf8, int pixelSize, bool bold, LineAlign align) {
     if (utf8.empty() || faces_.empty() || pixelSize <= 0) return nullptr;
+    if (recording_) recorded_.insert(Sample{utf8, pixelSize, bold});
     auto lines = SplitLines(utf8);
     if (lines.size() == 1) return RenderLine(lines[0], pixelSize, bold);
     std::vector<SDL_Surface*> rendered;

@@ -4,6 +4,7 @@
 // then its line metrics come from a table read when the chain is made.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,17 @@ class FontChain {
     // needed them).
     int openFaces() const;
 
+    // A text measured or drawn, at its size.
+    struct Sample {
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        auto operator<=>(const Sample&) const = default;
+    };
+    // While on, each text measured or drawn is kept, once; for the next run to make ahead.
+    void Record(bool on);
+    std::vector<Sample> TakeRecorded();
+
     static std::vector<char32_t> DecodeUtf8(const std::string& s);
     static std::string EncodeUtf8(const std::vector<char32_t>& s);
 
@@ -84,6 +96,8 @@ class FontChain {
 
     mutable std::vector<Face> faces_;  // faces open on first use, also for coverage questions
     long frame_ = 0;
+    bool recording_ = false;
+    std::set<Sample> recorded_;
 };
 
 }  // namespace engine::sdl

@@ -19,8 +19,8 @@
 #include "engine/ProcessMemory.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
-#include "engine/TemplatePrefetch.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/TemplatePrefetch.h"
 #include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/FontLocator.h"
@@ -171,6 +171,8 @@ bool SdlApp::PrepareDataDir() {
 
 fs::path SdlApp::FirstFrameListFile() const { return dataDir_ / "CacheData" / "first-frame-sprites.txt"; }
 
+fs::path SdlApp::FirstFrameTextsFile() const { return dataDir_ / "CacheData" / "first-frame-texts.txt"; }
+
 bool SdlApp::LockDataDir() {
     auto lock = std::make_unique<DataFolderLock>();
     std::string why;
@@ -256,6 +258,8 @@ int SdlApp::Start() {
     std::string err;
     auto fontFiles = FontLocator::FindChain(&err);
     if (fontFiles.empty()) return Fail(1, err);
+    if (TTF_Init() != 0) return Fail(1, std::string("cannot start the text renderer: ") + TTF_GetError());
+    ttfStarted_ = true;
     if (!PrepareDataDir()) return Fail(1, error_);
     // Before the store is opened: a second copy on the same folder would save over this one.
     if (!LockDataDir()) return Fail(1, error_);
@@ -269,7 +273,10 @@ int SdlApp::Start() {
         // The sprites the last first frame asked for are drawn meanwhile, on other processors.
         firstFrameList_ = SpritePrefetch::Read(FirstFrameListFile());
         prefetch_ = std::make_unique<SpritePrefetch>(firstFrameList_, resources / "sprites");
+        firstFrameTexts_ = FontWarmup::Read(FirstFrameTextsFile());
     }
+    // The fonts are opened meanwhile too, and the first frame's texts shaped at their sizes.
+    fontWarmup_ = std::make_unique<FontWarmup>(std::move(fontFiles), firstFrameTexts_);
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
     Mark(config_.app.name, "store");
@@ -289,8 +296,6 @@ int SdlApp::Start() {
                     "no display found: neither X11 nor Wayland is reachable (DISPLAY and WAYLAND_DISPLAY "
                     "are not set), so a window could not be seen; run with --headless to play without a "
                     "window");
-    if (TTF_Init() != 0) return Fail(1, std::string("cannot start the text renderer: ") + TTF_GetError());
-    ttfStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
     imgStarted_ = true;
 
@@ -307,9 +312,6 @@ int SdlApp::Start() {
     }
 
     Mark(config_.app.name, "window");
-    fonts_ = std::make_unique<FontChain>(std::move(fontFiles));
-    if (fonts_->faceCount() == 0) return Fail(1, "no font of the chain could be opened");
-    Mark(config_.app.name, "fonts");
 
     RuntimeOptions ro;
     ro.prefs = std::move(prefs);
@@ -362,7 +364,6 @@ int SdlApp::Start() {
         templatePrefetch_.reset();
     }
     UpdateViewport();
-    drawer_ = std::make_unique<TreeRenderer>(renderer_, spriteFolder, *fonts_);
 
     Mark(config_.app.name, "runtime");
     if (config_.registerComponents) config_.registerComponents();
@@ -372,6 +373,12 @@ int SdlApp::Start() {
         return Fail(1, "the scene " + (resources / config_.scene).string() +
                            ".json cannot be built: " + runtime_->tree().lastBuildError());
     Mark(config_.app.name, "scene");
+    // Nothing before the first frame measures or draws a text.
+    fonts_ = fontWarmup_->Take();
+    fontWarmup_.reset();
+    if (fonts_->faceCount() == 0) return Fail(1, "no font of the chain could be opened");
+    drawer_ = std::make_unique<TreeRenderer>(renderer_, spriteFolder, *fonts_);
+    Mark(config_.app.name, "fonts");
     lastCounter_ = SDL_GetPerformanceCounter();
     return 0;
 }
@@ -506,6 +513,7 @@ void SdlApp::DrawFrame() {
         // Every sprite of the first frame is new: a walk gathers them, and they are drawn all at
         // once on every processor instead of one by one as the frame reaches them.
         drawer_->sprites().BeginGathering();
+        drawer_->fonts().Record(true);
         drawer_->Digest(runtime_->tree(), viewport_);
         firstFrameAsked_ = drawer_->sprites().EndGathering(prefetch_.get());
     }
@@ -526,6 +534,10 @@ void SdlApp::DrawFrame() {
         // strip unpainted or the picture off-centre. Drawn again at the new size instead.
         if (attempt > 0 || !window_ || !ResizePending()) break;
         UpdateViewport();
+    }
+    if (framesDrawn_ == 0) {
+        firstFrameTextsAsked_ = drawer_->fonts().TakeRecorded();
+        drawer_->fonts().Record(false);
     }
     SDL_RenderPresent(renderer_);
     shownDigest_ = digest;
@@ -604,6 +616,10 @@ bool SdlApp::Step() {
         prefetch_.reset();
         if (framesDrawn_ > 0 && firstFrameAsked_ != firstFrameList_)
             SpritePrefetch::Write(FirstFrameListFile(), firstFrameAsked_);
+        if (framesDrawn_ > 0 && firstFrameTextsAsked_ != firstFrameTexts_)
+            FontWarmup::Write(FirstFrameTextsFile(), firstFrameTextsAsked_);
+        firstFrameTexts_.clear();
+        firstFrameTextsAsked_.clear();
         firstFrameAsked_.clear();
         firstFrameList_.clear();
     }
@@ -680,6 +696,7 @@ void SdlApp::Teardown() {
     recording_ = nullptr;
     sound_ = nullptr;
     drawer_.reset();
+    fontWarmup_.reset();  // its thread may still be opening fonts
     fonts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;

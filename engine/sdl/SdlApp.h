@@ -11,6 +11,7 @@
 
 #include "engine/sdl/AppInfo.h"
 #include "engine/sdl/CommandLine.h"
+#include "engine/sdl/FontWarmup.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/Viewport.h"
@@ -94,6 +95,7 @@ class SdlApp {
     bool PrepareDataDir();
     bool LockDataDir();
     std::filesystem::path FirstFrameListFile() const;
+    std::filesystem::path FirstFrameTextsFile() const;
     bool OpenWindow();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
@@ -112,8 +114,10 @@ class SdlApp {
     std::unique_ptr<FontChain> fonts_;
     std::unique_ptr<TreeRenderer> drawer_;
     std::unique_ptr<TemplatePrefetch> templatePrefetch_;  // until the runtime takes its documents
-    std::unique_ptr<SpritePrefetch> prefetch_;  // until the first frame is shown
+    std::unique_ptr<SpritePrefetch> prefetch_;            // until the first frame is shown
     std::vector<SpritePrefetch::Entry> firstFrameList_, firstFrameAsked_;
+    std::unique_ptr<FontWarmup> fontWarmup_;  // until the scene is built
+    std::vector<FontChain::Sample> firstFrameTexts_, firstFrameTextsAsked_;
     std::unique_ptr<Runtime> runtime_;
     RecordingAudio* recording_ = nullptr;  // when sound is recorded instead of played
     SdlAudio* sound_ = nullptr;            // when it is played (the runtime owns it)
