@@ -171,6 +171,8 @@ bool SdlApp::PrepareDataDir() {
 
 fs::path SdlApp::FirstFrameListFile() const { return dataDir_ / "CacheData" / "first-frame-sprites.txt"; }
 
+fs::path SdlApp::FirstFramePixelFolder() const { return dataDir_ / "CacheData" / "first-frame-sprites"; }
+
 fs::path SdlApp::FirstFrameTextsFile() const { return dataDir_ / "CacheData" / "first-frame-texts.txt"; }
 
 bool SdlApp::LockDataDir() {
@@ -272,7 +274,8 @@ int SdlApp::Start() {
     if (!o.headless) {
         // The sprites the last first frame asked for are drawn meanwhile, on other processors.
         firstFrameList_ = SpritePrefetch::Read(FirstFrameListFile());
-        prefetch_ = std::make_unique<SpritePrefetch>(firstFrameList_, resources / "sprites");
+        prefetch_ =
+            std::make_unique<SpritePrefetch>(firstFrameList_, resources / "sprites", FirstFramePixelFolder());
         firstFrameTexts_ = FontWarmup::Read(FirstFrameTextsFile());
     }
     // The fonts are opened meanwhile too, and the first frame's texts shaped at their sizes.
@@ -614,8 +617,10 @@ bool SdlApp::Step() {
     if (prefetch_) {
         // What was drawn ahead and not asked for is let go; the list is what this frame asked.
         prefetch_.reset();
-        if (framesDrawn_ > 0 && firstFrameAsked_ != firstFrameList_)
+        if (framesDrawn_ > 0 && firstFrameAsked_ != firstFrameList_) {
             SpritePrefetch::Write(FirstFrameListFile(), firstFrameAsked_);
+            SpritePrefetch::Prune(FirstFramePixelFolder(), firstFrameAsked_);
+        }
         if (framesDrawn_ > 0 && firstFrameTextsAsked_ != firstFrameTexts_)
             FontWarmup::Write(FirstFrameTextsFile(), firstFrameTextsAsked_);
         firstFrameTexts_.clear();

@@ -96,6 +96,7 @@ class SdlApp {
     bool LockDataDir();
     std::filesystem::path FirstFrameListFile() const;
     std::filesystem::path FirstFrameTextsFile() const;
+    std::filesystem::path FirstFramePixelFolder() const;
     bool OpenWindow();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);

@@ -1,8 +1,14 @@
 #include "engine/sdl/SpritePrefetch.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -20,16 +26,103 @@ bool Acceptable(const SpritePrefetch::Entry& e) {
            e.h >= 1 && e.w <= kMaxSide && e.h <= kMaxSide;
 }
 
+struct PixelHeader {
+    char magic[4];
+    uint32_t producer;
+    uint32_t w, h;
+    uint64_t sourceBytes;
+    int64_t sourceTime;
+};
+static_assert(sizeof(PixelHeader) == 32);
+constexpr char kPixelMagic[4] = {'K', 'V', 'P', 'X'};
+
+// The way of drawing: this file's layout and the rasteriser's version (another draws other pixels).
+uint32_t Producer() {
+    constexpr uint32_t kLayout = 1;
+    const SDL_version* v = IMG_Linked_Version();
+    return kLayout << 24 | uint32_t{v->major} << 16 | uint32_t{v->minor} << 8 | v->patch;
+}
+
+// The header the entry's pixels must have, drawn from this picture file; false when it is gone.
+bool Expected(const SpritePrefetch::Entry& e, const fs::path& svg, PixelHeader* h) {
+    struct stat st {};
+    if (stat(svg.c_str(), &st) != 0) return false;
+    std::memcpy(h->magic, kPixelMagic, 4);
+    h->producer = Producer();
+    h->w = static_cast<uint32_t>(e.w);
+    h->h = static_cast<uint32_t>(e.h);
+    h->sourceBytes = static_cast<uint64_t>(st.st_size);
+    h->sourceTime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool ReadAll(int fd, void* to, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t got = read(fd, static_cast<char*>(to) + done, n - done);
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* from, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t put = write(fd, static_cast<const char*>(from) + done, n - done);
+        if (put <= 0) return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// The pixels kept for the entry when the file holds exactly what this picture file draws.
+SDL_Surface* ReadPixels(const fs::path& file, const PixelHeader& expected) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(expected.w) * 4;
+    struct stat st {};
+    PixelHeader h{};
+    SDL_Surface* s = nullptr;
+    if (fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == sizeof h + rowBytes * expected.h &&
+        ReadAll(fd, &h, sizeof h) && std::memcmp(&h, &expected, sizeof h) == 0)
+        s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.w), static_cast<int>(h.h), 32,
+                                           SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; s && y < s->h; ++y)
+        if (!ReadAll(fd, static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, rowBytes)) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+    close(fd);
+    return s;
+}
+
+// Keeps the pixels, through a file beside the one named, renamed into place: a reader never
+// sees half a file. Nothing is said when it cannot; the next start draws them again.
+void WritePixels(const fs::path& file, const PixelHeader& header, SDL_Surface* s) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const fs::path part = file.string() + ".part";
+    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    bool ok = WriteAll(fd, &header, sizeof header);
+    for (int y = 0; ok && y < s->h; ++y)
+        ok = WriteAll(fd, static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                      static_cast<size_t>(s->w) * 4);
+    ok = close(fd) == 0 && ok;
+    if (ok) fs::rename(part, file, ec);
+    if (!ok || ec) fs::remove(part, ec);
+}
+
 }  // namespace
 
-SpritePrefetch::SpritePrefetch(std::vector<Entry> entries, fs::path spriteFolder, int threads)
-    : folder_(std::move(spriteFolder)) {
+SpritePrefetch::SpritePrefetch(std::vector<Entry> entries, fs::path spriteFolder, fs::path pixelFolder,
+                               int threads)
+    : folder_(std::move(spriteFolder)), pixelFolder_(std::move(pixelFolder)) {
     for (auto& e : entries)
         if (Acceptable(e) && items_.size() < kMaxEntries) items_.push_back({std::move(e)});
     // The start's own thread allocates and faults in memory all along, and threads doing the
     // same slow it down: on two processors more than they gain (the first frame came 10 % later),
     // and beyond two threads on more (a large sprite has its bands besides).
-    if (threads <= 0) threads = std::min(SvgRasteriser::UsableProcessors() - 2, 2);
+    if (threads == 0) threads = std::min(SvgRasteriser::UsableProcessors() - 2, 2);
     if (items_.empty() || threads <= 0) return;
     const size_t count = std::min(items_.size(), static_cast<size_t>(threads));
     try {
@@ -60,9 +153,7 @@ void SpritePrefetch::Work() {
             it->claimed = true;
             item = &*it;
         }
-        // Only what can be drawn stretched: anything else the frame draws the usual way.
-        SDL_Surface* pixels = SvgRasteriser::RasteriseStretched(folder_ / (item->entry.name + ".svg"),
-                                                                item->entry.w, item->entry.h);
+        SDL_Surface* pixels = Draw(item->entry);
         {
             std::lock_guard<std::mutex> hold(mutex_);
             item->pixels = pixels;
@@ -70,6 +161,19 @@ void SpritePrefetch::Work() {
         }
         doneOne_.notify_all();
     }
+}
+
+SDL_Surface* SpritePrefetch::Draw(const Entry& e) const {
+    const fs::path svg = folder_ / (e.name + ".svg");
+    PixelHeader header{};
+    const bool keep = !pixelFolder_.empty() && Expected(e, svg, &header);
+    const fs::path file = keep ? PixelFile(pixelFolder_, e) : fs::path();
+    if (keep)
+        if (SDL_Surface* s = ReadPixels(file, header)) return s;
+    // Only what can be drawn stretched: anything else the frame draws the usual way.
+    SDL_Surface* s = SvgRasteriser::RasteriseStretched(svg, e.w, e.h);
+    if (s && keep && s->format->format == SDL_PIXELFORMAT_ARGB8888) WritePixels(file, header, s);
+    return s;
 }
 
 SDL_Surface* SpritePrefetch::Take(const std::string& name, int w, int h) {
@@ -80,9 +184,11 @@ SDL_Surface* SpritePrefetch::Take(const std::string& name, int w, int h) {
     if (it->taken) return nullptr;
     it->taken = true;
     if (!it->claimed) {
-        // Not begun: the caller draws it, and no worker will.
+        // Not begun, and no worker will: it is read back or drawn (and kept) here, as the caller
+        // would draw it.
         it->claimed = true;
-        return nullptr;
+        hold.unlock();
+        return Draw(it->entry);
     }
     doneOne_.wait(hold, [&] { return it->done; });
     return it->pixels;
@@ -115,6 +221,31 @@ bool SpritePrefetch::Write(const fs::path& file, const std::vector<Entry>& entri
     fs::rename(part, file, ec);
     if (ec) fs::remove(part, ec);
     return !ec;
+}
+
+fs::path SpritePrefetch::PixelFile(const fs::path& pixelFolder, const Entry& e) {
+    // Every byte of the name that is not a letter, a digit, '-' or '_' as %XX: one name, one file.
+    std::string name;
+    for (unsigned char c : e.name) {
+        if (std::isalnum(c) || c == '-' || c == '_') {
+            name += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            name += hex;
+        }
+    }
+    return pixelFolder / (name + "." + std::to_string(e.w) + "x" + std::to_string(e.h) + ".argb");
+}
+
+void SpritePrefetch::Prune(const fs::path& pixelFolder, const std::vector<Entry>& keep) {
+    std::vector<fs::path> kept;
+    for (const auto& e : keep) kept.push_back(PixelFile(pixelFolder, e).filename());
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (const auto& f : fs::directory_iterator(pixelFolder, ec))
+        if (std::find(kept.begin(), kept.end(), f.path().filename()) == kept.end()) gone.push_back(f.path());
+    for (const auto& f : gone) fs::remove(f, ec);
 }
 
 }  // namespace engine::sdl

@@ -2,7 +2,10 @@
 // the data folder), drawn on worker threads from the start of the run on, while the store, the
 // window and the scene are made; the first frame takes them ready instead of drawing them then.
 // A list that no longer fits (another theme, another window) costs only the drawing of what is
-// not asked for; the first frame draws what is missing as it would without one.
+// not asked for; the first frame draws what is missing as it would without one. Each picture
+// drawn is kept too, in a folder of pixel files beside the list: the next start reads it back
+// (a backdrop drawn takes 8-18 ms of several processors, and slows the start's own thread
+// meanwhile; read back, well under one) unless its picture file changed since.
 #pragma once
 #include <condition_variable>
 #include <filesystem>
@@ -25,9 +28,11 @@ class SpritePrefetch {
     static constexpr size_t kMaxEntries = 64;
 
     // Starts drawing the listed sprites found in spriteFolder, on `threads` threads (0: two fewer
-    // than the processors the process may use, two at most; none on two processors, where Take
-    // then leaves every sprite to its caller).
-    SpritePrefetch(std::vector<Entry> entries, std::filesystem::path spriteFolder, int threads = 0);
+    // than the processors the process may use, two at most, so none on two processors; below 0:
+    // none). Without threads Take reads back or draws each itself. What is drawn
+    // is kept in pixelFolder (none: nothing is kept nor read back).
+    SpritePrefetch(std::vector<Entry> entries, std::filesystem::path spriteFolder,
+                   std::filesystem::path pixelFolder = {}, int threads = 0);
     // Waits for the drawing under way and frees what was not taken.
     ~SpritePrefetch();
     SpritePrefetch(const SpritePrefetch&) = delete;
@@ -44,6 +49,12 @@ class SpritePrefetch {
     // Writes it (through a file beside it, renamed into place); false when it cannot.
     static bool Write(const std::filesystem::path& file, const std::vector<Entry>& entries);
 
+    // The file in pixelFolder that keeps the entry's pixels: a header naming the size, the
+    // rasteriser and the picture file's size and time, then the rows (ARGB8888).
+    static std::filesystem::path PixelFile(const std::filesystem::path& pixelFolder, const Entry& entry);
+    // Removes from pixelFolder every file but those of these entries.
+    static void Prune(const std::filesystem::path& pixelFolder, const std::vector<Entry>& keep);
+
   private:
     struct Item {
         Entry entry;
@@ -53,8 +64,10 @@ class SpritePrefetch {
         bool taken = false;
     };
     void Work();
+    // The entry's pixels read back, or drawn (and kept); nullptr when neither can be.
+    SDL_Surface* Draw(const Entry& entry) const;
 
-    std::filesystem::path folder_;
+    std::filesystem::path folder_, pixelFolder_;
     std::vector<Item> items_;
     std::mutex mutex_;
     std::condition_variable doneOne_;

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/SvgRasteriser.h"
@@ -52,7 +55,7 @@ TEST(SpritePrefetch, ListedSpritesAreHandedOverOnceAsTheFrameWouldDrawThem) {
     const auto folder = sdltest::GameResources() / "sprites";
     // The backdrop is never taken: it is let go with the prefetch.
     SpritePrefetch ahead({{"bg_theme3", 411, 729}, {"icon_play", 34, 34}, {"no_such_sprite", 10, 10}}, folder,
-                         2);
+                         {}, 2);
     EXPECT_EQ(ahead.listed(), 3u);
     SDL_Delay(300);  // drawn meanwhile: asked for before a thread began it, the caller would draw it
     SDL_Surface* icon = ahead.Take("icon_play", 34, 34);
@@ -64,6 +67,111 @@ TEST(SpritePrefetch, ListedSpritesAreHandedOverOnceAsTheFrameWouldDrawThem) {
     EXPECT_EQ(ahead.Take("icon_play", 34, 34), nullptr) << "handed over once";
     EXPECT_EQ(ahead.Take("icon_play", 35, 34), nullptr) << "not listed at this size";
     EXPECT_EQ(ahead.Take("no_such_sprite", 10, 10), nullptr);
+}
+
+// Pixels read back from the folder: the file's bytes, not a drawing (the test marks them).
+SDL_Surface* Prefetched(const std::vector<Entry>& list, const std::filesystem::path& sprites,
+                        const std::filesystem::path& pixels, int threads, const Entry& e) {
+    SpritePrefetch ahead(list, sprites, pixels, threads);
+    return ahead.Take(e.name, e.w, e.h);
+}
+
+TEST(SpritePrefetch, WhatIsDrawnIsKeptAndReadBackUntilItsPictureChanges) {
+    namespace fs = std::filesystem;
+    sdltest::TempDir tmp;
+    const fs::path sprites = tmp / "sprites", pixels = tmp / "pixels";
+    fs::create_directories(sprites);
+    fs::copy_file(sdltest::GameResources() / "sprites" / "icon_play.svg", sprites / "icon_play.svg");
+    const Entry icon{"icon_play", 34, 34};
+    const std::vector<Entry> list{icon};
+    const fs::path file = SpritePrefetch::PixelFile(pixels, icon);
+    SDL_Surface* direct = SvgRasteriser::RasteriseStretched(sprites / "icon_play.svg", 34, 34);
+    ASSERT_NE(direct, nullptr);
+
+    for (int threads : {2, -1}) {
+        SCOPED_TRACE(threads > 0 ? "drawn ahead" : "no threads: drawn when taken");
+        fs::remove_all(pixels);
+        SDL_Surface* first = Prefetched(list, sprites, pixels, threads, icon);
+        EXPECT_TRUE(SamePixels(first, direct));
+        SDL_FreeSurface(first);
+        ASSERT_EQ(fs::file_size(file), 32u + 34 * 34 * 4);
+
+        // Marked: the next start hands over the file's pixels.
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(32);
+            f.put('\x7f');
+        }
+        SDL_Surface* again = Prefetched(list, sprites, pixels, threads, icon);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(static_cast<const Uint8*>(again->pixels)[0], 0x7f);
+        SDL_FreeSurface(again);
+    }
+
+    // Files that do not hold this picture at this size are drawn again, and replaced.
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string kept = bytes();
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    } const cases[] = {
+        {"cut short", [&] { fs::resize_file(file, kept.size() - 1); }},
+        {"a byte more", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << 'x'; }},
+        {"another size in the header",
+         [&] {
+             std::string b = kept;
+             b[8] = 35;
+             std::ofstream(file, std::ios::binary) << b;
+         }},
+        {"another rasteriser",
+         [&] {
+             std::string b = kept;
+             b[4] ^= 1;
+             std::ofstream(file, std::ios::binary) << b;
+         }},
+        {"not a pixel file", [&] { std::ofstream(file, std::ios::binary) << std::string(kept.size(), 'x'); }},
+        {"its picture changed since",
+         [&] {
+             std::ofstream(file, std::ios::binary) << kept;
+             fs::last_write_time(sprites / "icon_play.svg",
+                                 fs::last_write_time(sprites / "icon_play.svg") + std::chrono::seconds(5));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary) << kept;
+        c.damage();
+        SDL_Surface* s = Prefetched(list, sprites, pixels, 2, icon);
+        EXPECT_TRUE(SamePixels(s, direct));
+        SDL_FreeSurface(s);
+        EXPECT_EQ(fs::file_size(file), 32u + 34 * 34 * 4);
+    }
+    SDL_FreeSurface(direct);
+
+    // No folder: nothing kept (not in the working folder either).
+    SDL_FreeSurface(Prefetched(list, sprites, {}, 2, icon));
+    EXPECT_FALSE(fs::exists(SpritePrefetch::PixelFile({}, icon)));
+}
+
+TEST(SpritePrefetch, PixelFilesHaveOneNameEachAndOnlyTheListedStay) {
+    namespace fs = std::filesystem;
+    sdltest::TempDir tmp;
+    const fs::path pixels = tmp / "pixels";
+    const Entry a{"icons/play", 34, 34}, b{"icons%2Fplay", 34, 34}, c{"bg_theme3", 411, 729};
+    EXPECT_NE(SpritePrefetch::PixelFile(pixels, a), SpritePrefetch::PixelFile(pixels, b));
+    EXPECT_EQ(SpritePrefetch::PixelFile(pixels, a).parent_path(), pixels) << "a name never makes a folder";
+    EXPECT_EQ(SpritePrefetch::PixelFile(pixels, c).filename(), "bg_theme3.411x729.argb");
+    fs::create_directories(pixels);
+    for (const Entry& e : {a, b, c}) std::ofstream(SpritePrefetch::PixelFile(pixels, e)) << "x";
+    std::ofstream(pixels / "bg_theme3.411x729.argb.part") << "x";
+    SpritePrefetch::Prune(pixels, {c});
+    std::vector<fs::path> left;
+    for (const auto& f : fs::directory_iterator(pixels)) left.push_back(f.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"bg_theme3.411x729.argb"});
+    SpritePrefetch::Prune(tmp / "missing", {c});  // nothing to do, nothing thrown
 }
 
 }  // namespace
