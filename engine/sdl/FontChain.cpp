@@ -1,12 +1,12 @@
 #include "engine/sdl/FontChain.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/sdl/FontLibrary.h"
 
 namespace engine::sdl {
 namespace {
@@ -112,10 +112,16 @@ std::vector<char32_t> FontChain::DecodeUtf8(const std::string& s) {
 }
 
 FontChain::FontChain(std::vector<FontFiles> files) {
+    std::string err;
+    ttf_ = FontLibrary::Get(&err);
+    if (!ttf_) {
+        LogWarning("font: no text renderer: " + err);
+        return;
+    }
     for (auto& f : files) {
         Face face;
         face.files = f;
-        face.probe = TTF_OpenFont(f.regular.c_str(), 16);
+        face.probe = ttf_->OpenFont(f.regular.c_str(), 16);
         if (!face.probe) {
             LogWarning("font: cannot open " + f.regular + ": " + TTF_GetError());
             continue;
@@ -126,11 +132,11 @@ FontChain::FontChain(std::vector<FontFiles> files) {
             // closed again; what every line needs of it is its height at each size.
             face.metrics.resize(kMetricSizes);
             for (int px = 1; px < kMetricSizes; ++px)
-                if (TTF_SetFontSize(face.probe, px) == 0)
+                if (ttf_->SetFontSize(face.probe, px) == 0)
                     face.metrics[static_cast<size_t>(px)] = {
-                        static_cast<short>(TTF_FontAscent(face.probe)),
-                        static_cast<short>(-TTF_FontDescent(face.probe))};
-            TTF_CloseFont(face.probe);
+                        static_cast<short>(ttf_->FontAscent(face.probe)),
+                        static_cast<short>(-ttf_->FontDescent(face.probe))};
+            ttf_->CloseFont(face.probe);
             face.probe = nullptr;
         }
         faces_.push_back(std::move(face));
@@ -139,16 +145,16 @@ FontChain::FontChain(std::vector<FontFiles> files) {
 
 FontChain::~FontChain() {
     for (auto& f : faces_) {
-        for (auto& [px, sized] : f.regular) TTF_CloseFont(sized.font);
-        for (auto& [px, sized] : f.bold) TTF_CloseFont(sized.font);
-        if (f.probe) TTF_CloseFont(f.probe);
+        for (auto& [px, sized] : f.regular) ttf_->CloseFont(sized.font);
+        for (auto& [px, sized] : f.bold) ttf_->CloseFont(sized.font);
+        if (f.probe) ttf_->CloseFont(f.probe);
     }
 }
 
 TTF_Font* FontChain::Probe(int face) const {
     Face& f = faces_[static_cast<size_t>(face)];
     if (!f.probe) {
-        f.probe = TTF_OpenFont(f.files.regular.c_str(), 16);
+        f.probe = ttf_->OpenFont(f.files.regular.c_str(), 16);
         if (!f.probe) LogWarning("font: cannot open " + f.files.regular + ": " + TTF_GetError());
     }
     return f.probe;
@@ -175,8 +181,8 @@ void FontChain::Metrics(int face, int pixelSize, bool bold, int* ascent, int* de
         return;
     }
     if (TTF_Font* font = FontFor(face, pixelSize, bold)) {
-        *ascent = TTF_FontAscent(font);
-        *descent = -TTF_FontDescent(font);
+        *ascent = ttf_->FontAscent(font);
+        *descent = -ttf_->FontDescent(font);
     }
 }
 
@@ -194,7 +200,7 @@ TTF_Font* FontChain::FontFor(int face, int pixelSize, bool bold) {
     // size larger, which reads as the heavier text beside it and stays crisp.
     const int size =
         bold && f.noBoldFace ? static_cast<int>(std::lround(pixelSize * kBoldStandInScale)) : pixelSize;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* font = ttf_->OpenFont(path.c_str(), size);
     if (!font) {
         LogWarning("font: cannot open " + path + ": " + TTF_GetError());
         return nullptr;
@@ -209,7 +215,7 @@ void FontChain::NextFrame(int keepFrames) {
         for (auto* map : {&f.regular, &f.bold})
             for (auto it = map->begin(); it != map->end();) {
                 if (frame_ - it->second.lastUsed > keepFrames) {
-                    TTF_CloseFont(it->second.font);
+                    ttf_->CloseFont(it->second.font);
                     it = map->erase(it);
                 } else {
                     ++it;
@@ -227,7 +233,7 @@ int FontChain::FaceOf(char32_t ch, int current) const {
     // Blanks stay in the run they are in, so words are not cut into pieces.
     if (IsBlank(ch)) return current >= 0 ? current : 0;
     for (size_t i = 0; i < faces_.size(); ++i)
-        if (TTF_Font* probe = Probe(static_cast<int>(i)); probe && TTF_GlyphIsProvided32(probe, ch))
+        if (TTF_Font* probe = Probe(static_cast<int>(i)); probe && ttf_->GlyphIsProvided32(probe, ch))
             return static_cast<int>(i);
     return current >= 0 ? current : 0;
 }
@@ -253,7 +259,7 @@ std::vector<char32_t> FontChain::MissingGlyphs(const std::string& utf8) const {
         if (IsBlank(c)) continue;
         bool found = false;
         for (int i = 0; i < faceCount() && !found; ++i)
-            if (TTF_Font* probe = Probe(i)) found = TTF_GlyphIsProvided32(probe, c);
+            if (TTF_Font* probe = Probe(i)) found = ttf_->GlyphIsProvided32(probe, c);
         if (!found) missing.push_back(c);
     }
     return missing;
@@ -276,7 +282,7 @@ int FontChain::LineWidth(const std::string& line, int pixelSize, bool bold) {
     for (const auto& run : SplitRuns(line)) {
         TTF_Font* f = FontFor(run.face, pixelSize, bold);
         int w = 0, h = 0;
-        if (f && TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0) total += w;
+        if (f && ttf_->SizeUTF8(f, run.text.c_str(), &w, &h) == 0) total += w;
     }
     return total;
 }
@@ -294,9 +300,9 @@ SDL_Surface* FontChain::RenderLine(const std::string& line, int pixelSize, bool 
     for (const auto& run : SplitRuns(line)) {
         TTF_Font* f = FontFor(run.face, pixelSize, bold);
         if (!f || run.text.empty()) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
+        SDL_Surface* s = ttf_->RenderUTF8_Blended(f, run.text.c_str(), white);
         if (!s) continue;
-        pieces.push_back({s, ascent - TTF_FontAscent(f)});
+        pieces.push_back({s, ascent - ttf_->FontAscent(f)});
         width += s->w;
     }
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,

@@ -16,6 +16,8 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
+class FontLibrary;
+
 enum class LineAlign { Left, Center, Right };
 
 class FontChain {
@@ -85,6 +87,7 @@ class FontChain {
         std::vector<std::pair<short, short>> metrics;
     };
     static constexpr int kMetricSizes = 512;
+    const FontLibrary* ttf_ = nullptr;  // none: no face opens
     TTF_Font* FontFor(int face, int pixelSize, bool bold);
     TTF_Font* Probe(int face) const;
     // Ascent and descent of a face at a size, without opening it when it is not open.

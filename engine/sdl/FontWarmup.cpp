@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SvgRasteriser.h"
 
 namespace engine::sdl {
@@ -66,21 +67,35 @@ FontWarmup::FontWarmup(std::vector<FontFiles> files, std::vector<FontChain::Samp
 
 FontWarmup::~FontWarmup() {
     if (thread_.joinable()) thread_.join();
+    chain_.reset();
+    if (started_ && !taken_) FontLibrary::Get()->Quit();
 }
 
 void FontWarmup::Work() {
+    done_ = true;
+    const FontLibrary* ttf = FontLibrary::Get(&error_);
+    if (!ttf) {
+        error_ = "cannot load the text renderer: " + error_;
+        return;
+    }
+    if (ttf->Init() != 0) {
+        error_ = std::string("cannot start the text renderer: ") + SDL_GetError();
+        return;
+    }
+    started_ = true;
     chain_ = std::make_unique<FontChain>(std::move(files_));
     for (const auto& s : samples_) {
         int w = 0, h = 0;
         chain_->Measure(s.text, s.pixelSize, s.bold, &w, &h);
         SDL_FreeSurface(chain_->Render(s.text, s.pixelSize, s.bold, LineAlign::Left));
     }
-    done_ = true;
 }
 
-std::unique_ptr<FontChain> FontWarmup::Take() {
+std::unique_ptr<FontChain> FontWarmup::Take(std::string* err) {
     if (thread_.joinable()) thread_.join();
     if (!done_) Work();
+    if (!chain_ && err && !taken_) *err = error_;
+    if (chain_) taken_ = true;
     return std::move(chain_);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,16 +21,19 @@ class FontWarmup {
     static constexpr size_t kMaxTextBytes = 512;
     static constexpr int kMaxPixelSize = 1024;
 
-    // Needs TTF_Init. Works on a thread of its own when the process may use two processors or
-    // more; otherwise Take does the work.
+    // Loads and starts the text renderer (SDL_ttf, with FreeType and HarfBuzz) and makes the
+    // chain, on a thread of its own when the process may use two processors or more; otherwise
+    // Take does the work.
     FontWarmup(std::vector<FontFiles> files, std::vector<FontChain::Sample> samples, bool thread = true);
-    // Waits for the work under way.
+    // Waits for the work under way; a chain not taken is closed, and the text renderer stopped.
     ~FontWarmup();
     FontWarmup(const FontWarmup&) = delete;
     FontWarmup& operator=(const FontWarmup&) = delete;
 
-    // The chain, waiting for it if need be; once (nullptr after).
-    std::unique_ptr<FontChain> Take();
+    // The chain, waiting for it if need be; once. nullptr after, or with the reason in err when
+    // the text renderer cannot be loaded or started. The caller stops the text renderer
+    // (FontLibrary's Quit) after the chain.
+    std::unique_ptr<FontChain> Take(std::string* err = nullptr);
 
     // The list in a file: one "size bold text" a line, bold 0 or 1, the text with "\n" for a
     // line break and "\\" for a backslash. Lines that do not read, sizes out of range and texts
@@ -44,8 +48,9 @@ class FontWarmup {
     std::vector<FontFiles> files_;
     std::vector<FontChain::Sample> samples_;
     std::unique_ptr<FontChain> chain_;
+    std::string error_;
     std::thread thread_;
-    bool done_ = false;
+    bool done_ = false, started_ = false, taken_ = false;
 };
 
 }  // namespace engine::sdl

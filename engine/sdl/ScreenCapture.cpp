@@ -1,9 +1,10 @@
 #include "engine/sdl/ScreenCapture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
+
+#include "engine/sdl/ImageLibrary.h"
 
 namespace engine::sdl {
 
@@ -73,8 +74,10 @@ bool ScreenCapture::SavePng(SDL_Renderer* renderer, int w, int h, Vec2 canvas, c
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok && err) *err = std::string("cannot write ") + path + ": " + IMG_GetError();
+    std::string why;
+    const ImageLibrary* img = ImageLibrary::Get(&why);
+    bool ok = img && img->SavePNG(s, path.c_str()) == 0;
+    if (!ok && err) *err = std::string("cannot write ") + path + ": " + (img ? SDL_GetError() : why);
     SDL_FreeSurface(s);
     return ok;
 }

@@ -1,8 +1,6 @@
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -23,7 +21,9 @@
 #include "engine/TemplatePrefetch.h"
 #include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/FontChain.h"
+#include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontLocator.h"
+#include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SpritePrefetch.h"
@@ -260,8 +260,6 @@ int SdlApp::Start() {
     std::string err;
     auto fontFiles = FontLocator::FindChain(&err);
     if (fontFiles.empty()) return Fail(1, err);
-    if (TTF_Init() != 0) return Fail(1, std::string("cannot start the text renderer: ") + TTF_GetError());
-    ttfStarted_ = true;
     if (!PrepareDataDir()) return Fail(1, error_);
     // Before the store is opened: a second copy on the same folder would save over this one.
     if (!LockDataDir()) return Fail(1, error_);
@@ -278,12 +276,8 @@ int SdlApp::Start() {
             std::make_unique<SpritePrefetch>(firstFrameList_, resources / "sprites", FirstFramePixelFolder());
         firstFrameTexts_ = FontWarmup::Read(FirstFrameTextsFile());
     }
-    // The fonts are opened meanwhile too, and the first frame's texts shaped at their sizes.
-    fontWarmup_ = std::make_unique<FontWarmup>(std::move(fontFiles), firstFrameTexts_);
-    auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
-    if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
-    Mark(config_.app.name, "store");
-
+    // Before the fonts' thread loads the text renderer: SDL's start opens libraries of its own,
+    // and would wait for that load (one lock for all loading of libraries) instead.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, config_.app.title.c_str());
     Uint32 systems = o.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
@@ -299,8 +293,12 @@ int SdlApp::Start() {
                     "no display found: neither X11 nor Wayland is reachable (DISPLAY and WAYLAND_DISPLAY "
                     "are not set), so a window could not be seen; run with --headless to play without a "
                     "window");
-    IMG_Init(IMG_INIT_PNG);
-    imgStarted_ = true;
+
+    // The fonts are opened meanwhile, and the first frame's texts shaped at their sizes.
+    fontWarmup_ = std::make_unique<FontWarmup>(std::move(fontFiles), firstFrameTexts_);
+    auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
+    if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
+    Mark(config_.app.name, "store");
 
     if (o.headless) {
         // Interrupted, a headless run still ends the normal way: paused, saved, flushed.
@@ -377,8 +375,10 @@ int SdlApp::Start() {
                            ".json cannot be built: " + runtime_->tree().lastBuildError());
     Mark(config_.app.name, "scene");
     // Nothing before the first frame measures or draws a text.
-    fonts_ = fontWarmup_->Take();
+    fonts_ = fontWarmup_->Take(&err);
     fontWarmup_.reset();
+    if (!fonts_) return Fail(1, err);
+    ttfStarted_ = true;
     if (fonts_->faceCount() == 0) return Fail(1, "no font of the chain could be opened");
     drawer_ = std::make_unique<TreeRenderer>(renderer_, spriteFolder, *fonts_);
     Mark(config_.app.name, "fonts");
@@ -615,6 +615,8 @@ bool SdlApp::Step() {
         sound_->Update();
     }
     if (prefetch_) {
+        // Pictures neither drawn ahead nor kept (a new screen's) need SDL_image: it loads now.
+        ImageLibrary::StartLoading();
         // What was drawn ahead and not asked for is let go; the list is what this frame asked.
         prefetch_.reset();
         if (framesDrawn_ > 0 && firstFrameAsked_ != firstFrameList_) {
@@ -709,14 +711,13 @@ void SdlApp::Teardown() {
     window_ = nullptr;
     if (offscreen_) SDL_FreeSurface(offscreen_);
     offscreen_ = nullptr;
-    if (imgStarted_) IMG_Quit();
-    if (ttfStarted_) TTF_Quit();
+    if (ttfStarted_) FontLibrary::Get()->Quit();
     if (sdlStarted_) SDL_Quit();
     if (config_.options.headless) {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }
-    imgStarted_ = ttfStarted_ = sdlStarted_ = padsStarted_ = false;
+    ttfStarted_ = sdlStarted_ = padsStarted_ = false;
     // Last: the store above is closed, so the next copy finds everything on disk.
     folderLock_.reset();
 }

@@ -125,7 +125,7 @@ class SdlApp {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;  // headless drawing target
-    bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+    bool sdlStarted_ = false, ttfStarted_ = false;
     bool padsStarted_ = false;  // after the first frame
     bool vsync_ = false;
     SdlInput input_{false};

@@ -1,7 +1,6 @@
 #include "engine/sdl/SpriteCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/SvgRasteriser.h"
 
 namespace engine::sdl {
@@ -325,7 +325,8 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
         if (s.vector && SvgSize(s.file, &s.naturalW, &s.naturalH)) {
             // Known without drawing it: nothing to rasterise yet.
         } else {
-            natural = s.vector ? LoadSvg(s.file, 0, 0) : IMG_Load(s.file.c_str());
+            const ImageLibrary* img = s.vector ? nullptr : ImageLibrary::Get();
+            natural = s.vector ? LoadSvg(s.file, 0, 0) : img ? img->Load(s.file.c_str()) : nullptr;
         }
         if (natural || s.naturalW > 0) {
             if (natural) {
@@ -345,7 +346,7 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
             }
             if (natural) SDL_FreeSurface(natural);
         } else {
-            LogWarning("sprite '" + name + "' cannot be read: " + IMG_GetError());
+            LogWarning("sprite '" + name + "' cannot be read: " + SDL_GetError());
             s.missing = true;
         }
     } else {
@@ -552,7 +553,7 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
     const bool keep = pretint_ && (tinting || static_cast<long>(w) * h <= kKeepPixelsUpTo);
     sized.image = Rasterise(s, w, h, keep ? &sized.pixels : nullptr);
     if (!sized.image.texture) {
-        LogWarning("sprite '" + name + "' cannot be drawn: " + IMG_GetError());
+        LogWarning("sprite '" + name + "' cannot be drawn: " + SDL_GetError());
         s.missing = true;
         Free(sized);
         return {};

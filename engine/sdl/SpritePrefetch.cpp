@@ -36,11 +36,12 @@ struct PixelHeader {
 static_assert(sizeof(PixelHeader) == 32);
 constexpr char kPixelMagic[4] = {'K', 'V', 'P', 'X'};
 
-// The way of drawing: this file's layout and the rasteriser's version (another draws other pixels).
-uint32_t Producer() {
+// The way of drawing: this file's layout and the rasteriser's version (another draws other
+// pixels). The version built against: asking the library would load it, which the start avoids.
+constexpr uint32_t Producer() {
     constexpr uint32_t kLayout = 1;
-    const SDL_version* v = IMG_Linked_Version();
-    return kLayout << 24 | uint32_t{v->major} << 16 | uint32_t{v->minor} << 8 | v->patch;
+    return kLayout << 24 | uint32_t{SDL_IMAGE_MAJOR_VERSION} << 16 | uint32_t{SDL_IMAGE_MINOR_VERSION} << 8 |
+           uint32_t{SDL_IMAGE_PATCHLEVEL};
 }
 
 // The header the entry's pixels must have, drawn from this picture file; false when it is gone.

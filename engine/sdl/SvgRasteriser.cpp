@@ -1,7 +1,6 @@
 #include "engine/sdl/SvgRasteriser.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/sdl/ImageLibrary.h"
 
 namespace engine::sdl {
 namespace fs = std::filesystem;
@@ -31,12 +32,15 @@ constexpr bool kSizedLoader = false;
 SDL_Surface* LoadWhole(SDL_RWops* rw, int w, int h) {
     if (!rw) return nullptr;
 #if SDL_IMAGE_MAJOR_VERSION > 2 || (SDL_IMAGE_MAJOR_VERSION == 2 && SDL_IMAGE_MINOR_VERSION >= 6)
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    const ImageLibrary* img = ImageLibrary::Get();
+    SDL_Surface* s = img ? img->LoadSizedSVG_RW(rw, w, h) : nullptr;
     SDL_RWclose(rw);
     return s;
 #else
     // Older SDL_image draws SVG at its own size only: scale that picture.
-    SDL_Surface* natural = IMG_Load_RW(rw, 1);
+    const ImageLibrary* img = ImageLibrary::Get();
+    SDL_Surface* natural = img ? img->Load_RW(rw, 1) : nullptr;
+    if (!img) SDL_RWclose(rw);
     if (!natural || w <= 0 || h <= 0) return natural;
     SDL_Surface* src = SDL_ConvertSurfaceFormat(natural, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(natural);

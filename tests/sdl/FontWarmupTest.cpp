@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontWarmup.h"
 #include "sdl/SdlTestSupport.h"
 
@@ -52,9 +53,14 @@ TEST(FontWarmup, TheChainComesWithTheListedSizesOpenOnAThreadOrWithout) {
         EXPECT_EQ(chain->faceCount(), 2);
         EXPECT_EQ(chain->openSizes(), 2) << "14 regular and 21 bold";
         EXPECT_EQ(ahead.Take(), nullptr) << "handed over once";
+        chain.reset();
+        engine::sdl::FontLibrary::Get()->Quit();  // the taker's to stop
     }
     FontWarmup none(engine::sdl::FontLocator::FindChain(), {});
     EXPECT_EQ(none.Take()->openSizes(), 0);
+    engine::sdl::FontLibrary::Get()->Quit();
+    { FontWarmup notTaken(engine::sdl::FontLocator::FindChain(), texts); }  // closed and stopped by itself
+    EXPECT_EQ(TTF_WasInit(), 1) << "only the test's own start is left";
 }
 
 TEST(FontWarmup, TheChainRecordsEachTextMeasuredOrDrawnOnceWhileAsked) {

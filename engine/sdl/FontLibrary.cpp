@@ -1,0 +1,26 @@
+#include "engine/sdl/FontLibrary.h"
+
+#include "engine/sdl/RuntimeLibrary.h"
+
+namespace engine::sdl {
+void FontLibrary::StartLoading() { RuntimeLibraryLoad<FontLibrary>::Start(); }
+
+const FontLibrary* FontLibrary::Get(std::string* err) { return RuntimeLibraryLoad<FontLibrary>::Get(err); }
+
+const FontLibrary* FontLibrary::Open(const std::string& soname, std::string* err) {
+    return OpenRuntimeLibrary<FontLibrary>(
+        soname, err, [](void* handle, FontLibrary& lib, std::string* missing) {
+            return ResolveFunction(handle, "TTF_Init", &lib.Init, missing) &&
+                   ResolveFunction(handle, "TTF_Quit", &lib.Quit, missing) &&
+                   ResolveFunction(handle, "TTF_OpenFont", &lib.OpenFont, missing) &&
+                   ResolveFunction(handle, "TTF_CloseFont", &lib.CloseFont, missing) &&
+                   ResolveFunction(handle, "TTF_FontAscent", &lib.FontAscent, missing) &&
+                   ResolveFunction(handle, "TTF_FontDescent", &lib.FontDescent, missing) &&
+                   ResolveFunction(handle, "TTF_GlyphIsProvided32", &lib.GlyphIsProvided32, missing) &&
+                   ResolveFunction(handle, "TTF_SizeUTF8", &lib.SizeUTF8, missing) &&
+                   ResolveFunction(handle, "TTF_SetFontSize", &lib.SetFontSize, missing) &&
+                   ResolveFunction(handle, "TTF_RenderUTF8_Blended", &lib.RenderUTF8_Blended, missing);
+        });
+}
+
+}  // namespace engine::sdl
