@@ -70,8 +70,9 @@ void Resources::Adopt(std::map<std::string, nlohmann::json> parsed) {
     for (auto& [name, doc] : parsed) templates_.try_emplace(name, std::move(doc));
 }
 
-std::vector<std::string> Resources::List(const std::string& folder) const {
-    std::vector<std::string> out;
+std::vector<std::pair<std::string, std::optional<fs::path>>> Resources::Files(
+    const std::string& folder) const {
+    std::vector<std::pair<std::string, std::optional<fs::path>>> out;
     std::string f = folder;
     while (!f.empty() && f.back() == '/') f.pop_back();
     if (!f.empty() && !SafeName(f)) return out;
@@ -81,10 +82,19 @@ std::vector<std::string> Resources::List(const std::string& folder) const {
         LogWarning("missing resource folder: " + folder);
         return out;
     }
-    std::set<std::string> names;
+    // Each name with the file names that carry it.
+    std::map<std::string, std::set<std::string>> names;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file()) names.insert(e.path().stem().string());
-    out.assign(names.begin(), names.end());
+        if (e.is_regular_file()) names[e.path().stem().string()].insert(e.path().filename().string());
+    for (const auto& [name, files] : names) {
+        std::optional<fs::path> found;
+        for (const char* ext : kExtensions)
+            if (files.count(name + ext)) {
+                found = dir / (name + ext);
+                break;
+            }
+        out.emplace_back(name, std::move(found));
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,8 +26,11 @@ class Resources {
     // Documents parsed elsewhere (TemplatePrefetch), served by LoadTemplate as if it had parsed
     // them; a name already loaded keeps its document.
     void Adopt(std::map<std::string, nlohmann::json> parsed);
-    // Resource names (without extension) directly in a folder such as "music/", sorted.
-    std::vector<std::string> List(const std::string& folder) const;
+    // Resource names (without extension) directly in a folder such as "music/", sorted, each
+    // with the file Locate would find for it (none when only files of other kinds have the
+    // name). One walk of the folder, where Locate would look for each name's files in turn.
+    std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> Files(
+        const std::string& folder) const;
 
   private:
     std::filesystem::path root_;

@@ -10,8 +10,7 @@ void AudioSystem::Init() {
     std::map<std::string, engine::ClipId>& music = allMusic;
     music.clear();
     reportedMissing_->clear();
-    for (const std::string& name : r.resources().List("music/")) {
-        auto path = r.resources().Locate("music/" + name);
+    for (const auto& [name, path] : r.resources().Files("music/")) {
         engine::ClipId clip = path ? r.audio().LoadClip(path->string()) : -1;
         if (clip < 0) engine::LogWarning("sound asset is not a playable clip: music/" + name);
         music.emplace(name, clip);

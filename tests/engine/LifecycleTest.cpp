@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,27 @@ TEST(ResourcesTest, MissingResourceLogsOneLineAndGivesNothing) {
     EXPECT_EQ(log.Lines(), 2);
     EXPECT_TRUE(log.Contains("prefabs/does_not_exist"));
     EXPECT_FALSE(rt.resources().Locate("../CMakeLists").has_value());
+}
+
+TEST(ResourcesTest, AFoldersFilesAreTheOnesLocateWouldFindForEachName) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kolvina-files-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "music" / "sub.wav");  // a folder, not a file
+    for (const char* f : {"b.wav", "b.ogg", "a.json", "a.wav", "c.mp3", "d", "d.txt", "e.f.wav"})
+        std::ofstream(root / "music" / f) << "x";
+    Resources res(root);
+    std::vector<std::pair<std::string, std::optional<fs::path>>> expected;
+    for (const char* name : {"a", "b", "c", "d", "e.f"})
+        expected.emplace_back(name, res.Locate(std::string("music/") + name));
+    EXPECT_EQ(res.Files("music/"), expected);
+    EXPECT_EQ(res.Files("music")[0].second, root / "music" / "a.json") << "the extensions' order, as Locate";
+    EXPECT_FALSE(expected[2].second.has_value()) << "an unknown kind of file has no path";
+    LogCapture log;
+    EXPECT_TRUE(res.Files("nothing/").empty());
+    EXPECT_TRUE(res.Files("../").empty());
+    EXPECT_EQ(log.Lines(), 1);
+    fs::remove_all(root);
 }
 
 }  // namespace
