@@ -1,12 +1,15 @@
 #include "engine/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -50,6 +53,8 @@ constexpr const char* kUpsertSql =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text = excluded.text, num = excluded.num";
 constexpr const char* kHasSql = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCreateSql =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)";
 constexpr const char* kCommitSql = "COMMIT";
 
 int BindText(sqlite3_stmt* s, int index, const std::string& text) {
@@ -116,6 +121,63 @@ void ConfigureSqlite() {
         return true;
     }();
     (void)configured;
+}
+
+// The bytes of a fresh store file: the table, laid out by SQLite in a database of its own in
+// memory, in a file marked for the write-ahead log (format bytes 18 and 19 at 2, all that the
+// switch to the log changes). Made once; empty if SQLite cannot make it.
+const std::string& FreshFileBytes() {
+    static const std::string bytes = [] {
+        ConfigureSqlite();
+        std::string out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(
+                "file:kolvina-fresh-store?vfs=memdb", &db,
+                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_int64 size = 0;
+            unsigned char* data = sqlite3_serialize(db, "main", &size, 0);
+            if (data && size >= 100) {
+                out.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
+                out[18] = out[19] = 2;
+            }
+            sqlite3_free(data);
+        }
+        sqlite3_close(db);
+        return out;
+    }();
+    return bytes;
+}
+
+enum class Placed { Done, Taken, Failed };
+
+// Puts a fresh store file at path in one step: written whole under a name of its own, synced, then
+// renamed to path unless something has taken that name meanwhile (Taken). Made by SQLite instead,
+// the file took a journaled write to switch it to the log, the table's commit into the log and a
+// copy back at close. Failed leaves nothing behind, and the caller lets SQLite make the file.
+Placed PlaceFreshFile(const std::string& path) {
+    const std::string& bytes = FreshFileBytes();
+    if (bytes.empty()) return Placed::Failed;
+    static std::atomic<unsigned> counter{0};
+    const std::string temp = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    // The permissions SQLite gives the files it makes.
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Placed::Failed;
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        written = n > 0;
+        if (written) done += static_cast<size_t>(n);
+    }
+    written = written && fdatasync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (written && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return Placed::Done;
+    const bool taken = written && errno == EEXIST;
+    unlink(temp.c_str());
+    return taken ? Placed::Taken : Placed::Failed;
 }
 
 // path with ".damaged-YYYYMMDD-HHMMSS" added, and a counter when that name (or one of its
@@ -341,14 +403,24 @@ bool SqlitePreferenceStore::SwitchToWal() {
 }
 
 bool SqlitePreferenceStore::Setup() {
-    // A file that is made now, with no log of an earlier one beside it, holds nothing to check.
+    // A file that is made now, with no log of an earlier one beside it, holds nothing to check;
+    // one placed whole holds the table too.
     bool fresh = !AnyFile();
-    if (!Connect()) return false;
     bool hasTable = false;
+    auto place = [&] {
+        if (!fresh) return;
+        const Placed placed = PlaceFreshFile(path_.native());
+        hasTable = placed == Placed::Done;
+        // Made by someone else in the meantime: a file found, like any other.
+        fresh = placed != Placed::Taken;
+    };
+    place();
+    if (!Connect()) return false;
     Check check = fresh ? Check::Sound : CheckFile(&hasTable);
     if (check == Check::Damaged) {
         if (!MoveAside()) return false;
         fresh = !AnyFile();
+        place();
         if (!Connect()) return false;
         check = fresh ? Check::Sound : CheckFile(&hasTable);
         if (check == Check::Damaged) Fail("the fresh file reads as damaged", "");
@@ -357,10 +429,7 @@ bool SqlitePreferenceStore::Setup() {
 
     // FULL syncs the log on every commit: a set survives a power loss once it has returned.
     int rc = Exec("PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK && !hasTable)
-        rc = Exec(
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-            "text TEXT, num INTEGER)");
+    if (rc == SQLITE_OK && !hasTable) rc = Exec(kCreateSql);
     if (rc != SQLITE_OK) {
         Fail("cannot prepare the table", Reason(rc));
         return false;
@@ -375,7 +444,7 @@ bool SqlitePreferenceStore::Setup() {
         {&st_->rollback, "ROLLBACK"},
         // Now for a file that was found, as compiling them is what shows its table can be used (a
         // key without its unique index, a trigger naming what is not there, a view of that name);
-        // a file made here holds just the table made above, so they wait for their first use, as
+        // a file made here holds just the table, so they wait for their first use, as
         // BEGIN and COMMIT always do.
         {&st_->get, kGetSql},
         {&st_->upsert, kUpsertSql},

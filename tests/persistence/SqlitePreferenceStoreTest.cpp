@@ -319,6 +319,79 @@ TEST_F(SqliteStoreTest, EveryDamagedFileMovedAsideIsKept) {
     EXPECT_EQ(kept, written);
 }
 
+// The one-row answer of sql on db, or "(none)".
+std::string Answer(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    std::string out = "(none)";
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "(null)";
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+TEST_F(SqliteStoreTest, AFreshStoreIsAWholeDatabaseInTheLogBeforeAnyWrite) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> found;  // the file there before, if any
+    } const cases[] = {
+        {"no file yet", std::nullopt},
+        {"in a damaged file's place", std::string(3000, 'd')},
+    };
+    const std::string name = file_.filename().string();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& p : FilesStartingWith(dir_.path(), name)) {
+            std::string n = p.filename().string();
+            // A moved file's dated name, as one word.
+            if (n.rfind(name + ".damaged-", 0) == 0) n = name + ".damaged";
+            out.push_back(n);
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : FilesStartingWith(dir_.path(), name)) std::filesystem::remove(p);
+        if (c.found) Write(file_, *c.found);
+        const std::vector<std::string> aside =
+            c.found ? std::vector<std::string>{name + ".damaged"} : std::vector<std::string>{};
+        std::vector<std::string> open = aside;
+        for (const char* f : {"", "-shm", "-wal"}) open.push_back(name + f);
+        std::sort(open.begin(), open.end());
+        engine::LogCapture log;
+        {
+            auto store = OpenStore();
+            ASSERT_TRUE(store);
+            // Nothing half made beside it: no file it was written under, no journal.
+            EXPECT_EQ(names(), open);
+
+            // Another connection finds the table and the log's format with nothing yet written.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            EXPECT_EQ(Answer(db, "PRAGMA journal_mode"), "wal");
+            EXPECT_EQ(
+                Answer(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)");
+            EXPECT_EQ(Answer(db, "SELECT count(*) FROM sqlite_master"), "2");  // the table and its key
+            EXPECT_EQ(Answer(db, "PRAGMA integrity_check"), "ok");
+            sqlite3_close(db);
+        }
+        std::vector<std::string> closed = aside;
+        closed.push_back(name);
+        std::sort(closed.begin(), closed.end());
+        EXPECT_EQ(names(), closed);
+        // Found next time, it passes every check and is used as it is.
+        auto again = OpenStore();
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->HasKey("anything"));
+        again->SetInt("n", 3);
+        EXPECT_EQ(again->GetInt("n"), 3);
+        EXPECT_EQ(log.Lines(), c.found ? 1 : 0) << log.Text();
+        EXPECT_EQ(names(), open);
+    }
+}
+
 TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
     struct Case {
         const char* name;
