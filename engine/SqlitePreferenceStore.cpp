@@ -347,6 +347,17 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
         Fail("cannot read the file", Reason(rc));
         return Check::Failed;
     }
+    // Only with the header read does SQLite know whether it can write the file's format; one it
+    // cannot write (a later version's, or a damaged header) it still reads, and would fail every
+    // write after an open that seemed to succeed.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Fail(
+            "the file's format is one SQLite here can read but not write (a later version's, or a damaged "
+            "header); left as it is",
+            "");
+        return Check::Failed;
+    }
     *hasTable = !tables.empty();
     return Check::Sound;
 }

@@ -27,7 +27,8 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     // The store at path, or nullptr with *error set (if given) when the file cannot be created
     // or opened for writing (e.g. in an unwritable data folder), holds another program's tables,
-    // or is damaged and cannot be moved aside.
+    // is in a file format SQLite here reads but does not write, or is damaged and cannot be moved
+    // aside.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path,
                                                        std::string* error = nullptr);
 

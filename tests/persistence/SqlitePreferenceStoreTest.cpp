@@ -461,6 +461,36 @@ TEST_F(SqliteStoreTest, AFileWhoseTableCannotBeUsedIsRefusedAtOpen) {
     }
 }
 
+TEST_F(SqliteStoreTest, AFileInAWriteFormatBeyondSqlitesIsRefusedAndLeftAsItWas) {
+    // SQLite reads such a file but takes no write to it: opened, every set would be lost.
+    const std::string store = StoreBytes(dir_ / "scratch.sqlite3");
+    ASSERT_GT(store.size(), 100u);
+    ASSERT_EQ(store[19], 2);  // in the log's format
+    struct Case {
+        const char* name;
+        char readFormat;  // header byte 19: 1 for the old journal, 2 for the log
+    } const cases[] = {
+        {"in the log's format", 2},
+        {"in the old journal's format", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string()))
+            std::filesystem::remove(p);
+        std::string bytes = store;
+        bytes[18] = 3;  // the write format
+        bytes[19] = c.readFormat;
+        Write(file_, bytes);
+
+        std::string error;
+        EXPECT_EQ(SqlitePreferenceStore::Open(file_, &error), nullptr);
+        EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("can read but not write"), std::string::npos) << error;
+        EXPECT_EQ(Bytes(file_), bytes);
+        EXPECT_TRUE(FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-").empty());
+    }
+}
+
 // Stands in for SQLite's default system layer, with every sleep handed to a hook instead of
 // taken, so a test decides what another connection does while the store waits.
 class SleepHook {
