@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 struct SqlitePreferenceStore::Statements {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* has = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* begin = nullptr;
@@ -31,7 +30,7 @@ struct SqlitePreferenceStore::Statements {
     sqlite3_stmt* rollback = nullptr;
 
     ~Statements() {
-        for (sqlite3_stmt* s : {get, upsert, has, del, delAll, begin, commit, rollback}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, upsert, del, delAll, begin, commit, rollback}) sqlite3_finalize(s);
     }
 };
 
@@ -51,7 +50,6 @@ constexpr const char* kGetSql = "SELECT kind, text, num FROM prefs WHERE key = ?
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, kind, text, num) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text = excluded.text, num = excluded.num";
-constexpr const char* kHasSql = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)";
@@ -459,7 +457,6 @@ bool SqlitePreferenceStore::Setup() {
         // BEGIN and COMMIT always do.
         {&st_->get, kGetSql},
         {&st_->upsert, kUpsertSql},
-        {&st_->has, kHasSql},
     };
     const size_t now = fresh ? 1 : std::size(statements);
     for (size_t i = 0; i < now; ++i) {
@@ -571,7 +568,9 @@ void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, 
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     if (!db_) return false;
-    sqlite3_stmt* s = Prepared(&st_->has, kHasSql);
+    // The values' own lookup: a statement of its own for the same search was one more to compile
+    // at each open.
+    sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
     if (!s) {
         Warn("read failed");
         return false;

@@ -99,6 +99,8 @@ TEST_F(SqliteStoreTest, HasDeleteAndDeleteAll) {
         auto store = OpenStore();
         ASSERT_TRUE(store);
         EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_TRUE(store->HasKey("b"));
+        EXPECT_TRUE(store->HasKey("c"));
         EXPECT_EQ(store->GetInt("b", 0), 2);
         store->DeleteAll();
         EXPECT_FALSE(store->HasKey("b"));
