@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "engine/ReplaceFile.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SvgRasteriser.h"
 
@@ -121,22 +123,14 @@ std::vector<FontChain::Sample> FontWarmup::Read(const fs::path& file) {
 }
 
 bool FontWarmup::Write(const fs::path& file, const std::vector<FontChain::Sample>& samples) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        size_t written = 0;
-        for (const auto& s : samples) {
-            if (!Acceptable(s) || written == kMaxSamples) continue;
-            out << s.pixelSize << ' ' << (s.bold ? 1 : 0) << ' ' << Escape(s.text) << '\n';
-            ++written;
-        }
-        if (!out.flush()) return false;
+    std::ostringstream out;
+    size_t written = 0;
+    for (const auto& s : samples) {
+        if (!Acceptable(s) || written == kMaxSamples) continue;
+        out << s.pixelSize << ' ' << (s.bold ? 1 : 0) << ' ' << Escape(s.text) << '\n';
+        ++written;
     }
-    fs::rename(part, file, ec);
-    if (ec) fs::remove(part, ec);
-    return !ec;
+    return ReplaceFile(file, out.str());
 }
 
 }  // namespace engine::sdl

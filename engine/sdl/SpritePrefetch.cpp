@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/ReplaceFile.h"
 #include "engine/sdl/SvgRasteriser.h"
 
 namespace engine::sdl {
@@ -66,15 +67,6 @@ bool ReadAll(int fd, void* to, size_t n) {
     return true;
 }
 
-bool WriteAll(int fd, const void* from, size_t n) {
-    for (size_t done = 0; done < n;) {
-        const ssize_t put = write(fd, static_cast<const char*>(from) + done, n - done);
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // The pixels kept for the entry when the file holds exactly what this picture file draws.
 SDL_Surface* ReadPixels(const fs::path& file, const PixelHeader& expected) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -96,21 +88,14 @@ SDL_Surface* ReadPixels(const fs::path& file, const PixelHeader& expected) {
     return s;
 }
 
-// Keeps the pixels, through a file beside the one named, renamed into place: a reader never
-// sees half a file. Nothing is said when it cannot; the next start draws them again.
+// Keeps the pixels for the next start. Nothing is said when they cannot be; it draws them again.
 void WritePixels(const fs::path& file, const PixelHeader& header, SDL_Surface* s) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path part = file.string() + ".part";
-    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    bool ok = WriteAll(fd, &header, sizeof header);
-    for (int y = 0; ok && y < s->h; ++y)
-        ok = WriteAll(fd, static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                      static_cast<size_t>(s->w) * 4);
-    ok = close(fd) == 0 && ok;
-    if (ok) fs::rename(part, file, ec);
-    if (!ok || ec) fs::remove(part, ec);
+    const size_t rowBytes = static_cast<size_t>(s->w) * 4;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.reserve(sizeof header + rowBytes * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+        bytes.append(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, rowBytes);
+    ReplaceFile(file, bytes);
 }
 
 }  // namespace
@@ -209,19 +194,11 @@ std::vector<SpritePrefetch::Entry> SpritePrefetch::Read(const fs::path& file) {
 }
 
 bool SpritePrefetch::Write(const fs::path& file, const std::vector<Entry>& entries) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::trunc);
-        for (const auto& e : entries)
-            if (Acceptable(e) && e.name.find_first_of(" \t\r\n") == std::string::npos)
-                out << e.w << ' ' << e.h << ' ' << e.name << '\n';
-        if (!out.flush()) return false;
-    }
-    fs::rename(part, file, ec);
-    if (ec) fs::remove(part, ec);
-    return !ec;
+    std::ostringstream out;
+    for (const auto& e : entries)
+        if (Acceptable(e) && e.name.find_first_of(" \t\r\n") == std::string::npos)
+            out << e.w << ' ' << e.h << ' ' << e.name << '\n';
+    return ReplaceFile(file, out.str());
 }
 
 fs::path SpritePrefetch::PixelFile(const fs::path& pixelFolder, const Entry& e) {
