@@ -17,6 +17,15 @@ SdlAudio::Options WithChannels(int channels) {
     return o;
 }
 
+// Any thread: the mixer is not used elsewhere while the device is closed.
+bool OpenMixer(const MixerLibrary& mix, std::string* err) {
+    // 1024 samples (23 ms): effects still start promptly, and the device's thread wakes half as
+    // often as with 512 while sound plays.
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    if (err) *err = SDL_GetError();
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Create(Options options) {
@@ -57,11 +66,58 @@ void SdlAudio::StartLoading() {
 }
 
 bool SdlAudio::Update() {
-    if (mix_ || silent_) return true;
-    if (!loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
-    Ready(loading_.get());
+    if (!mix_ && !silent_) {
+        if (!loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        Ready(loading_.get());
+        return true;
+    }
+    if (reopening_.valid()) {
+        if (reopening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishReopening();
+    } else if (open_) {
+        RestIfQuiet();
+    }
     return true;
+}
+
+void SdlAudio::RestIfQuiet() {
+    if (options_.restAfterQuietSeconds <= 0) return;
+    // A paused voice counts: it may be resumed where it stands.
+    if (mix_->Playing(-1) > 0) {
+        quietSinceMs_.reset();
+        return;
+    }
+    const uint64_t now = SDL_GetTicks64();
+    if (!quietSinceMs_) {
+        quietSinceMs_ = now;
+        return;
+    }
+    if (static_cast<double>(now - *quietSinceMs_) < options_.restAfterQuietSeconds * 1000.0) return;
+    CloseDevice();
+    resting_ = true;
+}
+
+void SdlAudio::StartReopening() {
+    if (reopening_.valid()) return;
+    reopening_ = std::async(std::launch::async, [mix = mix_] {
+        Reopened r;
+        r.ok = OpenMixer(*mix, &r.error);
+        return r;
+    });
+}
+
+void SdlAudio::FinishReopening() {
+    Reopened r = reopening_.get();
+    if (!r.ok) {
+        if (!reopenFailed_) LogWarning("sound: the device did not open again: " + r.error);
+        reopenFailed_ = true;
+        waiting_.clear();
+        return;
+    }
+    reopenFailed_ = false;
+    resting_ = false;
+    DeviceOpened();
+    StartWaiting();
 }
 
 void SdlAudio::GoSilent(const std::string& why) {
@@ -82,6 +138,10 @@ void SdlAudio::Ready(Loaded loaded) {
         GoSilent(err);
         return;
     }
+    StartWaiting();
+}
+
+void SdlAudio::StartWaiting() {
     // Files that are not PCM WAV could not be decoded without the mixer: their lengths now.
     for (auto& c : clips_)
         if (c.length <= 0) Decode(c);
@@ -101,12 +161,12 @@ bool SdlAudio::OpenDevice(std::string* err) {
         if (err) *err = SDL_GetError();
         return false;
     }
-    // 1024 samples (23 ms): effects still start promptly, and the device's thread wakes half as
-    // often as with 512 while the game stands still.
-    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (err) *err = SDL_GetError();
-        return false;
-    }
+    if (!OpenMixer(*mix_, err)) return false;
+    DeviceOpened();
+    return true;
+}
+
+void SdlAudio::DeviceOpened() {
     const int frequency = frequency_, outChannels = outChannels_;
     const Uint16 format = format_;
     mix_->QuerySpec(&frequency_, &format_, &outChannels_);
@@ -123,10 +183,14 @@ bool SdlAudio::OpenDevice(std::string* err) {
     int got = mix_->AllocateChannels(options_.channels);
     channelVoice_.assign(static_cast<size_t>(std::max(got, 0)), -1);
     open_ = everOpened_ = true;
-    return true;
+    quietSinceMs_.reset();
 }
 
 void SdlAudio::CloseDevice() {
+    if (reopening_.valid()) {
+        // Opened (or not) on the worker: closed here as any open device.
+        open_ = reopening_.get().ok;
+    }
     if (!open_) return;
     mix_->HaltChannel(-1);
     mix_->CloseAudio();
@@ -139,6 +203,7 @@ void SdlAudio::Suspend() {
     CloseDevice();
     waiting_.clear();
     suspended_ = true;
+    resting_ = false;  // woken, it opens at once
 }
 
 bool SdlAudio::Wake() {
@@ -156,7 +221,7 @@ bool SdlAudio::Wake() {
 
 std::optional<SdlAudio::DeviceFormat> SdlAudio::deviceFormat() const {
     DeviceFormat f;
-    if (!mix_ || mix_->QuerySpec(&f.frequency, &f.format, &f.channels) == 0) return std::nullopt;
+    if (!mix_ || !open_ || mix_->QuerySpec(&f.frequency, &f.format, &f.channels) == 0) return std::nullopt;
     return f;
 }
 
@@ -229,6 +294,7 @@ float SdlAudio::ClipLength(ClipId clip) const {
 int SdlAudio::StartVoice(Clip& c, float volume, VoiceId id) {
     if (!Decode(c)) return -1;
     int ch = mix_->PlayChannelTimed(-1, c.chunk, 0, -1);
+    quietSinceMs_.reset();
     if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return -1;  // every channel busy
     mix_->Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     channelVoice_[static_cast<size_t>(ch)] = id;
@@ -241,6 +307,7 @@ VoiceId SdlAudio::Play(ClipId clip, float volume) {
     if (!open_) {
         // Not ready yet: it waits, as long as a free channel would be there for it.
         if (static_cast<int>(waiting_.size()) >= options_.channels) return -1;
+        if (resting_) StartReopening();
         const VoiceId id = nextVoice_++;
         waiting_.push_back({id, clip, volume, SDL_GetTicks64(), false});
         return id;

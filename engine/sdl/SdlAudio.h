@@ -7,6 +7,10 @@
 // Meanwhile plays wait and start when the device opens, unless they were asked for more than
 // staleSeconds before (an effect that late no longer goes with what it was for). Without the
 // library the game stays silent, with one log line.
+//
+// After restAfterQuietSeconds with no voice on a channel the device rests (is closed): its thread
+// would otherwise wake at the buffer rate all the while a still screen shows. The next play waits
+// while a worker thread opens it again, and starts when it is open; the decoded clips are kept.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -29,6 +33,8 @@ class SdlAudio : public Audio {
         int channels = 32;
         std::string library = MixerLibrary::kSoname;
         double staleSeconds = 1.0;
+        // Quiet this long, the device closes until the next play; 0 or less: never.
+        double restAfterQuietSeconds = 5.0;
     };
     // Silent until StartLoading and Update have made the device ready; nothing is loaded yet.
     static std::unique_ptr<SdlAudio> Create(Options options);
@@ -52,6 +58,7 @@ class SdlAudio : public Audio {
     bool loadingStarted() const { return loadStarted_; }
     // On the main thread, every frame: once the library is loaded, opens the device (unless
     // suspended) and starts the plays that waited. True once that has happened (or failed).
+    // Later calls rest the device after a quiet spell and finish its opening again.
     bool Update();
     // The library was loaded and the device opened at least once: sound can be heard.
     bool ready() const { return mix_ != nullptr && everOpened_; }
@@ -64,6 +71,8 @@ class SdlAudio : public Audio {
     void Suspend();
     bool Wake();
     bool suspended() const { return suspended_; }
+    // Closed after a quiet spell, to open again at the next play (opening, while that runs).
+    bool resting() const { return resting_; }
 
     struct DeviceFormat {
         int frequency = 0;
@@ -102,10 +111,23 @@ class SdlAudio : public Audio {
         const MixerLibrary* library = nullptr;
         std::string error;
     };
+    // The device's opening again after a rest, on a worker thread.
+    struct Reopened {
+        bool ok = false;
+        std::string error;
+    };
     // The clip's samples in the device's format, in a buffer of their exact size.
     bool Decode(Clip& c);
     bool OpenDevice(std::string* err);
+    // The mixer has just opened the device: its format, and channels for our voices.
+    void DeviceOpened();
+    // Closes the device; an opening under way is waited for first.
     void CloseDevice();
+    // Starts the plays that waited, save those asked for too long ago.
+    void StartWaiting();
+    void RestIfQuiet();
+    void StartReopening();
+    void FinishReopening();
     // The library is there: opens the device and starts what waited, or turns silent.
     void Ready(Loaded loaded);
     void GoSilent(const std::string& why);
@@ -120,6 +142,10 @@ class SdlAudio : public Audio {
     bool open_ = false;        // the device is open
     bool everOpened_ = false;  // it has been, so the decoded samples have a format
     bool suspended_ = false;
+    bool resting_ = false;
+    bool reopenFailed_ = false;  // the last opening again failed (said once, tried at each play)
+    std::optional<uint64_t> quietSinceMs_;
+    std::future<Reopened> reopening_;
     std::vector<Clip> clips_;
     std::vector<VoiceId> channelVoice_;  // the voice each channel plays (or last played)
     std::deque<Waiting> waiting_;

@@ -173,9 +173,11 @@ class SdlAudioLoadingTest : public ::testing::Test {
     void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError(); }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
     static std::string Clip(const char* name) { return (sdltest::GameResources() / "music" / name).string(); }
-    static std::unique_ptr<SdlAudio> Silent(double staleSeconds = 1.0, std::string library = "") {
+    static std::unique_ptr<SdlAudio> Silent(double staleSeconds = 1.0, std::string library = "",
+                                            double restAfterQuietSeconds = 5.0) {
         SdlAudio::Options o;
         o.staleSeconds = staleSeconds;
+        o.restAfterQuietSeconds = restAfterQuietSeconds;
         if (!library.empty()) o.library = std::move(library);
         return SdlAudio::Create(o);
     }
@@ -294,6 +296,85 @@ TEST_F(SdlAudioLoadingTest, ASuspendedStartOpensTheDeviceOnlyWhenWoken) {
     EXPECT_FALSE(audio->IsPlaying(before));
     EXPECT_GE(audio->Play(clip, 1), 0);
     EXPECT_EQ(audio->PlayingCount(), 1);
+}
+
+// Quiet for a spell, the device rests (closed); a play then waits while it opens again on a worker
+// and starts once it is open, with the clips decoded before. A voice playing or paused keeps it
+// open.
+TEST_F(SdlAudioLoadingTest, AQuietDeviceRestsAndOpensAgainForTheNextPlay) {
+    auto audio = Silent(1.0, "", 0.05);
+    const engine::ClipId clip = audio->LoadClip(Clip("btn.wav"));
+    const engine::ClipId longClip = audio->LoadClip(Clip("levelcomplete.wav"));
+    ASSERT_GE(clip, 0);
+    ASSERT_GE(longClip, 0);
+    LoadAndUpdate(*audio);
+    ASSERT_TRUE(audio->ready());
+    // Updates until cond holds, as frames would.
+    auto updateUntil = [&](auto cond) {
+        for (int i = 0; i < 2000 && !cond(); ++i) {
+            audio->Update();
+            SDL_Delay(1);
+        }
+        return cond();
+    };
+    const auto format = audio->deviceFormat();
+    ASSERT_TRUE(format);
+
+    const engine::VoiceId paused = audio->Play(longClip, 1);
+    ASSERT_GE(paused, 0);
+    audio->Pause(paused);
+    for (int i = 0; i < 20; ++i) {
+        audio->Update();
+        SDL_Delay(10);
+    }
+    EXPECT_FALSE(audio->resting()) << "a paused voice keeps the device open";
+    EXPECT_TRUE(audio->IsPlaying(paused));
+    audio->Stop(paused);
+
+    ASSERT_TRUE(updateUntil([&] { return audio->resting(); }));
+    EXPECT_FALSE(audio->deviceFormat()) << "closed";
+    EXPECT_TRUE(audio->ready());
+    EXPECT_FALSE(audio->IsPlaying(paused));
+    const int decoded = audio->decodedCount();
+    EXPECT_EQ(decoded, 1);
+
+    const engine::VoiceId v = audio->Play(clip, 1);
+    ASSERT_GE(v, 0);
+    EXPECT_TRUE(audio->IsPlaying(v)) << "waiting while the device opens";
+    ASSERT_TRUE(updateUntil([&] { return !audio->resting(); }));
+    ASSERT_TRUE(audio->deviceFormat());
+    EXPECT_EQ(audio->deviceFormat()->frequency, format->frequency);
+    EXPECT_EQ(audio->waitingCount(), 0);
+    EXPECT_TRUE(audio->IsPlaying(v)) << "on a channel now";
+    EXPECT_EQ(audio->decodedCount(), decoded + 1) << "what was decoded is kept";
+    EXPECT_GE(audio->channels(), 32);
+    audio->Stop(v);
+    EXPECT_FALSE(audio->IsPlaying(v));
+
+    // Minimised while it opens again: closed, the play ended; woken, it opens at once.
+    ASSERT_TRUE(updateUntil([&] { return audio->resting(); }));
+    const engine::VoiceId cut = audio->Play(clip, 1);
+    audio->Suspend();
+    EXPECT_FALSE(audio->IsPlaying(cut));
+    EXPECT_FALSE(audio->deviceFormat());
+    EXPECT_FALSE(audio->resting());
+    ASSERT_TRUE(audio->Wake());
+    EXPECT_TRUE(audio->deviceFormat());
+    EXPECT_GE(audio->Play(clip, 1), 0);
+    EXPECT_EQ(audio->PlayingCount(), 1);
+}
+
+// With no rest asked for, the device stays open however long it is quiet.
+TEST_F(SdlAudioLoadingTest, NoRestWhenItIsOff) {
+    auto audio = Silent(1.0, "", 0);
+    LoadAndUpdate(*audio);
+    ASSERT_TRUE(audio->ready());
+    for (int i = 0; i < 20; ++i) {
+        audio->Update();
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(audio->resting());
+    EXPECT_TRUE(audio->deviceFormat());
 }
 
 }  // namespace
