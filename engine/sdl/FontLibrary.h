@@ -1,6 +1,6 @@
-// SDL_ttf opened at run time instead of linked, on a thread started first thing: with FreeType,
-// HarfBuzz and GLib it is some 2.3 ms of loading before main that the store and the window do
-// not wait for. Only the functions the game calls are resolved.
+// SDL_ttf opened at run time instead of linked, by the fonts' thread (FontWarmup) started first
+// thing: with FreeType, HarfBuzz and GLib it is some 2.3 ms of loading before main that the store
+// and the window do not wait for. Only the functions the game calls are resolved.
 #pragma once
 #include <SDL_ttf.h>
 

@@ -1,7 +1,8 @@
-// SDL_image opened at run time instead of linked, on a thread started first thing: with the
-// decoders it pulls in (PNG, JPEG, TIFF, WebP and their compressors) it is some 2.5 ms of
-// loading before main that the store and the window do not wait for. Only the functions the
-// game calls are resolved.
+// SDL_image opened at run time instead of linked: with the decoders it pulls in (PNG, JPEG, TIFF,
+// WebP and their compressors) it is some 2.5 ms of loading before main. The first frame's
+// pictures come from the pixels kept for it, so the app starts the load on a thread after the
+// first frame; a picture needed before that loads it itself (Get). Only the functions the game
+// calls are resolved.
 #pragma once
 #include <SDL_image.h>
 
