@@ -27,6 +27,23 @@ class PreferenceStore {
     virtual void DeleteAll() = 0;
     // Allowed, never needed for safety.
     virtual void Flush() {}
+    // Reads until the matching EndReads may share one snapshot of the store, which takes the
+    // file's lock once instead of at every read; a set ends the snapshot before it writes, so it
+    // is still durable when it returns. Calls nest.
+    virtual void BeginReads() {}
+    virtual void EndReads() {}
+
+    // BeginReads for as long as it lives.
+    class Reads {
+      public:
+        explicit Reads(PreferenceStore& store) : store_(store) { store_.BeginReads(); }
+        ~Reads() { store_.EndReads(); }
+        Reads(const Reads&) = delete;
+        Reads& operator=(const Reads&) = delete;
+
+      private:
+        PreferenceStore& store_;
+    };
 };
 
 // In-memory store for tests and for runs without a data folder.

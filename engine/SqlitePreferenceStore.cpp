@@ -26,11 +26,13 @@ struct SqlitePreferenceStore::Statements {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* beginRead = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
 
     ~Statements() {
-        for (sqlite3_stmt* s : {get, upsert, del, delAll, begin, commit, rollback}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, upsert, del, delAll, begin, beginRead, commit, rollback})
+            sqlite3_finalize(s);
     }
 };
 
@@ -46,11 +48,20 @@ struct ResetOnExit {
     }
 };
 
+// Runs a statement that returns no rows (nullptr: it could not be prepared); true when it ran.
+bool Run(sqlite3_stmt* s) {
+    if (!s) return false;
+    ResetOnExit reset{s};
+    return sqlite3_step(s) == SQLITE_DONE;
+}
+
 constexpr const char* kGetSql = "SELECT kind, text, num FROM prefs WHERE key = ?1";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, kind, text, num) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text = excluded.text, num = excluded.num";
 constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+// Deferred: takes no lock until the first read, which then holds its snapshot to the commit.
+constexpr const char* kBeginReadSql = "BEGIN";
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)";
 constexpr const char* kCommitSql = "COMMIT";
@@ -238,6 +249,8 @@ std::string SqlitePreferenceStore::Reason(int rc) const {
 }
 
 void SqlitePreferenceStore::Close() {
+    // Closing ends a transaction that is open.
+    snapshot_ = false;
     st_.reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -498,6 +511,7 @@ bool SqlitePreferenceStore::Lookup(sqlite3_stmt* s, const std::string& key, Kind
 
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) const {
     if (!db_) return def;
+    HoldSnapshot();
     sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
     ResetOnExit reset{s};
     if (!Lookup(s, key, KIND_TEXT)) return def;
@@ -509,6 +523,7 @@ std::string SqlitePreferenceStore::GetString(const std::string& key, const std::
 
 int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t def) const {
     if (!db_) return def;
+    HoldSnapshot();
     sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
     ResetOnExit reset{s};
     if (!Lookup(s, key, KIND_INT)) return def;
@@ -533,41 +548,40 @@ bool SqlitePreferenceStore::Upsert(const std::string& key, Kind kind, const std:
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     if (!db_) return;
+    EndSnapshot();
     if (!Upsert(key, KIND_TEXT, &value, 0)) Warn("write failed");
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
     if (!db_) return;
+    EndSnapshot();
     if (!Upsert(key, KIND_INT, nullptr, value)) Warn("write failed");
 }
 
 void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
     if (!db_ || entries.empty()) return;
-    auto run = [](sqlite3_stmt* s) {
-        if (!s) return false;
-        ResetOnExit reset{s};
-        return sqlite3_step(s) == SQLITE_DONE;
-    };
-    if (!run(Prepared(&st_->begin, kBeginSql))) {
+    EndSnapshot();
+    if (!Run(Prepared(&st_->begin, kBeginSql))) {
         Warn("write failed");
         return;
     }
     for (const auto& [key, value] : entries) {
         if (!Upsert(key, KIND_TEXT, &value, 0)) {
             Warn("write failed");
-            run(st_->rollback);
+            Run(st_->rollback);
             return;
         }
     }
-    if (!run(Prepared(&st_->commit, kCommitSql))) {
+    if (!Run(Prepared(&st_->commit, kCommitSql))) {
         Warn("write failed");
         // A commit that failed may leave the transaction open; end it so later sets still commit.
-        if (!sqlite3_get_autocommit(db_)) run(st_->rollback);
+        if (!sqlite3_get_autocommit(db_)) Run(st_->rollback);
     }
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     if (!db_) return false;
+    HoldSnapshot();
     // The values' own lookup: a statement of its own for the same search was one more to compile
     // at each open.
     sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
@@ -584,6 +598,7 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     if (!db_) return;
+    EndSnapshot();
     sqlite3_stmt* s = Prepared(&st_->del, "DELETE FROM prefs WHERE key = ?1");
     if (!s) {
         Warn("delete failed");
@@ -596,6 +611,7 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
 
 void SqlitePreferenceStore::DeleteAll() {
     if (!db_) return;
+    EndSnapshot();
     sqlite3_stmt* s = Prepared(&st_->delAll, "DELETE FROM prefs");
     if (!s) {
         Warn("delete failed");
@@ -607,8 +623,35 @@ void SqlitePreferenceStore::DeleteAll() {
 
 void SqlitePreferenceStore::Flush() {
     if (!db_) return;
+    // A snapshot held would keep the checkpoint from reaching the end of the log.
+    EndSnapshot();
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
         Warn("checkpoint failed");
+}
+
+void SqlitePreferenceStore::BeginReads() { ++readers_; }
+
+void SqlitePreferenceStore::EndReads() {
+    if (readers_ == 0) return;
+    if (--readers_ == 0 && db_) EndSnapshot();
+}
+
+void SqlitePreferenceStore::HoldSnapshot() const {
+    // Not inside a transaction of SetStrings' (none is left open between calls, but a failed
+    // rollback could leave one).
+    if (readers_ == 0 || snapshot_ || !sqlite3_get_autocommit(db_)) return;
+    sqlite3_stmt* s = Prepared(&st_->beginRead, kBeginReadSql);
+    if (!s) return;  // each read then stands alone, as outside BeginReads
+    ResetOnExit reset{s};
+    snapshot_ = sqlite3_step(s) == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::EndSnapshot() const {
+    if (!snapshot_) return;
+    snapshot_ = false;
+    // A read that failed may have ended the transaction already.
+    if (sqlite3_get_autocommit(db_)) return;
+    if (!Run(Prepared(&st_->commit, kCommitSql)) && !sqlite3_get_autocommit(db_)) Run(st_->rollback);
 }
 
 }  // namespace engine

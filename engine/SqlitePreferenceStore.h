@@ -47,6 +47,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     void DeleteAll() override;
     // Checkpoints the write-ahead log into the main file.
     void Flush() override;
+    void BeginReads() override;
+    void EndReads() override;
 
   private:
     enum Kind : int { KIND_TEXT = 1, KIND_INT = 2 };
@@ -79,11 +81,17 @@ class SqlitePreferenceStore : public PreferenceStore {
     // Steps the lookup s (nullptr when it could not be prepared) of key; true when it stands on a
     // row of that kind (the caller resets it).
     bool Lookup(sqlite3_stmt* s, const std::string& key, Kind kind) const;
+    // Inside BeginReads, opens the shared snapshot unless it is open (the next read takes it).
+    void HoldSnapshot() const;
+    // Ends the shared snapshot, if one is open.
+    void EndSnapshot() const;
 
     std::filesystem::path path_;
     std::string error_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> st_;
+    int readers_ = 0;                // BeginReads not yet ended
+    mutable bool snapshot_ = false;  // a transaction of our own holds the reads' snapshot
 };
 
 }  // namespace engine

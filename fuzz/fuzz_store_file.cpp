@@ -149,19 +149,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // entry written at start-up included, would run the same fresh store through the same
         // reads and writes for every such input (three in four), so it runs for the stores that
         // opened as they were found.
-        fuzz::Require(Storage::ReadConfig(Storage::TypeInfos, "").empty());
-        fuzz::Require(!rt.prefs().HasKey(RewardScriptableObject::PendingKey));
+        {
+            engine::PreferenceStore::Reads reads(rt.prefs());
+            fuzz::Require(Storage::ReadConfig(Storage::TypeInfos, "").empty());
+            fuzz::Require(!rt.prefs().HasKey(RewardScriptableObject::PendingKey));
+        }
         rt.SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         return 0;
     }
-    Storage::Init(Storage::FixedSalt());
-    for (const char* type : kTypes) (void)Storage::ReadConfig(type, "");
-    *GameUser::Instance = GameUser{};
-    (void)GameUser::ReadFromLocal();
-    fuzz::Require(!rt.prefs().HasKey(RewardScriptableObject::PendingKey));
-    for (const char* key : {RewardScriptableObject::LightKey, RewardScriptableObject::RemoveKey,
-                            RewardScriptableObject::UndoKey})
-        (void)rt.prefs().GetInt(key, 0);
+    {
+        // Sharing one snapshot, as the game's start does.
+        engine::PreferenceStore::Reads reads(rt.prefs());
+        Storage::Init(Storage::FixedSalt());
+        for (const char* type : kTypes) (void)Storage::ReadConfig(type, "");
+        *GameUser::Instance = GameUser{};
+        (void)GameUser::ReadFromLocal();
+        fuzz::Require(!rt.prefs().HasKey(RewardScriptableObject::PendingKey));
+        for (const char* key : {RewardScriptableObject::LightKey, RewardScriptableObject::RemoveKey,
+                                RewardScriptableObject::UndoKey})
+            (void)rt.prefs().GetInt(key, 0);
+    }
     // What is written now reads back.
     GameUser::Instance->bestRecord = 4096;
     GameUser::Save();

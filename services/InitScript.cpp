@@ -1,5 +1,6 @@
 #include "services/InitScript.h"
 
+#include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
@@ -15,11 +16,15 @@ void InitScript::InitAll() {
     r.input().SetMultiTouchEnabled(false);
     r.clock().SetTargetFrameRate(60);
     utils::UpdateRandomState(-1);
-    // Everything below reads stored values, so the guarded store comes first.
-    Storage::Init(Storage::FixedSalt());
-    Localization::Init();
-    AudioSystem::Init();
-    GameUser::ReadFromLocal();
+    {
+        // Everything below reads stored values, so the guarded store comes first; the reads
+        // share one snapshot of the file.
+        engine::PreferenceStore::Reads reads(r.prefs());
+        Storage::Init(Storage::FixedSalt());
+        Localization::Init();
+        AudioSystem::Init();
+        GameUser::ReadFromLocal();
+    }
     switch (r.platform().kind) {
         case engine::PlatformKind::IOS:
             isLoginGameCenter = true;

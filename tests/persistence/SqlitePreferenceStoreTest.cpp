@@ -125,6 +125,78 @@ TEST_F(SqliteStoreTest, SetStringsStoresEveryEntry) {
     EXPECT_EQ(store->GetString("v_s", "d"), "digest");
 }
 
+// Another program's connection to the store file, for what the store's own connection hides.
+class OtherConnection {
+  public:
+    explicit OtherConnection(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+
+    // The first column of the first row of sql, or -1 when there is none.
+    int Int(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        int rc = sqlite3_step(s);
+        EXPECT_TRUE(rc == SQLITE_ROW || rc == SQLITE_DONE) << sqlite3_errmsg(db_);
+        int value = rc == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        return value;
+    }
+    void SetNum(const std::string& key, int num) {
+        const std::string sql = "INSERT OR REPLACE INTO prefs(key, kind, num) VALUES('" + key + "', 2, " +
+                                std::to_string(num) + ")";
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
+    // Whether a reader keeps a full checkpoint from emptying the log.
+    bool CheckpointBlocked() { return Int("PRAGMA wal_checkpoint(TRUNCATE)") != 0; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqliteStoreTest, ReadsShareOneSnapshotUntilTheyEndOrAWrite) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("a", 1);
+    OtherConnection other(file_);
+    {
+        engine::PreferenceStore::Reads reads(*store);
+        EXPECT_EQ(store->GetInt("a", 0), 1);
+        other.SetNum("b", 5);
+        {
+            engine::PreferenceStore::Reads nested(*store);
+            EXPECT_FALSE(store->HasKey("b")) << "the snapshot was taken before b was written";
+        }
+        EXPECT_EQ(store->GetInt("b", 0), 0) << "the nested end kept the snapshot";
+        EXPECT_TRUE(other.CheckpointBlocked());
+        // A set ends the snapshot and is committed when it returns.
+        store->SetInt("c", 3);
+        EXPECT_EQ(other.Int("SELECT num FROM prefs WHERE key = 'c'"), 3);
+        EXPECT_EQ(store->GetInt("b", 0), 5) << "reads after a set take a new snapshot";
+        other.SetNum("b", 6);
+        store->SetStrings({{"d", "four"}});
+        EXPECT_EQ(store->GetInt("b", 0), 6);
+        EXPECT_EQ(store->GetString("d", ""), "four");
+    }
+    EXPECT_FALSE(other.CheckpointBlocked()) << "the end of the reads let go of the snapshot";
+    // Outside them each read sees what is committed.
+    other.SetNum("b", 7);
+    EXPECT_EQ(store->GetInt("b", 0), 7);
+    EXPECT_FALSE(other.CheckpointBlocked());
+    // An end without a beginning changes nothing.
+    store->EndReads();
+    store->BeginReads();
+    EXPECT_EQ(store->GetInt("b", 0), 7);
+    store->Flush();
+    other.SetNum("b", 8);
+    EXPECT_EQ(store->GetInt("b", 0), 8) << "a flush ends the snapshot too";
+    store->EndReads();
+}
+
 TEST_F(SqliteStoreTest, FileUsesTheWriteAheadLogAndFlushCheckpointsIt) {
     auto store = OpenStore();
     ASSERT_TRUE(store);
