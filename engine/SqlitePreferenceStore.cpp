@@ -313,6 +313,19 @@ bool SqlitePreferenceStore::Connect() {
 
 SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
     *hasTable = false;
+    // The check's reads share one transaction instead of each taking the file's lock and looking
+    // for a journal to recover. It ends before anything is written (or the file is closed).
+    struct EndsRead {
+        sqlite3* db;
+        ~EndsRead() {
+            if (!sqlite3_get_autocommit(db) &&
+                sqlite3_exec(db, kCommitSql, nullptr, nullptr, nullptr) != SQLITE_OK &&
+                !sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } endsRead{db_};
+    // Should it fail, each read stands alone, as without it.
+    (void)Exec(kBeginReadSql);
     std::vector<std::string> tables;
     int rc = Tables(&tables);
     if (IsDamage(rc)) return Check::Damaged;
