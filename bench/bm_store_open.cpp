@@ -1,6 +1,7 @@
 // Opening the preference store as the game does at every start, on disk: a sound store is
-// checked, its entries read and one written, then closed (heap_kb: what the open store holds on
-// the heap); a file that is not a database is moved aside and a fresh store made in its place.
+// checked, its entries read (each alone, or sharing one snapshot) and one written, then closed (heap_kb: what
+// the open store holds on the heap); a file that is not a database is moved aside and a fresh store made in
+// its place.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -51,14 +52,18 @@ void BM_OpenSoundStore(benchmark::State& state) {
         for (int i = 0; i < kEntries; ++i) benchmark::DoNotOptimize(store->GetString(Key(i)));
         state.counters["heap_kb"] = static_cast<double>(mallinfo2().uordblks - before) / 1024.0;
     }
+    const bool shared = state.range(0) != 0;
     int round = 0;
     for (auto _ : state) {
         auto store = engine::SqlitePreferenceStore::Open(file);
+        if (shared) store->BeginReads();
         for (int i = 0; i < kEntries; ++i) benchmark::DoNotOptimize(store->GetString(Key(i)));
+        if (shared) store->EndReads();
         store->SetInt("round", ++round);
     }
 }
-BENCHMARK(BM_OpenSoundStore)->Unit(benchmark::kMicrosecond);
+// shared:1 reads in one snapshot, as the game's start does; shared:0 takes the lock for each.
+BENCHMARK(BM_OpenSoundStore)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenDamagedStore(benchmark::State& state) {
     BenchFolder folder("open-damaged");
