@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (aside == 1) {
         // A fresh store took the damaged file's place: it starts empty. What follows, the version
         // entry written at start-up included, would run the same fresh store through the same
-        // reads and writes for every such input (three in four), so it runs for the stores that
+        // reads and writes for every such input (five in six), so it runs for the stores that
         // opened as they were found.
         {
             engine::PreferenceStore::Reads reads(rt.prefs());
