@@ -13,7 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
-#include <system_error>
 
 #include "engine/Log.h"
 
@@ -189,24 +188,23 @@ Placed PlaceFreshFile(const std::string& path) {
     return taken ? Placed::Taken : Placed::Failed;
 }
 
-// path with ".damaged-YYYYMMDD-HHMMSS" added, and a counter when that name (or one of its
-// companions) is taken, so no earlier moved file is ever replaced.
-fs::path AsideName(const fs::path& path) {
+// path with ".damaged-YYYYMMDD-HHMMSS" added.
+std::string AsideStem(const fs::path& path) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path.string() + ".damaged-" + stamp;
-    auto taken = [](const std::string& name) {
-        if (Exists(name)) return true;
-        for (const char* c : kCompanions)
-            if (Exists(name + c)) return true;
-        return false;
-    };
-    std::string name = base;
-    for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
-    return name;
+    return path.string() + ".damaged-" + stamp;
+}
+
+// Renames from to to unless something already has that name: in one step where the file system
+// can, else after a look. 0, or the errno (ENOENT: from is not there; EEXIST: to is taken).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (Exists(to)) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -396,23 +394,39 @@ bool SqlitePreferenceStore::AnyFile() const {
 
 bool SqlitePreferenceStore::MoveAside() {
     Close();
-    const fs::path aside = AsideName(path_);
-    std::error_code ec;
-    // The companions first: a log left beside a fresh file would be replayed into it.
-    for (const char* c : kCompanions) {
-        const std::string from = path_.native() + c;
-        if (Exists(from)) fs::rename(from, WithSuffix(aside, c), ec);
-        if (ec) break;
+    const std::string& from = path_.native();
+    const std::string stem = AsideStem(path_);
+    // Under the dated name, or with a counter after it when that name (or one of its companions)
+    // is taken: no earlier moved file is ever replaced.
+    constexpr int kNames = 1000;
+    std::string aside;
+    int err = 0;
+    for (int n = 1; n <= kNames; ++n) {
+        aside = n == 1 ? stem : stem + "-" + std::to_string(n);
+        // The companions first: a log left beside a fresh file would be replayed into it.
+        std::vector<const char*> moved;
+        err = 0;
+        for (const char* c : kCompanions) {
+            const int e = RenameNoReplace(from + c, aside + c);
+            if (e == 0) moved.push_back(c);
+            if (e != 0 && e != ENOENT) {
+                err = e;
+                break;
+            }
+        }
+        if (err == 0) err = RenameNoReplace(from, aside);
+        if (err == 0) {
+            LogWarning("preference store " + path_.string() + " is damaged or not a database: moved it to " +
+                       aside + " and started a fresh store");
+            return true;
+        }
+        // Back beside the file, so that all of it moves under the next name (or stays together).
+        for (const char* c : moved) (void)RenameNoReplace(aside + c, from + c);
+        if (err != EEXIST) break;
     }
-    if (!ec) fs::rename(path_, aside, ec);
-    if (ec) {
-        Fail("the file is damaged or not a database and cannot be moved aside to " + aside.string(),
-             ec.message());
-        return false;
-    }
-    LogWarning("preference store " + path_.string() + " is damaged or not a database: moved it to " +
-               aside.string() + " and started a fresh store");
-    return true;
+    Fail("the file is damaged or not a database and cannot be moved aside to " + aside,
+         err == EEXIST ? "every name is taken" : std::strerror(err));
+    return false;
 }
 
 bool SqlitePreferenceStore::SwitchToWal() {

@@ -393,6 +393,33 @@ TEST_F(SqliteStoreTest, EveryDamagedFileMovedAsideIsKept) {
     EXPECT_EQ(kept, written);
 }
 
+TEST_F(SqliteStoreTest, SqlitesFilesBesideADamagedFileMoveWithIt) {
+    // A shared-memory index left beside a damaged file (SQLite does not read it for a file in the
+    // old journal mode) goes with the file, under the same name; moved twice in the same second,
+    // neither pair replaces the other, nor is split.
+    engine::LogCapture quiet;
+    const std::string name = file_.filename().string();
+    std::vector<std::pair<std::string, std::string>> written;
+    for (int i = 0; i < 2; ++i) {
+        written.emplace_back("damaged " + std::string(700, static_cast<char>('p' + i)),
+                             "index " + std::to_string(i));
+        Write(file_, written.back().first);
+        Write(file_.string() + "-shm", written.back().second);
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("n", i);
+        EXPECT_EQ(store->GetInt("n"), i);
+    }
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& p : FilesStartingWith(dir_.path(), name + ".damaged-")) {
+        const std::string n = p.string();
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, "-shm") == 0) continue;
+        kept.emplace_back(Bytes(p).value_or("(none)"), Bytes(n + "-shm").value_or("(none)"));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, written);
+}
+
 // The one-row answer of sql on db, or "(none)".
 std::string Answer(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
