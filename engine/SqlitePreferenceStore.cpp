@@ -393,6 +393,12 @@ bool SqlitePreferenceStore::AnyFile() const {
 }
 
 bool SqlitePreferenceStore::MoveAside() {
+    // A log with something in it is left as it is: a checkpoint at the close would copy it into
+    // the damaged file, and it goes aside with the file. An empty one (the check's own, most
+    // likely) holds nothing, and the close removes it with its index as usual.
+    struct stat log {};
+    if (db_ && lstat((path_.native() + "-wal").c_str(), &log) == 0 && log.st_size > 0)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Close();
     const std::string& from = path_.native();
     const std::string stem = AsideStem(path_);

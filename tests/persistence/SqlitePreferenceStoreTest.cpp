@@ -420,6 +420,44 @@ TEST_F(SqliteStoreTest, SqlitesFilesBesideADamagedFileMoveWithIt) {
     EXPECT_EQ(kept, written);
 }
 
+TEST_F(SqliteStoreTest, ADamagedFileMovesAsideWithItsPendingLogBothAsFound) {
+    // A store whose log holds a change not yet copied into the file, and whose key index (page 3)
+    // is then swapped for that of a store with half the rows.
+    const std::string half = StoreBytes(dir_ / "scratch-half.sqlite3", 20);
+    ASSERT_GT(half.size(), 3 * 4096u);
+    ASSERT_FALSE(StoreBytes(file_).empty());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(Exec(db, "UPDATE prefs SET text = 'changed' WHERE key = 'key0'"), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    const std::filesystem::path wal = file_.string() + "-wal";
+    const std::optional<std::string> walFound = Bytes(wal);
+    ASSERT_TRUE(walFound && !walFound->empty());
+    std::string found = Bytes(file_).value_or("");
+    ASSERT_GT(found.size(), 3 * 4096u);
+    found.replace(2 * 4096, 4096, half, 2 * 4096, 4096);
+    Write(file_, found);
+
+    engine::LogCapture log;
+    auto fresh = OpenStore();
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->HasKey("key0"));
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    std::vector<std::filesystem::path> moved;
+    for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-")) {
+        const std::string n = p.string();
+        if (n.size() > 4 &&
+            (n.compare(n.size() - 4, 4, "-wal") == 0 || n.compare(n.size() - 4, 4, "-shm") == 0))
+            continue;
+        moved.push_back(p);
+    }
+    ASSERT_EQ(moved.size(), 1u);
+    // Compared whole, not printed: they are pages of bytes.
+    EXPECT_TRUE(Bytes(moved[0]) == found) << "the moved file is not as it was found";
+    EXPECT_TRUE(Bytes(moved[0].string() + "-wal") == walFound) << "the moved log is not as it was found";
+}
+
 // The one-row answer of sql on db, or "(none)".
 std::string Answer(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
