@@ -393,12 +393,24 @@ TEST_F(SqliteStoreTest, EveryDamagedFileMovedAsideIsKept) {
     EXPECT_EQ(kept, written);
 }
 
+// The files moved aside from file (not SQLite's files beside them), sorted.
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& p : FilesStartingWith(file.parent_path(), file.filename().string() + ".damaged-")) {
+        const std::string n = p.filename().string();
+        auto endsWith = [&](const std::string& tail) {
+            return n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (!endsWith("-wal") && !endsWith("-shm") && !endsWith("-journal")) out.push_back(p);
+    }
+    return out;
+}
+
 TEST_F(SqliteStoreTest, SqlitesFilesBesideADamagedFileMoveWithIt) {
     // A shared-memory index left beside a damaged file (SQLite does not read it for a file in the
     // old journal mode) goes with the file, under the same name; moved twice in the same second,
     // neither pair replaces the other, nor is split.
     engine::LogCapture quiet;
-    const std::string name = file_.filename().string();
     std::vector<std::pair<std::string, std::string>> written;
     for (int i = 0; i < 2; ++i) {
         written.emplace_back("damaged " + std::string(700, static_cast<char>('p' + i)),
@@ -411,11 +423,8 @@ TEST_F(SqliteStoreTest, SqlitesFilesBesideADamagedFileMoveWithIt) {
         EXPECT_EQ(store->GetInt("n"), i);
     }
     std::vector<std::pair<std::string, std::string>> kept;
-    for (const auto& p : FilesStartingWith(dir_.path(), name + ".damaged-")) {
-        const std::string n = p.string();
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, "-shm") == 0) continue;
-        kept.emplace_back(Bytes(p).value_or("(none)"), Bytes(n + "-shm").value_or("(none)"));
-    }
+    for (const auto& p : MovedAside(file_))
+        kept.emplace_back(Bytes(p).value_or("(none)"), Bytes(p.string() + "-shm").value_or("(none)"));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, written);
 }
@@ -444,14 +453,7 @@ TEST_F(SqliteStoreTest, ADamagedFileMovesAsideWithItsPendingLogBothAsFound) {
     ASSERT_TRUE(fresh);
     EXPECT_FALSE(fresh->HasKey("key0"));
     EXPECT_EQ(log.Lines(), 1) << log.Text();
-    std::vector<std::filesystem::path> moved;
-    for (const auto& p : FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-")) {
-        const std::string n = p.string();
-        if (n.size() > 4 &&
-            (n.compare(n.size() - 4, 4, "-wal") == 0 || n.compare(n.size() - 4, 4, "-shm") == 0))
-            continue;
-        moved.push_back(p);
-    }
+    const std::vector<std::filesystem::path> moved = MovedAside(file_);
     ASSERT_EQ(moved.size(), 1u);
     // Compared whole, not printed: they are pages of bytes.
     EXPECT_TRUE(Bytes(moved[0]) == found) << "the moved file is not as it was found";
