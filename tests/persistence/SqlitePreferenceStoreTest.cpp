@@ -398,10 +398,7 @@ std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& file)
     std::vector<std::filesystem::path> out;
     for (const auto& p : FilesStartingWith(file.parent_path(), file.filename().string() + ".damaged-")) {
         const std::string n = p.filename().string();
-        auto endsWith = [&](const std::string& tail) {
-            return n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
-        };
-        if (!endsWith("-wal") && !endsWith("-shm") && !endsWith("-journal")) out.push_back(p);
+        if (!n.ends_with("-wal") && !n.ends_with("-shm") && !n.ends_with("-journal")) out.push_back(p);
     }
     return out;
 }
