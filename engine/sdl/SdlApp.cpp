@@ -618,6 +618,7 @@ bool SdlApp::Step() {
         // Pictures neither drawn ahead nor kept (a new screen's) need SDL_image: it loads now.
         ImageLibrary::StartLoading();
         // What was drawn ahead and not asked for is let go; the list is what this frame asked.
+        firstFramePrefetch_ = prefetch_->counts();
         prefetch_.reset();
         if (framesDrawn_ > 0 && firstFrameAsked_ != firstFrameList_) {
             SpritePrefetch::Write(FirstFrameListFile(), firstFrameAsked_);

@@ -77,6 +77,8 @@ class SdlApp {
     // Frames drawn into the window: none while it is minimised or hidden, and none while the
     // picture stays the same (the window keeps showing the last one).
     int framesDrawn() const { return framesDrawn_; }
+    // How the first frame's listed sprites were had (read back, drawn ahead, drawn when asked).
+    SpritePrefetch::Counts firstFramePrefetch() const { return firstFramePrefetch_; }
     // The window is minimised or hidden: the game's clock stands and nothing is drawn.
     bool away() const { return away_; }
     bool quitRequested() const { return quit_; }
@@ -117,6 +119,7 @@ class SdlApp {
     std::unique_ptr<TemplatePrefetch> templatePrefetch_;  // until the runtime takes its documents
     std::unique_ptr<SpritePrefetch> prefetch_;            // until the first frame is shown
     std::vector<SpritePrefetch::Entry> firstFrameList_, firstFrameAsked_;
+    SpritePrefetch::Counts firstFramePrefetch_;
     std::unique_ptr<FontWarmup> fontWarmup_;  // until the scene is built
     std::vector<FontChain::Sample> firstFrameTexts_, firstFrameTextsAsked_;
     std::unique_ptr<Runtime> runtime_;

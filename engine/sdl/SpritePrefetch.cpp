@@ -139,25 +139,32 @@ void SpritePrefetch::Work() {
             it->claimed = true;
             item = &*it;
         }
-        SDL_Surface* pixels = Draw(item->entry);
+        Source source = Source::None;
+        SDL_Surface* pixels = Draw(item->entry, &source);
         {
             std::lock_guard<std::mutex> hold(mutex_);
             item->pixels = pixels;
+            item->source = source;
+            item->byWorker = true;
             item->done = true;
         }
         doneOne_.notify_all();
     }
 }
 
-SDL_Surface* SpritePrefetch::Draw(const Entry& e) const {
+SDL_Surface* SpritePrefetch::Draw(const Entry& e, Source* source) const {
     const fs::path svg = folder_ / (e.name + ".svg");
     PixelHeader header{};
     const bool keep = !pixelFolder_.empty() && Expected(e, svg, &header);
     const fs::path file = keep ? PixelFile(pixelFolder_, e) : fs::path();
     if (keep)
-        if (SDL_Surface* s = ReadPixels(file, header)) return s;
+        if (SDL_Surface* s = ReadPixels(file, header)) {
+            *source = Source::ReadBack;
+            return s;
+        }
     // Only what can be drawn stretched: anything else the frame draws the usual way.
     SDL_Surface* s = SvgRasteriser::RasteriseStretched(svg, e.w, e.h);
+    if (s) *source = Source::Drawn;
     if (s && keep && s->format->format == SDL_PIXELFORMAT_ARGB8888) WritePixels(file, header, s);
     return s;
 }
@@ -174,10 +181,26 @@ SDL_Surface* SpritePrefetch::Take(const std::string& name, int w, int h) {
         // would draw it.
         it->claimed = true;
         hold.unlock();
-        return Draw(it->entry);
+        Source source = Source::None;
+        SDL_Surface* pixels = Draw(it->entry, &source);
+        hold.lock();
+        it->source = source;
+        it->done = true;
+        return pixels;
     }
     doneOne_.wait(hold, [&] { return it->done; });
     return it->pixels;
+}
+
+SpritePrefetch::Counts SpritePrefetch::counts() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    Counts c;
+    for (const Item& i : items_) {
+        if (!i.taken || !i.done) continue;
+        if (i.source == Source::ReadBack) ++c.readBack;
+        if (i.source == Source::Drawn) ++(i.byWorker ? c.drawnAhead : c.drawnOnTake);
+    }
+    return c;
 }
 
 std::vector<SpritePrefetch::Entry> SpritePrefetch::Read(const fs::path& file) {

@@ -43,6 +43,14 @@ class SpritePrefetch {
     SDL_Surface* Take(const std::string& name, int w, int h);
     size_t listed() const { return items_.size(); }
 
+    // How the sprites handed over so far were had: read back from their kept pixel files, drawn
+    // ahead on a worker thread, or drawn by Take itself (no worker had begun them).
+    struct Counts {
+        int readBack = 0, drawnAhead = 0, drawnOnTake = 0;
+        bool operator==(const Counts&) const = default;
+    };
+    Counts counts() const;
+
     // The list in a file: one "w h name" a line. Lines that do not read, names that leave the
     // sprite folder and sizes out of range are left out; nothing when the file cannot be read.
     static std::vector<Entry> Read(const std::filesystem::path& file);
@@ -56,20 +64,23 @@ class SpritePrefetch {
     static void Prune(const std::filesystem::path& pixelFolder, const std::vector<Entry>& keep);
 
   private:
+    enum class Source { None, ReadBack, Drawn };
     struct Item {
         Entry entry;
         SDL_Surface* pixels = nullptr;
+        Source source = Source::None;
+        bool byWorker = false;
         bool claimed = false;  // a worker draws it, or the caller of Take does
         bool done = false;
         bool taken = false;
     };
     void Work();
     // The entry's pixels read back, or drawn (and kept); nullptr when neither can be.
-    SDL_Surface* Draw(const Entry& entry) const;
+    SDL_Surface* Draw(const Entry& entry, Source* source) const;
 
     std::filesystem::path folder_, pixelFolder_;
     std::vector<Item> items_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable doneOne_;
     bool stop_ = false;
     std::vector<std::thread> threads_;

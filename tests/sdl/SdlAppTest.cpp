@@ -219,26 +219,42 @@ TEST(SdlAppTest, PadsStartAfterTheFirstFrame) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "closed with the rest of SDL";
 }
 
-// The sprites of a first frame are listed in the data folder; the next start draws them ahead,
-// on processors the start leaves free (none on two), and the first frame takes them from there.
-TEST(SdlAppTest, TheFirstFramesSpritesAreDrawnAheadAtTheNextStart) {
+// The sprites of a first frame are listed in the data folder, and the next start has them all
+// before its first frame: drawn ahead on worker threads where processors are free (none on two:
+// the start's own thread would slow more than the drawing gains), else drawn when the frame asks.
+// What was drawn is kept as pixel files, which the start after reads back on any machine: reading
+// costs no drawing.
+TEST(SdlAppTest, TheFirstFramesSpritesAreDrawnAheadWhereProcessorsAreFreeAndReadBackOnAnyMachine) {
+    using Counts = engine::sdl::SpritePrefetch::Counts;
     sdltest::TempDir tmp;
     const auto list = tmp / "data" / "CacheData" / "first-frame-sprites.txt";
-    size_t listed = 0;
-    for (int run = 0; run < 2; ++run) {
+    const bool freeProcessors = engine::sdl::SvgRasteriser::UsableProcessors() >= 3;
+    int listed = 0;
+    for (int run = 0; run < 3; ++run) {
         SdlApp app(sdltest::GameWindowConfig(tmp / "data"));
         ASSERT_EQ(app.Start(), 0) << app.error();
         ASSERT_TRUE(app.Step());
         ASSERT_EQ(app.framesDrawn(), 1);
         const int ahead = app.drawer()->sprites().gatheredAhead();
+        const Counts got = app.firstFramePrefetch();
         if (run == 0) {
             EXPECT_EQ(ahead, 0) << "nothing listed yet";
-            listed = engine::sdl::SpritePrefetch::Read(list).size();
-            EXPECT_GE(listed, 5u) << "the menu's backdrop, logo, buttons and icons";
+            listed = static_cast<int>(engine::sdl::SpritePrefetch::Read(list).size());
+            EXPECT_GE(listed, 5) << "the menu's backdrop, logo, buttons and icons";
         } else {
-            EXPECT_EQ(ahead,
-                      engine::sdl::SvgRasteriser::UsableProcessors() >= 3 ? static_cast<int>(listed) : 0);
-            EXPECT_EQ(engine::sdl::SpritePrefetch::Read(list).size(), listed) << "the same frame";
+            EXPECT_EQ(ahead, listed) << "run " << run << ": every listed sprite is had before the frame";
+            EXPECT_EQ(engine::sdl::SpritePrefetch::Read(list).size(), static_cast<size_t>(listed))
+                << "the same frame";
+        }
+        if (run == 1) {
+            EXPECT_EQ(got.readBack, 0) << "nothing kept yet";
+            EXPECT_EQ(got.drawnAhead + got.drawnOnTake, listed);
+            if (!freeProcessors) {
+                EXPECT_EQ(got.drawnAhead, 0) << "no worker threads without free processors";
+            }
+        }
+        if (run == 2) {
+            EXPECT_EQ(got, (Counts{listed, 0, 0})) << "read back from the kept pixel files";
         }
         EXPECT_EQ(app.Finish(), 0);
     }

@@ -71,9 +71,12 @@ TEST(SpritePrefetch, ListedSpritesAreHandedOverOnceAsTheFrameWouldDrawThem) {
 
 // Pixels read back from the folder: the file's bytes, not a drawing (the test marks them).
 SDL_Surface* Prefetched(const std::vector<Entry>& list, const std::filesystem::path& sprites,
-                        const std::filesystem::path& pixels, int threads, const Entry& e) {
+                        const std::filesystem::path& pixels, int threads, const Entry& e,
+                        SpritePrefetch::Counts* counts = nullptr) {
     SpritePrefetch ahead(list, sprites, pixels, threads);
-    return ahead.Take(e.name, e.w, e.h);
+    SDL_Surface* s = ahead.Take(e.name, e.w, e.h);
+    if (counts) *counts = ahead.counts();
+    return s;
 }
 
 TEST(SpritePrefetch, WhatIsDrawnIsKeptAndReadBackUntilItsPictureChanges) {
@@ -91,8 +94,14 @@ TEST(SpritePrefetch, WhatIsDrawnIsKeptAndReadBackUntilItsPictureChanges) {
     for (int threads : {2, -1}) {
         SCOPED_TRACE(threads > 0 ? "drawn ahead" : "no threads: drawn when taken");
         fs::remove_all(pixels);
-        SDL_Surface* first = Prefetched(list, sprites, pixels, threads, icon);
+        SpritePrefetch::Counts counts;
+        SDL_Surface* first = Prefetched(list, sprites, pixels, threads, icon, &counts);
         EXPECT_TRUE(SamePixels(first, direct));
+        EXPECT_EQ(counts.readBack, 0);
+        EXPECT_EQ(counts.drawnAhead + counts.drawnOnTake, 1);
+        if (threads < 0) {
+            EXPECT_EQ(counts.drawnAhead, 0);
+        }
         SDL_FreeSurface(first);
         ASSERT_EQ(fs::file_size(file), 32u + 34 * 34 * 4);
 
@@ -102,8 +111,9 @@ TEST(SpritePrefetch, WhatIsDrawnIsKeptAndReadBackUntilItsPictureChanges) {
             f.seekp(32);
             f.put('\x7f');
         }
-        SDL_Surface* again = Prefetched(list, sprites, pixels, threads, icon);
+        SDL_Surface* again = Prefetched(list, sprites, pixels, threads, icon, &counts);
         ASSERT_NE(again, nullptr);
+        EXPECT_EQ(counts, (SpritePrefetch::Counts{1, 0, 0})) << "read back, not drawn";
         EXPECT_EQ(static_cast<const Uint8*>(again->pixels)[0], 0x7f);
         SDL_FreeSurface(again);
     }
