@@ -1,6 +1,6 @@
 #include "app/LanguageChoice.h"
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "services/CSVReader.h"
 #include "services/DesktopBridgePlatform.h"
 #include "services/Localization.h"

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/CommandLine.h"
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "app/LanguageChoice.h"
 #include "app/ResourceFolder.h"
-#include "engine/Runtime.h"
-#include "engine/sdl/CommandLine.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "screens/AutoPlayer.h"
 #include "services/DesktopBridgePlatform.h"

@@ -25,8 +25,8 @@
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
-#include "engine/ProcessMemory.h"
-#include "engine/Runtime.h"
+#include "engine/base/ProcessMemory.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"

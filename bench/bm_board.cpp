@@ -9,7 +9,7 @@
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/views/Dot.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "persistence/GameUser.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"

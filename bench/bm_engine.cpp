@@ -3,7 +3,7 @@
 
 #include "AllocCounter.h"
 #include "TestOptions.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "TestOptions.h"
-#include "engine/Runtime.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SqlitePreferenceStore.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 

@@ -17,7 +17,7 @@
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/views/Dot.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "persistence/GameUser.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/SqlitePreferenceStore.h"
+#include "engine/store/SqlitePreferenceStore.h"
 
 namespace {
 

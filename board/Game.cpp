@@ -10,11 +10,11 @@
 #include "board/views/Cursor.h"
 #include "board/views/Dot.h"
 #include "board/views/Line.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "services/AudioSystem.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
 #include "services/utils.h"
 
 using engine::Vec2;

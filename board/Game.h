@@ -14,12 +14,12 @@
 #include "board/TIPSTATUS.h"
 #include "board/TouchBaseType.h"
 #include "board/views/Widget.h"
-#include "engine/Component.h"
-#include "engine/ComponentRef.h"
-#include "engine/Handlers.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/Single.h"
+#include "engine/base/Handlers.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Node.h"
+#include "engine/core/Single.h"
 
 class Cursor;
 class Dot;

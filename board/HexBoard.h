@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 class HexBoard {
   public:

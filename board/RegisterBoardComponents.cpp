@@ -5,7 +5,7 @@
 #include "board/views/Cursor.h"
 #include "board/views/Dot.h"
 #include "board/views/Line.h"
-#include "engine/Tree.h"
+#include "engine/core/Tree.h"
 
 void RegisterBoardComponents() {
     engine::Tree::RegisterComponent<Game>("Game");

@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 class Res {
   public:

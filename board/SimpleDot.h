@@ -1,6 +1,6 @@
 // One tile as the undo snapshot keeps it: its level and board coordinates.
 #pragma once
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 struct SimpleDot {
     int numberLevel = 0;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using engine::Vec3;
 

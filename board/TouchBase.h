@@ -6,8 +6,8 @@
 
 #include "board/ArrowType.h"
 #include "board/TouchBaseType.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 class TouchBase : public engine::Component {
   public:

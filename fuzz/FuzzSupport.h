@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
 #include "services/utils.h"
 
 namespace fuzz {

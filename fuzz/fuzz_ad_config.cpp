@@ -9,11 +9,11 @@
 
 #include "FuzzSupport.h"
 #include "app/GameComponents.h"
-#include "services/AdData.h"
 #include "services/BridgeLog.h"
 #include "services/BridgePlatform.h"
-#include "services/TarvelAds.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/AdData.h"
+#include "services/ads/TarvelAds.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 namespace {
 

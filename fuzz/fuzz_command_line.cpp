@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "engine/sdl/CommandLine.h"
+#include "app/CommandLine.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "persistence/Storage.h"
-#include "services/TarvelNative.h"
 #include "services/ads/AdSdks.h"
+#include "services/ads/TarvelNative.h"
 
 namespace {
 

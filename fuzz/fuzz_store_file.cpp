@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "engine/store/SqlitePreferenceStore.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "persistence/Storage.h"

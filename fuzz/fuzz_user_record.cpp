@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 

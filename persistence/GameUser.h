@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Slots.h"
+#include "engine/core/Slots.h"
 #include "persistence/RewardScriptableObject.h"
 
 class GameUser {

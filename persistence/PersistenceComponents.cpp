@@ -1,6 +1,6 @@
 #include "persistence/PersistenceComponents.h"
 
-#include "engine/Tree.h"
+#include "engine/core/Tree.h"
 #include "persistence/RewardScriptableObject.h"
 
 void RegisterPersistenceComponents() {

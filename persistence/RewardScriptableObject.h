@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Single.h"
+#include "engine/core/Component.h"
+#include "engine/core/Single.h"
 
 class RewardScriptableObject : public engine::Component {
   public:

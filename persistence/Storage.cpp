@@ -5,9 +5,9 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/md5.h>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Settings.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 
 namespace {
 

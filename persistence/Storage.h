@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Slots.h"
+#include "engine/core/Slots.h"
 
 class Storage {
   public:

@@ -5,9 +5,9 @@
 
 #include "board/Game.h"
 #include "board/views/Dot.h"
-#include "engine/Node.h"
-#include "engine/Runtime.h"
-#include "engine/Tree.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Tree.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "screens/GamePanel.h"

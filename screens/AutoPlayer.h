@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ComponentRef.h"
-#include "engine/Handlers.h"
-#include "engine/Math.h"
-#include "engine/Platform.h"
-#include "engine/Random.h"
+#include "engine/base/Handlers.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Platform.h"
 #include "screens/ChainPicker.h"
 
 namespace engine {

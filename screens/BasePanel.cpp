@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/Widgets.h"
+#include "engine/ui/Elements.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"

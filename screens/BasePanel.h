@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handlers.h"
-#include "engine/Node.h"
+#include "engine/base/Handlers.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 // A panel's no-argument action.
 using Function = std::function<void()>;

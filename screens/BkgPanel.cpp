@@ -4,10 +4,10 @@
 
 #include "board/Game.h"
 #include "board/views/Cursor.h"
-#include "engine/FocusManager.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
+#include "engine/ui/FocusManager.h"
 #include "screens/MenuPanel.h"
 #include "services/Base.h"
 

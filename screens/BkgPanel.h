@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
-#include "engine/Single.h"
+#include "engine/base/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Single.h"
 #include "screens/BasePanel.h"
 
 class BkgPanel : public BasePanel {

@@ -7,10 +7,10 @@
 
 #include "board/Game.h"
 #include "board/Res.h"
-#include "engine/FocusManager.h"
-#include "engine/FocusScope.h"
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
+#include "engine/ui/FocusManager.h"
+#include "engine/ui/FocusScope.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "screens/PassPanel.h"
@@ -18,11 +18,11 @@
 #include "screens/RevivePanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIManager.h"
-#include "services/AdsInitScript.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"
 #include "services/Localization.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/AdsInitScript.h"
+#include "services/ads/TarvelAdsInstance.h"
 #include "services/utils.h"
 
 void GamePanel::Load(const nlohmann::json& data) {

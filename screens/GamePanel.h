@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ComponentRef.h"
-#include "engine/Handlers.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/Widgets.h"
+#include "engine/base/Handlers.h"
+#include "engine/base/Math.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Elements.h"
 #include "screens/BasePanel.h"
 
 class GamePanel : public BasePanel {

@@ -1,7 +1,7 @@
 #include "screens/InheritClickEventTrigger.h"
 
-#include "engine/Node.h"
-#include "engine/Widgets.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Elements.h"
 
 void InheritClickEventTrigger::OnCreate() {
     auto* button = node().GetComponent<engine::Button>();

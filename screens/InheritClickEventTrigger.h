@@ -1,8 +1,8 @@
 // Re-raises the pointer events of its node's button as three event lists the scene configures:
 // pointer down, pointer up and click.
 #pragma once
-#include "engine/Component.h"
-#include "engine/Handlers.h"
+#include "engine/base/Handlers.h"
+#include "engine/core/Component.h"
 
 class InheritClickEventTrigger : public engine::Component {
   public:

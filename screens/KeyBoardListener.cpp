@@ -1,7 +1,7 @@
 #include "screens/KeyBoardListener.h"
 
-#include "engine/Runtime.h"
-#include "engine/Tree.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Tree.h"
 #include "services/ads/AdPlaceholder.h"
 
 void KeyBoardListener::OnFrame() {

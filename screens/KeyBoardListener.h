@@ -2,8 +2,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Handlers.h"
+#include "engine/base/Handlers.h"
+#include "engine/core/Component.h"
 
 class KeyBoardListener : public engine::Component {
   public:

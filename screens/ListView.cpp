@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ComponentRef.h"
-#include "engine/Handlers.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/ScrollView.h"
+#include "engine/base/Handlers.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Node.h"
+#include "engine/ui/ScrollView.h"
 
 // Fills an item copy for the data index it now shows.
 using OnItemShow = std::function<void(engine::Node& item, int index)>;

@@ -1,6 +1,6 @@
 #include "screens/LoadingPanel.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 void LoadingPanel::NextScene(const std::string& scene) {
     nextScene = scene;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Slots.h"
-#include "engine/Tree.h"
+#include "engine/core/Slots.h"
+#include "engine/core/Tree.h"
 #include "screens/BasePanel.h"
 
 class LoadingPanel : public BasePanel {

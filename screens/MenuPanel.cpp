@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 #include "screens/BkgPanel.h"
@@ -14,8 +14,8 @@
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/Localization.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNativeInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNativeInstance.h"
 
 using com::tarvel::TarvelAds;
 using com::tarvel::TarvelNative;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Handlers.h"
-#include "engine/Node.h"
-#include "engine/Single.h"
+#include "engine/base/Handlers.h"
+#include "engine/core/Node.h"
+#include "engine/core/Single.h"
 #include "screens/BasePanel.h"
 
 class MenuPanel : public BasePanel {

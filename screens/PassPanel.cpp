@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
@@ -14,8 +14,8 @@
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 #include "services/Localization.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNativeInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
 
 using com::tarvel::TarvelNative;

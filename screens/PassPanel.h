@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "screens/BasePanel.h"
 
 class PassPanel : public BasePanel {

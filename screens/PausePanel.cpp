@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Widgets.h"
+#include "engine/ui/Elements.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIManager.h"
-#include "services/AdsInitScript.h"
 #include "services/AudioSystem.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/AdsInitScript.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 void PausePanel::Load(const nlohmann::json& data) {
     BasePanel::Load(data);

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "screens/BasePanel.h"
 
 class GamePanel;

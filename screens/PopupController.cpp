@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 #include "screens/BasePanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/UIManager.h"

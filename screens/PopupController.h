@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handlers.h"
-#include "engine/Node.h"
+#include "engine/base/Handlers.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 class PopupController : public engine::Component {
   public:

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Settings.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Elements.h"
 #include "services/AudioSystem.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/Routine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Routine.h"
 #include "screens/PopupController.h"
 
 class RatePanel : public PopupController {

@@ -1,6 +1,6 @@
 #include "screens/RegisterScreensComponents.h"
 
-#include "engine/Tree.h"
+#include "engine/core/Tree.h"
 #include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/InheritClickEventTrigger.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/SettingPanel.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "screens/BasePanel.h"
 
 class RevivePanel : public BasePanel {

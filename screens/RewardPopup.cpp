@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Widgets.h"
+#include "engine/ui/Elements.h"
 #include "services/Base.h"
 
 void RewardPopup::Load(const nlohmann::json& data) {

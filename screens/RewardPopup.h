@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "screens/PopupController.h"
 
 class RewardPopup : public PopupController {

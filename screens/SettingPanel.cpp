@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 #include "screens/GamePanel.h"
@@ -13,8 +13,8 @@
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNative.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNative.h"
 
 using com::tarvel::TarvelNative;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "screens/BasePanel.h"
 
 class SettingPanel : public BasePanel {

@@ -1,7 +1,7 @@
 // The festive dates of the themes: the festive period (December 22 to January 3) and the
 // Christmas days (December 22 to 25), when the festive theme is put on by itself.
 #pragma once
-#include "engine/Platform.h"
+#include "engine/core/Platform.h"
 
 class ThemeCalendar {
   public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "screens/BkgPanel.h"
@@ -12,11 +12,11 @@
 #include "screens/RevivePanel.h"
 #include "screens/ThemeCalendar.h"
 #include "screens/UIManager.h"
-#include "services/AdsInitScript.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"
-#include "services/TarvelAds.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/AdsInitScript.h"
+#include "services/ads/TarvelAds.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 using com::tarvel::TarvelAds;
 

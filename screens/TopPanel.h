@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Single.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Single.h"
 #include "screens/BasePanel.h"
 
 class TopPanel : public BasePanel {

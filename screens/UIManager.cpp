@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/FocusManager.h"
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
+#include "engine/ui/FocusManager.h"
 #include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
@@ -16,8 +16,8 @@
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
 #include "services/InitScript.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNativeInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
 
 namespace {

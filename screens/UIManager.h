@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRef.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/Single.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Node.h"
+#include "engine/core/Single.h"
 
 class BasePanel;
 class BkgPanel;

@@ -1,7 +1,7 @@
 #include "services/AudioSystem.h"
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
 #include "persistence/Storage.h"
 #include "services/sfxCtrl.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Node.h"
-#include "engine/Slots.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Node.h"
+#include "engine/core/Slots.h"
 
 class AudioSystem {
   public:

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Settings.h"
-#include "engine/Widgets.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Elements.h"
 #include "persistence/RewardScriptableObject.h"
 #include "services/ads/AdSdks.h"
 

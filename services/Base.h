@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Single.h"
-#include "engine/Slots.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Single.h"
+#include "engine/core/Slots.h"
 #include "services/ads/AdNetwork.h"
 
 class Base : public engine::Component {

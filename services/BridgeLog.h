@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "engine/Slots.h"
+#include "engine/core/Slots.h"
 
 namespace com::tarvel {
 

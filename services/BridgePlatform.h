@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Slots.h"
+#include "engine/core/Slots.h"
 
 namespace com::tarvel {
 

@@ -1,6 +1,6 @@
 #include "services/CSVReader.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 std::vector<std::vector<std::string>> CSVReader::ReadCSVData(const std::string& path, int firstLine) {
     auto text = engine::rt().resources().LoadText(path);

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <memory>
 
-#include "engine/Log.h"
-#include "services/TarvelNative.h"
+#include "engine/base/Log.h"
+#include "services/ads/TarvelNative.h"
 
 namespace com::tarvel {
 namespace {

@@ -1,7 +1,7 @@
 #include "services/InitScript.h"
 
-#include "engine/PreferenceStore.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/PreferenceStore.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 #include "services/AudioSystem.h"

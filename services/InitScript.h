@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Slots.h"
+#include "engine/core/Slots.h"
 #include "persistence/GameUser.h"
 
 class InitScript {

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
 #include "persistence/Storage.h"
 #include "services/CSVReader.h"
-#include "services/TarvelNative.h"
+#include "services/ads/TarvelNative.h"
 
 namespace {
 struct Heads {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Slots.h"
+#include "engine/core/Slots.h"
 
 class Localization {
   public:

@@ -1,12 +1,12 @@
 #include "services/RegisterServicesComponents.h"
 
-#include "engine/Tree.h"
-#include "services/AdmobController.h"
-#include "services/AdmobRewardController.h"
-#include "services/AdsInitScript.h"
+#include "engine/core/Tree.h"
 #include "services/Base.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNativeInstance.h"
+#include "services/ads/AdmobController.h"
+#include "services/ads/AdmobRewardController.h"
+#include "services/ads/AdsInitScript.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNativeInstance.h"
 #include "services/sfxCtrl.h"
 
 void RegisterServicesComponents() {

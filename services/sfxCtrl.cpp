@@ -1,7 +1,7 @@
 #include "services/sfxCtrl.h"
 
-#include "engine/Node.h"
-#include "engine/Runtime.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "services/AudioSystem.h"
 
 void sfxCtrl::OnBeforeFirstFrame() {

@@ -1,8 +1,8 @@
 // One playing sound effect: plays its clip before its first frame and removes its node once
 // twice the clip's length of scaled time has passed.
 #pragma once
-#include "engine/Audio.h"
-#include "engine/Component.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Component.h"
 
 class sfxCtrl : public engine::Component {
   public:

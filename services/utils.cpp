@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 double utils::NowSeconds() {
     if (const std::function<double()>& source = clockSource_) return source();

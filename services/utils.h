@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/Random.h"
-#include "engine/Slots.h"
+#include "engine/base/Random.h"
+#include "engine/core/Slots.h"
 
 class utils {
   public:

@@ -1,6 +1,6 @@
 // Runtime options for the game's tests: the game's resources from the source tree.
 #pragma once
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 inline engine::RuntimeOptions TestOptions() {
     engine::RuntimeOptions o;

@@ -11,23 +11,35 @@
 # Fails when there is a wrong-way include or a cycle, unless GRAPH_ONLY is ON.
 #
 # Layers, lowest first. Each may include itself and the layers in its row of the table below.
-#   engine       engine/ without engine/sdl/
-#   engine/sdl   the SDL platform code; only engine/sdl and app may include it
+#   engine/base   plain helpers with no scene: log, maths, random numbers, clock, file replace
+#   engine/store  the preference store (its interface and the SQLite one)
+#   engine/core   the scene core: nodes, components, the tree, the runtime, routines, tweens
+#   engine/ui     the built-in widgets, focus and the scroll view, over the core
+#   engine/sdl    the SDL platform code; only engine/sdl and app may include it
 #   persistence, services (with services/ads/), board (with board/views/), screens, app
 # A header's layer comes from its path ("engine/sdl/X.h" -> engine/sdl, "services/ads/X.h" ->
 # services). Includes whose first folder is not a layer ("AllocCounter.h", "../x.h") are ignored.
 # Only lines that start with '#' count, so "// #include" is skipped; an #include inside a
 # /* block comment */ or an #if 0 would still be read.
+# SOURCES_ALLOWED_<layer> names layers that only its .cpp files may include besides: the tree
+# makes and hit-tests the built-in widgets, but no core header names one.
 cmake_minimum_required(VERSION 3.20)
 
-set(LAYERS engine engine/sdl persistence services board screens app)
+set(LAYERS engine engine/base engine/store engine/core engine/ui engine/sdl persistence services board screens app)
+set(ENGINE engine/base engine/store engine/core engine/ui)
+# "engine" is what lies directly in engine/: nothing does, and nothing may include it.
 set(ALLOWED_engine)
-set(ALLOWED_engine/sdl engine)
-set(ALLOWED_persistence engine)
-set(ALLOWED_services engine persistence)
-set(ALLOWED_board engine persistence services)
-set(ALLOWED_screens engine persistence services board)
-set(ALLOWED_app engine engine/sdl persistence services board screens)
+set(ALLOWED_engine/base)
+set(ALLOWED_engine/store engine/base)
+set(ALLOWED_engine/core engine/base engine/store)
+set(SOURCES_ALLOWED_engine/core engine/ui)
+set(ALLOWED_engine/ui engine/base engine/core)
+set(ALLOWED_engine/sdl ${ENGINE})
+set(ALLOWED_persistence ${ENGINE})
+set(ALLOWED_services ${ENGINE} persistence)
+set(ALLOWED_board ${ENGINE} persistence services)
+set(ALLOWED_screens ${ENGINE} persistence services board)
+set(ALLOWED_app ${ENGINE} engine/sdl persistence services board screens)
 set(SOURCE_EXTENSIONS h cpp)
 
 # cmake reads -D only before -P; one given after the script would be dropped without a word.
@@ -92,6 +104,7 @@ endif()
 # Edges of the include graph: EDGES_<layer> lists the other layers <layer> includes.
 foreach(layer IN LISTS LAYERS)
   set(EDGES_${layer})
+  set(SOURCE_EDGES_${layer})
   set(FILES_${layer} 0)
 endforeach()
 
@@ -134,6 +147,14 @@ foreach(file IN LISTS files)
     if(to STREQUAL from)
       continue()
     endif()
+    # A source's include that only SOURCES_ALLOWED permits is no edge of the layer graph: no
+    # header of the layer carries it upward.
+    if(file MATCHES "\\.cpp$" AND to IN_LIST SOURCES_ALLOWED_${from} AND NOT to IN_LIST ALLOWED_${from})
+      if(NOT to IN_LIST SOURCE_EDGES_${from})
+        list(APPEND SOURCE_EDGES_${from} "${to}")
+      endif()
+      continue()
+    endif()
     if(NOT to IN_LIST EDGES_${from})
       list(APPEND EDGES_${from} "${to}")
     endif()
@@ -174,6 +195,10 @@ foreach(from IN LISTS LAYERS)
     string(APPEND out "\n${from} -> (nothing)")
   else()
     string(APPEND out "\n${from} -> ${targets_text}")
+  endif()
+  if(SOURCE_EDGES_${from})
+    list(JOIN SOURCE_EDGES_${from} " " source_text)
+    string(APPEND out " (and in its sources only: ${source_text})")
   endif()
 endforeach()
 

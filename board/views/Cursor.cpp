@@ -5,10 +5,10 @@
 #include "board/Game.h"
 #include "board/HexBoard.h"
 #include "board/TouchBase.h"
-#include "engine/FocusManager.h"
-#include "engine/FocusScope.h"
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
+#include "engine/ui/FocusManager.h"
+#include "engine/ui/FocusScope.h"
 
 using engine::Input;
 using engine::Key;

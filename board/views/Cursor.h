@@ -5,10 +5,10 @@
 // every rule of the chain is the touch rule. Escape (or the pad's B) while holding cancels the
 // chain by going back to its first tile before letting go, as a finger may.
 #pragma once
-#include "engine/Component.h"
-#include "engine/ComponentRef.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Node.h"
 
 class Game;
 class HexBoard;

@@ -6,7 +6,7 @@
 
 #include "board/Game.h"
 #include "board/Res.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using engine::Vec2;
 using engine::Vec3;

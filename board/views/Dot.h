@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/views/Widget.h"
-#include "engine/Node.h"
-#include "engine/Widgets.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Elements.h"
 
 class Dot : public Widget {
   public:

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "board/views/Widget.h"
-#include "engine/ComponentRef.h"
-#include "engine/Node.h"
-#include "engine/Widgets.h"
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Elements.h"
 
 class Dot;
 

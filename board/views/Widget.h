@@ -3,9 +3,9 @@
 #pragma once
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Handlers.h"
-#include "engine/Math.h"
+#include "engine/base/Handlers.h"
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 // List of per-frame listeners, called in registration order with the frame time in seconds.
 using OnInvokeUpdateList = engine::Handlers<float>;

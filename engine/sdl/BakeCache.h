@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/FontLibrary.h"
 
 namespace engine::sdl {

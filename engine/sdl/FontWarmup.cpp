@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/ReplaceFile.h"
+#include "engine/base/ReplaceFile.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SvgRasteriser.h"
 

@@ -13,12 +13,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/Log.h"
-#include "engine/ProcessMemory.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/SqlitePreferenceStore.h"
-#include "engine/TemplatePrefetch.h"
+#include "engine/base/Log.h"
+#include "engine/base/ProcessMemory.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TemplatePrefetch.h"
 #include "engine/sdl/DataFolderLock.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/FontLibrary.h"
@@ -28,6 +27,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/TreeRenderer.h"
+#include "engine/store/SqlitePreferenceStore.h"
 
 namespace engine::sdl {
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/sdl/AppInfo.h"
-#include "engine/sdl/CommandLine.h"
+#include "engine/sdl/AppOptions.h"
 #include "engine/sdl/FontWarmup.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SpritePrefetch.h"

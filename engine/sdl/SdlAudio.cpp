@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::sdl {
 namespace {

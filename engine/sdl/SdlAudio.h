@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
+#include "engine/core/Audio.h"
 #include "engine/sdl/MixerLibrary.h"
 
 struct Mix_Chunk;

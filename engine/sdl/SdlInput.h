@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 #include "engine/sdl/Viewport.h"
 
 union SDL_Event;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/SvgRasteriser.h"
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/ReplaceFile.h"
+#include "engine/base/ReplaceFile.h"
 #include "engine/sdl/SvgRasteriser.h"
 
 namespace engine::sdl {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Node.h"
-#include "engine/Tree.h"
-#include "engine/Widgets.h"
+#include "engine/core/Node.h"
+#include "engine/core/Tree.h"
+#include "engine/ui/Elements.h"
 
 namespace engine::sdl {
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "engine/sdl/BakeCache.h"
 #include "engine/sdl/DamageGrid.h"
 #include "engine/sdl/FontChain.h"

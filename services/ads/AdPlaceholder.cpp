@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 
 namespace ads {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Handlers.h"
+#include "engine/base/Handlers.h"
+#include "engine/core/Component.h"
 #include "services/ads/AdNetwork.h"
 
 namespace ads {

@@ -1,8 +1,8 @@
 #include "services/ads/AdSdks.h"
 
-#include "engine/Log.h"
-#include "engine/Settings.h"
-#include "engine/Slots.h"
+#include "engine/base/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Slots.h"
 #include "services/ads/NullAdNetwork.h"
 #include "services/ads/NullMobileAdsSdk.h"
 #include "services/ads/NullRemoteSettings.h"

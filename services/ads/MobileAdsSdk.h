@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Handlers.h"
+#include "engine/base/Handlers.h"
 
 namespace ads {
 

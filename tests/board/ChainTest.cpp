@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "BoardFixture.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 using engine::Vec2;
 

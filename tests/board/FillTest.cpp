@@ -5,7 +5,7 @@
 
 #include "BoardFixture.h"
 #include "board/Res.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 using engine::Vec2;
 

@@ -6,7 +6,7 @@
 #include "persistence/Storage.h"
 #include "services/BridgeLog.h"
 #include "services/Localization.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 using engine::Vec2;
 

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "TestOptions.h"
-#include "engine/Runtime.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SqlitePreferenceStore.h"
 #include "persistence/GameUser.h"
 #include "persistence/PersistenceComponents.h"
 #include "persistence/RewardScriptableObject.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 
 using namespace engine;
 

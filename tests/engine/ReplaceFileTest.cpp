@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/ReplaceFile.h"
+#include "engine/base/ReplaceFile.h"
 
 namespace {
 

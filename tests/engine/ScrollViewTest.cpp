@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/ScrollView.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
+#include "engine/ui/ScrollView.h"
 
 using namespace engine;
 

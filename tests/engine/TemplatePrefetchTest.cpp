@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Resources.h"
-#include "engine/TemplatePrefetch.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TemplatePrefetch.h"
 
 namespace {
 

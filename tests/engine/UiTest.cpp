@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/PreferenceStore.h"
+#include "engine/store/PreferenceStore.h"
 
 class CountingStore : public engine::MemoryPreferenceStore {
   public:

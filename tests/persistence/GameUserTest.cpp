@@ -4,8 +4,8 @@
 
 #include "CountingStore.h"
 #include "TestOptions.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 #include "services/InitScript.h"

@@ -2,8 +2,8 @@
 
 #include "TempDir.h"
 #include "TestOptions.h"
-#include "engine/Runtime.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SqlitePreferenceStore.h"
 #include "persistence/PersistenceComponents.h"
 #include "persistence/RewardScriptableObject.h"
 

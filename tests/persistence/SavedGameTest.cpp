@@ -10,8 +10,8 @@
 #include "board/Game.h"
 #include "board/RegisterBoardComponents.h"
 #include "board/views/Dot.h"
-#include "engine/Runtime.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SqlitePreferenceStore.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 #include "screens/GamePanel.h"
@@ -75,11 +75,9 @@ class GameRun {
 
 class SavedGameTest : public ::testing::Test {
   protected:
-
     static nlohmann::json Stored(engine::PreferenceStore& prefs) {
         return nlohmann::json::parse(prefs.GetString("key_useInfo", "null"));
     }
-
 };
 
 TEST_F(SavedGameTest, PausedBoardIsStoredColumnByColumnAndComesBackAfterARestart) {

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "TempDir.h"
-#include "engine/Log.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "TestOptions.h"
-#include "engine/Runtime.h"
-#include "engine/Settings.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "persistence/Storage.h"
 
 namespace {

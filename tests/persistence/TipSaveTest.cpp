@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "TestOptions.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "persistence/Storage.h"

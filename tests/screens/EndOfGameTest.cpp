@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "ScreenFixture.h"
-#include "services/AdsInitScript.h"
+#include "services/ads/AdsInitScript.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ScreenFixture.h"
 #include "board/views/Cursor.h"
-#include "engine/FocusManager.h"
+#include "engine/ui/FocusManager.h"
 
 using engine::Key;
 

@@ -10,9 +10,9 @@
 
 #include "TestOptions.h"
 #include "board/RegisterBoardComponents.h"
-#include "engine/Runtime.h"
-#include "engine/ScrollView.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Elements.h"
+#include "engine/ui/ScrollView.h"
 #include "screens/ListView.h"
 #include "screens/RegisterScreensComponents.h"
 

@@ -3,8 +3,8 @@
 #include "persistence/Storage.h"
 #include "screens/InheritClickEventTrigger.h"
 #include "screens/LoadingPanel.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNativeInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
 
 namespace {

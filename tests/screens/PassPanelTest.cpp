@@ -2,7 +2,7 @@
 // the count-up, what follows it, and the buttons.
 #include "ScreenFixture.h"
 #include "screens/SettingPanel.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "ScreenFixture.h"
 #include "screens/RatePanel.h"
 #include "services/BridgeLog.h"
-#include "services/TarvelAds.h"
-#include "services/TarvelAdsInstance.h"
+#include "services/ads/TarvelAds.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "screens/TopPanel.h"
 #include "services/Base.h"
 #include "services/BridgeLog.h"
-#include "services/TarvelAds.h"
+#include "services/ads/TarvelAds.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "engine/SqlitePreferenceStore.h"
-#include "engine/sdl/CommandLine.h"
+#include "app/CommandLine.h"
+#include "engine/store/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/GameInfo.h"
-#include "engine/sdl/CommandLine.h"
 #include "sdl/SdlTestSupport.h"
 
 namespace {

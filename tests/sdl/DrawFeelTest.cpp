@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "TestOptions.h"
-#include "engine/Widgets.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/TreeRenderer.h"
+#include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
 
 using engine::Color;

@@ -11,7 +11,7 @@
 #include "board/Game.h"
 #include "board/views/Cursor.h"
 #include "board/views/Dot.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlInput.h"
 #include "persistence/GameUser.h"

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/Widgets.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
 
 namespace {

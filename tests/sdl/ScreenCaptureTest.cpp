@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "TestOptions.h"
-#include "engine/Widgets.h"
 #include "engine/sdl/ScreenCapture.h"
+#include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/GameInfo.h"
 #include "board/Game.h"
 #include "board/views/Dot.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "persistence/GameUser.h"
 #include "screens/GamePanel.h"

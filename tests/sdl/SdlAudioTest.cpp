@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/SdlAudio.h"
 #include "sdl/SdlTestSupport.h"
 

@@ -9,11 +9,11 @@
 #include <random>
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/TreeRenderer.h"
+#include "engine/ui/Elements.h"
 
 namespace sdltest {
 

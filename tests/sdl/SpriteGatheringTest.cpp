@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/SpriteCache.h"
 #include "sdl/SdlTestSupport.h"
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "app/GameInfo.h"
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
 #include "sdl/WindowSession.h"
 

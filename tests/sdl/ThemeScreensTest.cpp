@@ -13,7 +13,7 @@
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "board/Game.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "persistence/GameUser.h"
 #include "screens/GamePanel.h"

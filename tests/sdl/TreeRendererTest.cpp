@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestOptions.h"
-#include "engine/Log.h"
-#include "engine/Widgets.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
 
 using engine::Color;

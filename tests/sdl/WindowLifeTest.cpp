@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "app/GameInfo.h"
-#include "engine/Runtime.h"
-#include "engine/Widgets.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
 #include "sdl/WindowSession.h"
 

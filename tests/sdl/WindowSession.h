@@ -9,7 +9,7 @@
 
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 #include "engine/sdl/SdlApp.h"
 
 namespace sdltest {

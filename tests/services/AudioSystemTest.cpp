@@ -6,7 +6,7 @@
 
 #include "ServicesTestSupport.h"
 #include "TestOptions.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "services/sfxCtrl.h"
 
 namespace fs = std::filesystem;

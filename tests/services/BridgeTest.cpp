@@ -7,8 +7,8 @@
 #include "TestOptions.h"
 #include "services/DesktopBridgePlatform.h"
 #include "services/NullBridgePlatform.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNativeInstance.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNativeInstance.h"
 
 using com::tarvel::BridgeLog;
 using com::tarvel::DesktopBridgePlatform;

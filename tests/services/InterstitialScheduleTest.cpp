@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ServicesTestSupport.h"
-#include "engine/Log.h"
-#include "services/AdData.h"
-#include "services/TarvelAdsInstance.h"
+#include "engine/base/Log.h"
+#include "services/ads/AdData.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 using com::tarvel::BridgeLog;
 using com::tarvel::TarvelAds;

@@ -12,7 +12,7 @@
 
 #include "ServicesTestSupport.h"
 #include "TestOptions.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "services/CSVReader.h"
 #include "services/DesktopBridgePlatform.h"
 

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "TestOptions.h"
-#include "engine/Runtime.h"
-#include "engine/Settings.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "persistence/Storage.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"
@@ -20,9 +20,9 @@
 #include "services/BridgePlatform.h"
 #include "services/InitScript.h"
 #include "services/Localization.h"
-#include "services/TarvelAds.h"
-#include "services/TarvelNative.h"
 #include "services/ads/AdSdks.h"
+#include "services/ads/TarvelAds.h"
+#include "services/ads/TarvelNative.h"
 #include "services/utils.h"
 
 // A bridge side whose answers the test decides.

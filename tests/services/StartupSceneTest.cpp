@@ -7,13 +7,13 @@
 #include "persistence/PersistenceComponents.h"
 #include "screens/RegisterScreensComponents.h"
 #include "screens/UIManager.h"
-#include "services/AdmobController.h"
-#include "services/AdmobRewardController.h"
-#include "services/AdsInitScript.h"
 #include "services/DesktopBridgePlatform.h"
 #include "services/RegisterServicesComponents.h"
-#include "services/TarvelAdsInstance.h"
-#include "services/TarvelNativeInstance.h"
+#include "services/ads/AdmobController.h"
+#include "services/ads/AdmobRewardController.h"
+#include "services/ads/AdsInitScript.h"
+#include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNativeInstance.h"
 
 // What a desktop start does: the locale set, the main scene (which holds the services), and two
 // seconds of frames.

@@ -5,6 +5,7 @@
 #   clean/     every include goes down (or is ignored): passes
 #   sideways/  persistence includes engine/sdl: fails, with no cycle
 #   cycle/     board and screens include each other: fails, passes with GRAPH_ONLY=ON
+#   core-header/  a core header includes a widget header: fails (only core sources may)
 cmake_minimum_required(VERSION 3.20)
 
 set(here "${CMAKE_CURRENT_LIST_DIR}")
@@ -47,10 +48,12 @@ function(expect name root outcome)
 endfunction()
 
 expect(clean "${here}/clean" PASS LINES
-       "engine -> (nothing)"
-       "engine/sdl -> engine"
+       "engine -> (no files)"
+       "engine/core -> (nothing) (and in its sources only: engine/ui)"
+       "engine/ui -> engine/core"
+       "engine/sdl -> engine/core"
        "persistence -> (no files)"
-       "board -> engine"
+       "board -> engine/core"
        "screens -> (no files)"
        "app -> engine/sdl board"
        "no cycle"
@@ -71,6 +74,13 @@ expect(cycle "${here}/cycle" FAIL LINES
        "board/Game.h:2: board includes screens/Panel.h (screens), which is above it"
        "1 wrong-way include"
        "the libraries are not layered one way: 1 wrong-way include, an include cycle among board screens")
+
+# A core header that names a widget carries the widgets into everything above the core.
+expect(core-header "${here}/core-header" FAIL LINES
+       "engine/core -> engine/ui"
+       "cycle: engine/core -> engine/ui -> engine/core"
+       "engine/core/Runtime.h:2: engine/core includes engine/ui/Button.h (engine/ui), which is above it"
+       "1 wrong-way include")
 
 expect(cycle-graph-only "${here}/cycle" PASS ARGS -DGRAPH_ONLY=ON LINES
        "cycle: board -> screens -> board"

@@ -4,5 +4,5 @@
 
 #include "../Game.h"
 #include "AllocCounter.h"
-  #  include "engine/Node.h"
+  #  include "engine/core/Node.h"
 // #include "screens/Panel.h"

@@ -1,1 +1,1 @@
-#include "engine/Node.h"
+#include "engine/core/Node.h"

@@ -1,0 +1,30 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Tree.h"
+
+namespace engine {
+
+Tree& Component::tree() const { return node_->tree(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (node_) node_->tree().ComponentEnabledChanged(this);
+}
+
+void Component::StartRoutine(std::string_view name, Routine routine) {
+    tree().StartRoutine(this, name, std::move(routine));
+}
+void Component::StopRoutine(std::string_view name) { tree().StopRoutine(this, name); }
+void Component::StopAllRoutines() { tree().StopAllRoutines(this); }
+bool Component::IsRoutineRunning(std::string_view name) const { return tree().IsRoutineRunning(this, name); }
+
+void Component::Invoke(std::string_view name, float delaySeconds, std::function<void()> fn) {
+    tree().Invoke(this, name, delaySeconds, std::move(fn));
+}
+void Component::CancelInvoke(std::string_view name) { tree().CancelInvoke(this, name); }
+void Component::CancelAllInvokes() { tree().CancelAllInvokes(this); }
+bool Component::IsInvoking(std::string_view name) const { return tree().IsInvoking(this, name); }
+
+}  // namespace engine

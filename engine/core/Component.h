@@ -1,0 +1,77 @@
+// Base of everything attached to a node. Lifecycle handlers are called by the tree:
+// OnCreate (once) -> OnShow -> OnBeforeFirstFrame (once, before the first frame) -> OnFrame ...
+// -> OnHide -> OnDestroy. OnApplicationPause(true/false) when the app goes away and back.
+#pragma once
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Node;
+class Tree;
+
+class Component {
+  public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node& node() const { return *node_; }
+    Tree& tree() const;
+
+    // Reads the component's settings from a template or scene ("components" entry). Called before
+    // OnCreate; unknown keys are ignored.
+    virtual void Load(const nlohmann::json& /*data*/) {}
+
+    // Lifecycle, all optional.
+    virtual void OnCreate() {}
+    virtual void OnShow() {}
+    virtual void OnBeforeFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnHide() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Whether this component takes pointer input (buttons, pictures marked as targets).
+    virtual bool IsPointerTarget() const { return false; }
+
+    // Components that never need OnFrame can say so to stay off the frame list.
+    virtual bool WantsFrame() const { return true; }
+
+    // Enabled flag of the component itself; shown = enabled and node active in hierarchy.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool IsShown() const { return shown_; }
+
+    // Waiting routines owned by this component, by name. Starting a running name stops the earlier
+    // one. They stop when the component is hidden or destroyed.
+    void StartRoutine(std::string_view name, Routine routine);
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+    bool IsRoutineRunning(std::string_view name) const;
+
+    // Delayed calls by name on scaled time. Hiding does not cancel them; destroying does.
+    void Invoke(std::string_view name, float delaySeconds, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelAllInvokes();
+    bool IsInvoking(std::string_view name) const;
+
+  private:
+    friend class Node;
+    friend class Tree;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool shown_ = false;
+    bool started_ = false;
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool startQueued_ = false;  // in the tree's start list, at most once
+    int frameSlot_ = -1;        // index in the tree's frame list, -1 when not in it
+};
+
+}  // namespace engine

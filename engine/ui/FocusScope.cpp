@@ -1,0 +1,14 @@
+#include "engine/ui/FocusScope.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+void FocusScope::Load(const nlohmann::json& d) {
+    firstFocus = d.value("firstFocus", firstFocus);
+    modal = d.value("modal", modal);
+    autoFocus = d.value("autoFocus", autoFocus);
+    arrows = d.value("arrows", arrows);
+}
+
+}  // namespace engine
