@@ -17,7 +17,8 @@ struct Viewport {
         Viewport v;
         v.canvas = canvas;
         if (outW <= 0 || outH <= 0 || canvas.x <= 0 || canvas.y <= 0) return v;
-        float s = std::min(outW / canvas.x, outH / canvas.y);
+        // Output sizes are far below 2^24, so they are exact as floats.
+        float s = std::min(static_cast<float>(outW) / canvas.x, static_cast<float>(outH) / canvas.y);
         v.w = std::max(1, static_cast<int>(std::lround(canvas.x * s)));
         v.h = std::max(1, static_cast<int>(std::lround(canvas.y * s)));
         v.x = (outW - v.w) / 2;
@@ -26,9 +27,11 @@ struct Viewport {
         return v;
     }
     // Canvas units (origin bottom-left, y up) to output pixels (origin top-left, y down).
-    Vec2 ToPixels(Vec2 c) const { return {x + c.x * scale, y + (canvas.y - c.y) * scale}; }
+    Vec2 ToPixels(Vec2 c) const {
+        return {static_cast<float>(x) + c.x * scale, static_cast<float>(y) + (canvas.y - c.y) * scale};
+    }
     // Output pixels to the game's screen pixels (origin at the viewport's bottom-left, y up).
-    Vec2 ToScreen(Vec2 px) const { return {px.x - x, (y + h) - px.y}; }
+    Vec2 ToScreen(Vec2 px) const { return {px.x - static_cast<float>(x), static_cast<float>(y + h) - px.y}; }
 };
 
 }  // namespace engine::sdl
