@@ -11,6 +11,11 @@ namespace {
 constexpr float kGrid = 16;  // corners of a turned quad on a 1/16 pixel grid
 
 int ToGrid(float v) { return static_cast<int>(std::lround(v * kGrid)); }
+// Grid values are a texture's size times 16 at most: exact as floats.
+float FromGrid(int g) { return static_cast<float>(g) / kGrid; }
+
+// ARGB8888 bytes of a w by h texture; both sides are positive, SDL made or checked them.
+size_t TextureBytes(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
 
 }  // namespace
 
@@ -33,7 +38,7 @@ void BakeCache::NextFrame() {
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (it->second.lastUsed < frame_ - 1) {
             SDL_DestroyTexture(it->second.baked.texture);
-            bytes_ -= static_cast<size_t>(it->second.baked.w) * it->second.baked.h * 4;
+            bytes_ -= TextureBytes(it->second.baked.w, it->second.baked.h);
             it = copies_.erase(it);
         } else {
             ++it;
@@ -75,7 +80,7 @@ SDL_Rect BakeCache::Core(SDL_Texture* source) {
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
         SDL_RenderCopy(renderer_, source, nullptr, nullptr);
-        px.resize(static_cast<size_t>(w) * h);
+        px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0)
             px.clear();
         SDL_SetRenderTarget(renderer_, previous);
@@ -85,9 +90,10 @@ SDL_Rect BakeCache::Core(SDL_Texture* source) {
     // Each row's opaque run through the middle column; then the rows from y0 to y1 whose runs
     // overlap most widely, over every y0 and y1.
     const int mid = w / 2;
-    std::vector<int> left(h, 0), right(h, 0);  // right: one past; equal: no run
-    for (int y = 0; y < h; ++y) {
-        const Uint32* row = px.data() + static_cast<size_t>(y) * w;
+    const size_t rows = static_cast<size_t>(h), stride = static_cast<size_t>(w);
+    std::vector<int> left(rows, 0), right(rows, 0);  // right: one past; equal: no run
+    for (size_t y = 0; y < rows; ++y) {
+        const Uint32* row = px.data() + y * stride;
         if ((row[mid] >> 24) != 0xFF) continue;
         int l = mid, r = mid + 1;
         while (l > 0 && (row[l - 1] >> 24) == 0xFF) --l;
@@ -96,13 +102,14 @@ SDL_Rect BakeCache::Core(SDL_Texture* source) {
         right[y] = r;
     }
     SDL_Rect best{};
-    for (int y0 = 0; y0 < h; ++y0) {
+    for (size_t y0 = 0; y0 < rows; ++y0) {
         int l = left[y0], r = right[y0];
-        for (int y1 = y0; y1 < h && r > l; ++y1) {
+        for (size_t y1 = y0; y1 < rows && r > l; ++y1) {
             l = std::max(l, left[y1]);
             r = std::min(r, right[y1]);
-            if (r > l && (r - l) * (y1 - y0 + 1) > best.w * best.h)
-                best = SDL_Rect{l, y0, r - l, y1 - y0 + 1};
+            // Rows below h, which is an int.
+            const int top = static_cast<int>(y0), height = static_cast<int>(y1 - y0 + 1);
+            if (r > l && (r - l) * height > best.w * best.h) best = SDL_Rect{l, top, r - l, height};
         }
     }
     // Too small a part to be worth four more copies.
@@ -144,7 +151,7 @@ SDL_Texture* BakeCache::Tinted(SDL_Texture* source, uint32_t rgb) {
 void BakeCache::Snap(Vec2& tl, Vec2& tr, Vec2& br, Vec2& bl) {
     const Vec2 whole{std::round(tl.x), std::round(tl.y)};
     auto onGrid = [&](Vec2 p) {
-        return Vec2{whole.x + ToGrid(p.x - tl.x) / kGrid, whole.y + ToGrid(p.y - tl.y) / kGrid};
+        return Vec2{whole.x + FromGrid(ToGrid(p.x - tl.x)), whole.y + FromGrid(ToGrid(p.y - tl.y))};
     };
     tr = onGrid(tr);
     br = onGrid(br);
@@ -172,8 +179,8 @@ BakeCache::Baked BakeCache::Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, V
     if (!Ready(key)) return {};
     // The box of whole pixels around the corners, from tl.
     const auto& s = key.shape;
-    const float xs[4] = {0, s[0] / kGrid, s[2] / kGrid, s[4] / kGrid};
-    const float ys[4] = {0, s[1] / kGrid, s[3] / kGrid, s[5] / kGrid};
+    const float xs[4] = {0, FromGrid(s[0]), FromGrid(s[2]), FromGrid(s[4])};
+    const float ys[4] = {0, FromGrid(s[1]), FromGrid(s[3]), FromGrid(s[5])};
     const int x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
     const int y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
     const int x1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
@@ -208,7 +215,9 @@ SDL_Texture* BakeCache::Make(const Key& key, SDL_Texture* source, int w, int h, 
     } else {
         const auto& s = key.shape;
         const SDL_Color c{r, g, b, 255};
-        auto at = [&](int i) { return SDL_FPoint{offset.x + s[i] / kGrid, offset.y + s[i + 1] / kGrid}; };
+        auto at = [&](size_t i) {
+            return SDL_FPoint{offset.x + FromGrid(s[i]), offset.y + FromGrid(s[i + 1])};
+        };
         SDL_Vertex v[4] = {
             {{offset.x, offset.y}, c, {0, 0}},
             {at(0), c, {1, 0}},
@@ -220,7 +229,7 @@ SDL_Texture* BakeCache::Make(const Key& key, SDL_Texture* source, int w, int h, 
     }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    bytes_ += static_cast<size_t>(w) * h * 4;
+    bytes_ += TextureBytes(w, h);
     return t;
 }
 
