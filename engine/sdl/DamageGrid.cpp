@@ -11,6 +11,11 @@ uint64_t Mix(uint64_t cell, uint64_t digest) {
     return x ^ (x >> 29);
 }
 
+// A cell's place in row order; cells lie on the grid, so x, y and cols are never negative.
+size_t CellIndex(int x, int y, int cols) {
+    return static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x);
+}
+
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u;
     SDL_UnionRect(&a, &b, &u);
@@ -49,7 +54,7 @@ void DamageGrid::Add(const SDL_Rect& box, uint64_t digest, bool whole) {
     const int cols = Cols();
     for (int y = c.y; y < c.y + c.h; ++y)
         for (int x = c.x; x < c.x + c.w; ++x) {
-            uint64_t& cell = cur_[static_cast<size_t>(y) * cols + x];
+            uint64_t& cell = cur_[CellIndex(x, y, cols)];
             cell = Mix(cell, digest);
         }
     if (whole) wholes_.push_back(c);
@@ -71,12 +76,12 @@ bool DamageGrid::Finish(std::vector<SDL_Rect>& rects) {
             std::vector<SDL_Rect>& open = rects;
             for (int y = 0; y < rows; ++y) {
                 for (int x = 0; x < cols;) {
-                    if (!dirty_[static_cast<size_t>(y) * cols + x]) {
+                    if (!dirty_[CellIndex(x, y, cols)]) {
                         ++x;
                         continue;
                     }
                     int end = x;
-                    while (end < cols && dirty_[static_cast<size_t>(y) * cols + end]) ++end;
+                    while (end < cols && dirty_[CellIndex(end, y, cols)]) ++end;
                     auto above = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& r) {
                         return r.x == x && r.w == end - x && r.y + r.h == y;
                     });

@@ -104,13 +104,13 @@ int SdlInput::StickDirection(float x, float y) {
 }
 
 Vec2 PointerMapping::FromWindow(float x, float y) const {
-    float sx = windowW > 0 ? static_cast<float>(outputW) / windowW : 1.0f;
-    float sy = windowH > 0 ? static_cast<float>(outputH) / windowH : 1.0f;
+    float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1.0f;
+    float sy = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1.0f;
     return viewport.ToScreen({x * sx, y * sy});
 }
 
 Vec2 PointerMapping::FromNormalised(float x, float y) const {
-    return viewport.ToScreen({x * outputW, y * outputH});
+    return viewport.ToScreen({x * static_cast<float>(outputW), y * static_cast<float>(outputH)});
 }
 
 int64_t SdlInput::TouchIdFor(int64_t sdlFinger) {

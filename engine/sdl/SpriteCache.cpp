@@ -244,8 +244,9 @@ void SpriteCache::KeepUnseenWithinBudget() {
             for (auto& [size, sized] : s.sizes) {
                 if (frame_ - sized.lastUsed > 1) {
                     size_t b =
-                        bytesOf(sized.image) +
-                        (sized.pixels ? static_cast<size_t>(sized.pixels->pitch) * sized.pixels->h : 0);
+                        bytesOf(sized.image) + (sized.pixels ? static_cast<size_t>(sized.pixels->pitch) *
+                                                                   static_cast<size_t>(sized.pixels->h)
+                                                             : 0);
                     for (auto& [rgb, t] : sized.tints) b += bytesOf(t.image);
                     visit(Unseen{sized.lastUsed, b, &s, size, kWhite});
                     continue;

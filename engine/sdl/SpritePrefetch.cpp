@@ -80,7 +80,9 @@ SDL_Surface* ReadPixels(const fs::path& file, const PixelHeader& expected) {
         s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.w), static_cast<int>(h.h), 32,
                                            SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; s && y < s->h; ++y)
-        if (!ReadAll(fd, static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, rowBytes)) {
+        if (!ReadAll(fd,
+                     static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+                     rowBytes)) {
             SDL_FreeSurface(s);
             s = nullptr;
         }
@@ -94,7 +96,9 @@ void WritePixels(const fs::path& file, const PixelHeader& header, SDL_Surface* s
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
     bytes.reserve(sizeof header + rowBytes * static_cast<size_t>(s->h));
     for (int y = 0; y < s->h; ++y)
-        bytes.append(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, rowBytes);
+        bytes.append(
+            static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+            rowBytes);
     ReplaceFile(file, bytes);
 }
 
@@ -227,9 +231,11 @@ bool SpritePrefetch::Write(const fs::path& file, const std::vector<Entry>& entri
 fs::path SpritePrefetch::PixelFile(const fs::path& pixelFolder, const Entry& e) {
     // Every byte of the name that is not a letter, a digit, '-' or '_' as %XX: one name, one file.
     std::string name;
-    for (unsigned char c : e.name) {
+    for (char ch : e.name) {
+        // The byte's value: isalnum takes no negative char, and %02X prints 00..FF.
+        const auto c = static_cast<unsigned char>(ch);
         if (std::isalnum(c) || c == '-' || c == '_') {
-            name += static_cast<char>(c);
+            name += ch;
         } else {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", c);

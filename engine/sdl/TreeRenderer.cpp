@@ -289,12 +289,14 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
         std::max(1, static_cast<int>(std::lround(std::min(label.minFontSize, label.fontSize) * vp_.scale)));
     TextCache::Setting set = texts_.Layout(label.text, restPx, label.bold, boxW, boxH, label.wrap, floorPx);
     const float fitted = static_cast<float>(set.pixelSize) / static_cast<float>(restPx);
-    const int drawPx = set.pixelSize == restPx ? px : std::max(1, static_cast<int>(std::lround(px * fitted)));
+    const int drawPx = set.pixelSize == restPx
+                           ? px
+                           : std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * fitted)));
     TextCache::Text text = texts_.Get(set.text, drawPx, label.bold, ToLineAlign(label.align));
     if (!text.texture) return;
     float perPixel =
         label.fontSize * fitted / static_cast<float>(text.pixelSize);  // local units per texture pixel
-    float w = text.w * perPixel, h = text.h * perPixel;
+    float w = static_cast<float>(text.w) * perPixel, h = static_cast<float>(text.h) * perPixel;
     bool shrunk = false;
     if (!set.fits && size.x > 0 && w > size.x) {
         // Larger than its box even at the smallest size allowed: the game's texts never get here
@@ -323,13 +325,15 @@ void TreeRenderer::DrawBackdrop(const Picture& pic, Quad q, Color color) {
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW < 1 || outH < 1) return;
     // Grown about its centre, keeping its proportions, until it covers the whole output.
-    const float cx = q.x + q.w * 0.5f, cy = q.y + q.h * 0.5f;
-    const float grow = std::max({1.0f, 2 * std::max(cx, outW - cx) / static_cast<float>(q.w),
-                                 2 * std::max(cy, outH - cy) / static_cast<float>(q.h)});
-    q.w = static_cast<int>(std::ceil(q.w * grow));
-    q.h = static_cast<int>(std::ceil(q.h * grow));
-    q.x = static_cast<int>(std::floor(cx - q.w * 0.5f));
-    q.y = static_cast<int>(std::floor(cy - q.h * 0.5f));
+    // Output pixels, far below 2^24: exact as floats.
+    const auto asFloat = [](int v) { return static_cast<float>(v); };
+    const float cx = asFloat(q.x) + asFloat(q.w) * 0.5f, cy = asFloat(q.y) + asFloat(q.h) * 0.5f;
+    const float grow = std::max({1.0f, 2 * std::max(cx, asFloat(outW) - cx) / asFloat(q.w),
+                                 2 * std::max(cy, asFloat(outH) - cy) / asFloat(q.h)});
+    q.w = static_cast<int>(std::ceil(asFloat(q.w) * grow));
+    q.h = static_cast<int>(std::ceil(asFloat(q.h) * grow));
+    q.x = static_cast<int>(std::floor(cx - asFloat(q.w) * 0.5f));
+    q.y = static_cast<int>(std::floor(cy - asFloat(q.h) * 0.5f));
     SetClip(nullptr);
     // The first thing drawn, and opaque: it hides whatever was under it, so the frame needs no clear.
     const bool first = quads_ == 0;
