@@ -1,6 +1,30 @@
-# kolvina_warnings(TARGET): the warnings every target of ours is built with.
+# The folders of the game itself: their targets (the libraries and the program) are what ships.
+# Tests, benchmarks, fuzz targets and packaging's build tool are made elsewhere.
+set(KOLVINA_PRODUCTION_FOLDERS engine persistence services board screens app)
+# Of those, the folders whose targets also warn on conversions that may change a value or its sign.
+# Only the engine builds clean so far; once the game's folders do, this is
+# set(KOLVINA_CONVERSION_FOLDERS ${KOLVINA_PRODUCTION_FOLDERS}). Given on the command line
+# (-DKOLVINA_CONVERSION_FOLDERS="engine;board"), it tries a folder first.
+if(NOT DEFINED KOLVINA_CONVERSION_FOLDERS)
+  set(KOLVINA_CONVERSION_FOLDERS engine)
+endif()
+
+# kolvina_conversion_warnings(TARGET): -Wconversion -Wsign-conversion on the target's own sources.
+# Private, so a test or a benchmark including its headers is not held to them.
+function(kolvina_conversion_warnings target)
+  target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
+endfunction()
+
+# kolvina_warnings(TARGET): the warnings every target of ours is built with, and the conversion
+# warnings too for a target made in a production folder listed in KOLVINA_CONVERSION_FOLDERS. What
+# counts is the top folder it is made in: tests/engine/ is the tests', not the engine's.
 function(kolvina_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" top "${folder}")
+  if(top IN_LIST KOLVINA_PRODUCTION_FOLDERS AND top IN_LIST KOLVINA_CONVERSION_FOLDERS)
+    kolvina_conversion_warnings(${target})
+  endif()
   if(KOLVINA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
