@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
 #include "engine/core/Tree.h"
 
 namespace engine {
@@ -26,5 +27,18 @@ void Component::Invoke(std::string_view name, float delaySeconds, std::function<
 void Component::CancelInvoke(std::string_view name) { tree().CancelInvoke(this, name); }
 void Component::CancelAllInvokes() { tree().CancelAllInvokes(this); }
 bool Component::IsInvoking(std::string_view name) const { return tree().IsInvoking(this, name); }
+
+void Component::AddPart(PartBase* part) {
+    part->next_ = parts_;
+    parts_ = part;
+}
+
+void Component::ReadPartPaths(const nlohmann::json& data) {
+    for (PartBase* p = parts_; p; p = p->next_) p->ReadPath(data);
+}
+
+void Component::ResolveParts() {
+    for (PartBase* p = parts_; p; p = p->next_) p->Resolve(*node_);
+}
 
 }  // namespace engine

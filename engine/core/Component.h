@@ -12,6 +12,7 @@
 namespace engine {
 
 class Node;
+class PartBase;
 class Tree;
 
 class Component {
@@ -63,8 +64,16 @@ class Component {
 
   private:
     friend class Node;
+    friend class PartBase;
     friend class Tree;
+    // Scene parts (engine/core/Part.h) enter the list as they are constructed; the tree reads
+    // their paths after Load and looks them up before OnCreate.
+    void AddPart(PartBase* part);
+    void ReadPartPaths(const nlohmann::json& data);
+    void ResolveParts();
+
     Node* node_ = nullptr;
+    PartBase* parts_ = nullptr;
     bool enabled_ = true;
     bool shown_ = false;
     bool started_ = false;

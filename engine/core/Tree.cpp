@@ -73,6 +73,7 @@ Node* Tree::CreateNode(std::string name, Node* parent) {
 void Tree::OnAttached(Component* c) {
     if (building_) return;  // InstantiateJson runs the handlers once the tree is complete
     c->created_ = true;
+    c->ResolveParts();  // by their default paths: a component attached by hand has no scene data
     c->OnCreate();
     if (c->node_->activeInHierarchy_ && c->enabled_ && !c->shown_ && !c->destroyed_) Show(c);
 }

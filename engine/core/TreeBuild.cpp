@@ -72,6 +72,7 @@ Node* Tree::InstantiateJson(const nlohmann::json& data, Node* parent) {
     // Everything exists now, so OnCreate may look anything up.
     for (Component* c : created) {
         c->created_ = true;
+        c->ResolveParts();
         c->OnCreate();
     }
     ApplyActivation(*top);
@@ -127,6 +128,7 @@ Node* Tree::Build(const nlohmann::json& data, Node* parent, std::vector<Componen
             }
             auto c = it->second();
             c->Load(cd);
+            c->ReadPartPaths(cd);
             c->enabled_ = cd.value("enabled", true);
             Component* raw = c.get();
             n->Attach(std::move(c));
