@@ -1,6 +1,5 @@
 #include "screens/BasePanel.h"
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/ui/Elements.h"
@@ -9,18 +8,6 @@
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/Localization.h"
-
-void BasePanel::Load(const nlohmann::json& data) {
-    if (data.contains("switchAnim")) {
-        switchAnimPath_ = data.at("switchAnim").get<std::string>();
-        hasSwitchAnimPath_ = true;
-    }
-}
-
-void BasePanel::OnCreate() {
-    // "" names the panel's own node.
-    if (hasSwitchAnimPath_) switchAnim = switchAnimPath_.empty() ? &node() : node().Find(switchAnimPath_);
-}
 
 void BasePanel::OnShow() {
     isEnd = false;
@@ -128,10 +115,16 @@ engine::Routine BasePanel::OnNextScene() {
     LoadingPanel::NextScene(nextScene);
 }
 
+void BasePanel::BindButton(engine::Button* button, std::function<void()> fn) {
+    if (button) buttonSubs_.push_back(button->onClick.Add(std::move(fn)));
+}
+
+void BasePanel::BindButton(engine::Node* n, std::function<void()> fn) {
+    BindButton(n ? n->GetComponent<engine::Button>() : nullptr, std::move(fn));
+}
+
 void BasePanel::BindButton(const std::string& path, std::function<void()> fn) {
-    engine::Node* n = node().Find(path);
-    if (!n) return;
-    if (auto* b = n->GetComponent<engine::Button>()) buttonSubs_.push_back(b->onClick.Add(std::move(fn)));
+    BindButton(node().Find(path), std::move(fn));
 }
 
 void BasePanel::AddBackKey(std::function<void()> fn) {

@@ -10,22 +10,23 @@
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
+#include "engine/ui/Elements.h"
 
 // A panel's no-argument action.
 using Function = std::function<void()>;
 
 class BasePanel : public engine::Component {
   public:
-    bool isEnd = false;          // leaving or locked: the panel's buttons do nothing
-    engine::NodeRef switchAnim;  // node with the in/out animation controller, may be absent
-    engine::NodeRef nextGO;      // shown when a deferred panel switch completes
-    Function nextFunction;       // run when a deferred action completes
-    std::string nextScene;       // loaded when a deferred scene switch completes
+    bool isEnd = false;  // leaving or locked: the panel's buttons do nothing
+    // Node with the in/out animation controller, absent unless the scene names it ("" = the panel).
+    engine::Part<engine::Node> switchAnim{this, "switchAnim", engine::kNoPath};
+    engine::NodeRef nextGO;  // shown when a deferred panel switch completes
+    Function nextFunction;   // run when a deferred action completes
+    std::string nextScene;   // loaded when a deferred scene switch completes
     // Seconds between a scene-switch request and the start of the out-animation.
     static constexpr float outBtnWaitTime = 0.16f;
 
-    void Load(const nlohmann::json& data) override;
-    void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
 
@@ -49,8 +50,10 @@ class BasePanel : public engine::Component {
     int PANEL_IN = 0;
     int PANEL_OUT = 1;
 
-    // Subscribes fn to a button below the panel's node (path relative to it); kept for the
-    // panel's lifetime. A missing button is skipped.
+    // Subscribes fn to a button, kept for the panel's lifetime. A missing button is skipped.
+    void BindButton(engine::Button* button, std::function<void()> fn);
+    // The same for the button on a node, or on the node at a path below the panel's node.
+    void BindButton(engine::Node* n, std::function<void()> fn);
     void BindButton(const std::string& path, std::function<void()> fn);
     // Back-key handler, added when shown and removed when hidden by the panel itself.
     void AddBackKey(std::function<void()> fn);
@@ -69,8 +72,6 @@ class BasePanel : public engine::Component {
     engine::Routine OnNextPanel();
     engine::Routine OnNextFunction();
     engine::Routine OnNextScene();
-    std::string switchAnimPath_;
-    bool hasSwitchAnimPath_ = false;
     std::vector<engine::Subscription> buttonSubs_;
     engine::Subscription backKeySub_;
 };

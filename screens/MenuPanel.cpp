@@ -1,7 +1,5 @@
 #include "screens/MenuPanel.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
@@ -20,31 +18,14 @@
 using com::tarvel::TarvelAds;
 using com::tarvel::TarvelNative;
 
-void MenuPanel::Load(const nlohmann::json& data) {
-    BasePanel::Load(data);
-    spTheme1Path_ = data.value("spTheme1", spTheme1Path_);
-    commonLogoPath_ = data.value("commonLogo", commonLogoPath_);
-    soundOnPath_ = data.value("soundOn", soundOnPath_);
-    soundOffPath_ = data.value("soundOff", soundOffPath_);
-    rateGoPath_ = data.value("rateGo", rateGoPath_);
-    startBtnPath_ = data.value("startBtn", startBtnPath_);
-    settingBtnPath_ = data.value("settingBtn", settingBtnPath_);
-}
-
 void MenuPanel::OnCreate() {
-    BasePanel::OnCreate();
     instance.Register(this);
-    spTheme1 = node().Find(spTheme1Path_);
-    commonLogo = node().Find(commonLogoPath_);
-    soundOn = node().Find(soundOnPath_);
-    soundOff = node().Find(soundOffPath_);
-    rateGo = node().Find(rateGoPath_);
-    BindButton(startBtnPath_, [this] { OnStart(); });
-    BindButton(settingBtnPath_, [this] { OnSetting(); });
-    BindButton(rateGoPath_, [this] { OnRate(); });
+    BindButton(startBtn_, [this] { OnStart(); });
+    BindButton(settingBtn_, [this] { OnSetting(); });
+    BindButton(rateGo, [this] { OnRate(); });
     // The button shown while sound is on turns it off, and the other way round.
-    BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
-    BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
+    BindButton(soundOn, [this] { OnSoundSwitch(false); });
+    BindButton(soundOff, [this] { OnSoundSwitch(true); });
     OnClipEnd("OnAnimInAfter", [this] { OnAnimInAfter(); });
 }
 

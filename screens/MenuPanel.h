@@ -14,12 +14,11 @@ class MenuPanel : public BasePanel {
   public:
     static inline engine::Single<MenuPanel> instance;
 
-    // Scene parts (paths below the menu's node).
-    engine::NodeRef spTheme1;    // the festive logo
-    engine::NodeRef commonLogo;  // the normal logo
-    engine::NodeRef soundOn;     // shown while sound is on
-    engine::NodeRef soundOff;    // shown while sound is off
-    engine::NodeRef rateGo;
+    engine::Part<engine::Node> spTheme1{this, "spTheme1", "logo/spTheme1"};        // the festive logo
+    engine::Part<engine::Node> commonLogo{this, "commonLogo", "logo/commonLogo"};  // the normal logo
+    engine::Part<engine::Node> soundOn{this, "soundOn", "buttons/soundOn"};        // shown while sound is on
+    engine::Part<engine::Node> soundOff{this, "soundOff", "buttons/soundOff"};     // shown while sound is off
+    engine::Part<engine::Node> rateGo{this, "rateGo", "buttons/rateGo"};
 
     bool firstIn = false;         // the in-animation has ended once in this run
     bool alreadyShowNgs = false;  // the back key has tried an interstitial in this showing
@@ -27,7 +26,6 @@ class MenuPanel : public BasePanel {
     // Text of the reminder when the table has none.
     static constexpr const char* kDefaultNotice = "Let's play Kolvina!";
 
-    void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     // The theme of this run: a random one of the first two for a returning player, the festive
     // theme on the Christmas days.
@@ -54,8 +52,6 @@ class MenuPanel : public BasePanel {
 
   private:
     engine::Subscription permissionSub_;
-    std::string spTheme1Path_ = "logo/spTheme1", commonLogoPath_ = "logo/commonLogo",
-                soundOnPath_ = "buttons/soundOn", soundOffPath_ = "buttons/soundOff",
-                rateGoPath_ = "buttons/rateGo", startBtnPath_ = "buttons/startBtn",
-                settingBtnPath_ = "buttons/settingBtn";
+    engine::Part<engine::Button> startBtn_{this, "startBtn", "buttons/startBtn"};
+    engine::Part<engine::Button> settingBtn_{this, "settingBtn", "buttons/settingBtn"};
 };

@@ -1,7 +1,6 @@
 #include "screens/PassPanel.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
@@ -27,30 +26,13 @@ int64_t FinalScore() {
 }
 }  // namespace
 
-void PassPanel::Load(const nlohmann::json& data) {
-    BasePanel::Load(data);
-    labTitlePath_ = data.value("labTitle", labTitlePath_);
-    labNowPath_ = data.value("labNow", labNowPath_);
-    labBestPath_ = data.value("labBest", labBestPath_);
-    goOnBtnPath_ = data.value("goOnBtn", goOnBtnPath_);
-    shareBtnPath_ = data.value("shareBtn", shareBtnPath_);
-    rankBtnPath_ = data.value("rankBtn", rankBtnPath_);
-    moreGameBtnPath_ = data.value("moreGameBtn", moreGameBtnPath_);
-    closeBtnPath_ = data.value("closeBtn", closeBtnPath_);
-    settingBtnPath_ = data.value("settingBtn", settingBtnPath_);
-}
-
 void PassPanel::OnCreate() {
-    BasePanel::OnCreate();
-    labTitle = node().Find(labTitlePath_);
-    labNow = node().Find(labNowPath_);
-    labBest = node().Find(labBestPath_);
-    BindButton(goOnBtnPath_, [this] { OnGoOn(); });
-    BindButton(shareBtnPath_, [this] { OnShare(); });
-    BindButton(rankBtnPath_, [this] { OnRank(); });
-    BindButton(moreGameBtnPath_, [this] { OnMoreGame(); });
-    BindButton(closeBtnPath_, [this] { OnClose(); });
-    BindButton(settingBtnPath_, [this] { OnSetting(); });
+    BindButton(goOnBtn_, [this] { OnGoOn(); });
+    BindButton(shareBtn_, [this] { OnShare(); });
+    BindButton(rankBtn_, [this] { OnRank(); });
+    BindButton(moreGameBtn_, [this] { OnMoreGame(); });
+    BindButton(closeBtn_, [this] { OnClose(); });
+    BindButton(settingBtn_, [this] { OnSetting(); });
 }
 
 void PassPanel::ShowTitle(bool animate) {

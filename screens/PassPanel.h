@@ -11,15 +11,16 @@
 
 class PassPanel : public BasePanel {
   public:
-    engine::NodeRef labTitle;  // Label: the praise; an Animator on it pops it in when enabled
-    engine::NodeRef labNow;    // Label: the game's score
-    engine::NodeRef labBest;   // Label: "Best:" and the best score, when this game did not beat it
+    // Label: the praise; an Animator on it pops it in when enabled.
+    engine::Part<engine::Node> labTitle{this, "labTitle", "window/labTitle"};
+    engine::Part<engine::Node> labNow{this, "labNow", "window/labNow"};  // Label: the game's score
+    // Label: "Best:" and the best score, when this game did not beat it.
+    engine::Part<engine::Node> labBest{this, "labBest", "window/labBest"};
     std::array<std::string, 4> praises{"txtPass0", "txtPass1", "txtPass2", "txtPass3"};
 
     // Frames of the score count-up after its first value.
     static constexpr int kGrowSteps = 60;
 
-    void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
@@ -39,9 +40,10 @@ class PassPanel : public BasePanel {
   private:
     engine::Routine GrowTime();
     void ShowTitle(bool animate);
-    std::string labTitlePath_ = "window/labTitle", labNowPath_ = "window/labNow",
-                labBestPath_ = "window/labBest", goOnBtnPath_ = "window/goOnBtn",
-                shareBtnPath_ = "window/shareBtn", rankBtnPath_ = "window/rankBtn",
-                moreGameBtnPath_ = "window/moreGameBtn", closeBtnPath_ = "window/closeBtn",
-                settingBtnPath_ = "window/settingBtn";
+    engine::Part<engine::Button> goOnBtn_{this, "goOnBtn", "window/goOnBtn"};
+    engine::Part<engine::Button> shareBtn_{this, "shareBtn", "window/shareBtn"};
+    engine::Part<engine::Button> rankBtn_{this, "rankBtn", "window/rankBtn"};
+    engine::Part<engine::Button> moreGameBtn_{this, "moreGameBtn", "window/moreGameBtn"};
+    engine::Part<engine::Button> closeBtn_{this, "closeBtn", "window/closeBtn"};
+    engine::Part<engine::Button> settingBtn_{this, "settingBtn", "window/settingBtn"};
 };

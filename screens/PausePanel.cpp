@@ -1,7 +1,5 @@
 #include "screens/PausePanel.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/Elements.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
@@ -12,26 +10,13 @@
 #include "services/ads/AdsInitScript.h"
 #include "services/ads/TarvelAdsInstance.h"
 
-void PausePanel::Load(const nlohmann::json& data) {
-    BasePanel::Load(data);
-    soundOnPath_ = data.value("soundOn", soundOnPath_);
-    soundOffPath_ = data.value("soundOff", soundOffPath_);
-    resumeBtnPath_ = data.value("resumeBtn", resumeBtnPath_);
-    restartBtnPath_ = data.value("restartBtn", restartBtnPath_);
-    homeBtnPath_ = data.value("homeBtn", homeBtnPath_);
-    settingBtnPath_ = data.value("settingBtn", settingBtnPath_);
-}
-
 void PausePanel::OnCreate() {
-    BasePanel::OnCreate();
-    soundOn = node().Find(soundOnPath_);
-    soundOff = node().Find(soundOffPath_);
-    BindButton(resumeBtnPath_, [this] { OnResume(); });
-    BindButton(restartBtnPath_, [this] { OnRestart(); });
-    BindButton(homeBtnPath_, [this] { OnBack(); });
-    BindButton(settingBtnPath_, [this] { OnSetting(); });
-    BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
-    BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
+    BindButton(resumeBtn_, [this] { OnResume(); });
+    BindButton(restartBtn_, [this] { OnRestart(); });
+    BindButton(homeBtn_, [this] { OnBack(); });
+    BindButton(settingBtn_, [this] { OnSetting(); });
+    BindButton(soundOn, [this] { OnSoundSwitch(false); });
+    BindButton(soundOff, [this] { OnSoundSwitch(true); });
     OnClipEnd("AfterAnimIn", [this] { AfterAnimIn(); });
 }
 

@@ -10,10 +10,9 @@ class GamePanel;
 
 class PausePanel : public BasePanel {
   public:
-    engine::NodeRef soundOn;   // shown while sound is on
-    engine::NodeRef soundOff;  // shown while sound is off
+    engine::Part<engine::Node> soundOn{this, "soundOn", "window/soundOn"};     // shown while sound is on
+    engine::Part<engine::Node> soundOff{this, "soundOff", "window/soundOff"};  // shown while sound is off
 
-    void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
@@ -33,7 +32,8 @@ class PausePanel : public BasePanel {
   private:
     // Hides this screen at the end of the frame, then hands back to the game screen.
     void BackToGame(void (GamePanel::*then)());
-    std::string soundOnPath_ = "window/soundOn", soundOffPath_ = "window/soundOff",
-                resumeBtnPath_ = "window/resumeBtn", restartBtnPath_ = "window/restartBtn",
-                homeBtnPath_ = "window/homeBtn", settingBtnPath_ = "window/settingBtn";
+    engine::Part<engine::Button> resumeBtn_{this, "resumeBtn", "window/resumeBtn"};
+    engine::Part<engine::Button> restartBtn_{this, "restartBtn", "window/restartBtn"};
+    engine::Part<engine::Button> homeBtn_{this, "homeBtn", "window/homeBtn"};
+    engine::Part<engine::Button> settingBtn_{this, "settingBtn", "window/settingBtn"};
 };

@@ -13,21 +13,13 @@
 #include "services/Base.h"
 
 void RevivePanel::Load(const nlohmann::json& data) {
-    BasePanel::Load(data);
     if (data.contains("spVideoStatus"))
         spVideoStatus = data.at("spVideoStatus").get<std::vector<std::string>>();
-    labCountPath_ = data.value("labCount", labCountPath_);
-    imgVideoPath_ = data.value("imgVideo", imgVideoPath_);
-    videoBtnPath_ = data.value("videoBtn", videoBtnPath_);
-    closeBtnPath_ = data.value("closeBtn", closeBtnPath_);
 }
 
 void RevivePanel::OnCreate() {
-    BasePanel::OnCreate();
-    labCount = node().Find(labCountPath_);
-    imgVideo = node().Find(imgVideoPath_);
-    BindButton(videoBtnPath_, [this] { OnRevive(); });
-    BindButton(closeBtnPath_, [this] { OnClose(true); });
+    BindButton(videoBtn_, [this] { OnRevive(); });
+    BindButton(closeBtn_, [this] { OnClose(true); });
 }
 
 void RevivePanel::OnShow() {

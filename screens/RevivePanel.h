@@ -11,9 +11,10 @@
 class RevivePanel : public BasePanel {
   public:
     std::vector<std::string> spVideoStatus;  // video button pictures; the first is used when shown
-    engine::NodeRef labCount;                // Label: seconds left
-    engine::NodeRef imgVideo;                // Picture: the video button's picture
-    float timCount = 0;                      // seconds left on the countdown
+    engine::Part<engine::Node> labCount{this, "labCount"};  // Label: seconds left
+    // Picture: the video button's picture.
+    engine::Part<engine::Node> imgVideo{this, "imgVideo", "videoBtn/imgVideo"};
+    float timCount = 0;  // seconds left on the countdown
 
     static constexpr float kCountdown = 10;
 
@@ -30,7 +31,7 @@ class RevivePanel : public BasePanel {
     void OnBackKeyEvent() { OnClose(true); }
 
   private:
-    std::string labCountPath_ = "labCount", imgVideoPath_ = "videoBtn/imgVideo", videoBtnPath_ = "videoBtn",
-                closeBtnPath_ = "closeBtn";
+    engine::Part<engine::Button> videoBtn_{this, "videoBtn"};
+    engine::Part<engine::Button> closeBtn_{this, "closeBtn"};
     int offer_ = 0;  // counts showings, so a video answer only reaches the offer that asked
 };

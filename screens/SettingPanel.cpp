@@ -1,7 +1,6 @@
 #include "screens/SettingPanel.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
@@ -18,37 +17,17 @@
 
 using com::tarvel::TarvelNative;
 
-void SettingPanel::Load(const nlohmann::json& data) {
-    BasePanel::Load(data);
-    soundOnPath_ = data.value("soundOn", soundOnPath_);
-    soundOffPath_ = data.value("soundOff", soundOffPath_);
-    notfiOnPath_ = data.value("notfiOnGo", notfiOnPath_);
-    notfiOffPath_ = data.value("notfiOffGo", notfiOffPath_);
-    rateGoPath_ = data.value("rateGo", rateGoPath_);
-    likeBtnPath_ = data.value("likeBtn", likeBtnPath_);
-    followBtnPath_ = data.value("followBtn", followBtnPath_);
-    moreGameBtnPath_ = data.value("moreGameBtn", moreGameBtnPath_);
-    rankBtnPath_ = data.value("rankBtn", rankBtnPath_);
-    closeBtnPath_ = data.value("closeBtn", closeBtnPath_);
-}
-
 void SettingPanel::OnCreate() {
-    BasePanel::OnCreate();
-    soundOn = node().Find(soundOnPath_);
-    soundOff = node().Find(soundOffPath_);
-    notfiOnGo = node().Find(notfiOnPath_);
-    notfiOffGo = node().Find(notfiOffPath_);
-    rateGo = node().Find(rateGoPath_);
-    BindButton(soundOnPath_, [this] { OnSoundSwitch(false); });
-    BindButton(soundOffPath_, [this] { OnSoundSwitch(true); });
-    BindButton(notfiOnPath_, [this] { OnNotificationSwitch(false); });
-    BindButton(notfiOffPath_, [this] { OnNotificationSwitch(true); });
-    BindButton(rateGoPath_, [this] { OnRate(); });
-    BindButton(likeBtnPath_, [this] { OnFbLike(); });
-    BindButton(followBtnPath_, [this] { OnTwitter(); });
-    BindButton(moreGameBtnPath_, [this] { OnMoreGame(); });
-    BindButton(rankBtnPath_, [this] { OnRank(); });
-    BindButton(closeBtnPath_, [this] { OnClose(); });
+    BindButton(soundOn, [this] { OnSoundSwitch(false); });
+    BindButton(soundOff, [this] { OnSoundSwitch(true); });
+    BindButton(notfiOnGo, [this] { OnNotificationSwitch(false); });
+    BindButton(notfiOffGo, [this] { OnNotificationSwitch(true); });
+    BindButton(rateGo, [this] { OnRate(); });
+    BindButton(likeBtn_, [this] { OnFbLike(); });
+    BindButton(followBtn_, [this] { OnTwitter(); });
+    BindButton(moreGameBtn_, [this] { OnMoreGame(); });
+    BindButton(rankBtn_, [this] { OnRank(); });
+    BindButton(closeBtn_, [this] { OnClose(); });
     OnClipEnd("OnAnimInAfter", [this] { OnAnimInAfter(); });
 }
 

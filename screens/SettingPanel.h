@@ -9,11 +9,14 @@
 
 class SettingPanel : public BasePanel {
   public:
-    engine::NodeRef soundOn, soundOff;      // shown while sound is on / off
-    engine::NodeRef notfiOnGo, notfiOffGo;  // the reminder switch while the reminder is on / off
-    engine::NodeRef rateGo;
+    // Shown while sound is on / off.
+    engine::Part<engine::Node> soundOn{this, "soundOn", "window/soundOn"};
+    engine::Part<engine::Node> soundOff{this, "soundOff", "window/soundOff"};
+    // The reminder switch while the reminder is on / off.
+    engine::Part<engine::Node> notfiOnGo{this, "notfiOnGo", "window/notfiOn"};
+    engine::Part<engine::Node> notfiOffGo{this, "notfiOffGo", "window/notfiOff"};
+    engine::Part<engine::Node> rateGo{this, "rateGo", "window/rateBtn"};
 
-    void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnBeforeFirstFrame() override;
     void OnShow() override;
@@ -35,9 +38,9 @@ class SettingPanel : public BasePanel {
   private:
     // Plays "btn" and sends a native command with an empty message, unless the screen is locked.
     void Command(int type);
-    std::string soundOnPath_ = "window/soundOn", soundOffPath_ = "window/soundOff",
-                notfiOnPath_ = "window/notfiOn", notfiOffPath_ = "window/notfiOff",
-                rateGoPath_ = "window/rateBtn", likeBtnPath_ = "window/likeBtn",
-                followBtnPath_ = "window/followBtn", moreGameBtnPath_ = "window/moreGameBtn",
-                rankBtnPath_ = "window/rankBtn", closeBtnPath_ = "window/closeBtn";
+    engine::Part<engine::Button> likeBtn_{this, "likeBtn", "window/likeBtn"};
+    engine::Part<engine::Button> followBtn_{this, "followBtn", "window/followBtn"};
+    engine::Part<engine::Button> moreGameBtn_{this, "moreGameBtn", "window/moreGameBtn"};
+    engine::Part<engine::Button> rankBtn_{this, "rankBtn", "window/rankBtn"};
+    engine::Part<engine::Button> closeBtn_{this, "closeBtn", "window/closeBtn"};
 };

@@ -1,7 +1,6 @@
 #include "screens/TopPanel.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
@@ -20,23 +19,10 @@
 
 using com::tarvel::TarvelAds;
 
-void TopPanel::Load(const nlohmann::json& data) {
-    BasePanel::Load(data);
-    themeParentPath_ = data.value("themeParentAnim", themeParentPath_);
-    videoParentPath_ = data.value("videoParent", videoParentPath_);
-    themeIconPath_ = data.value("themeIcon", themeIconPath_);
-    themeBtnPath_ = data.value("themeBtn", themeBtnPath_);
-    videoBtnPath_ = data.value("videoBtn", videoBtnPath_);
-}
-
 void TopPanel::OnCreate() {
-    BasePanel::OnCreate();
     instance.Register(this);
-    themeParentAnim = node().Find(themeParentPath_);
-    videoParent = node().Find(videoParentPath_);
-    themeIcon = node().Find(themeIconPath_);
-    BindButton(themeBtnPath_, [this] { OnTheme(); });
-    BindButton(videoBtnPath_, [this] { OnRandomReward(); });
+    BindButton(themeBtn_, [this] { OnTheme(); });
+    BindButton(videoBtn_, [this] { OnRandomReward(); });
 }
 
 void TopPanel::OnShow() {

@@ -12,18 +12,17 @@ class TopPanel : public BasePanel {
   public:
     static inline engine::Single<TopPanel> instance;
 
-    engine::NodeRef themeParentAnim;  // node with the Animator showing (0) or hiding (1) the theme group
-    engine::NodeRef videoParent;      // the video button's group
-    engine::NodeRef themeIcon;        // turned as a hint
-    float waiRotTim = -1;             // seconds to the next hint turn; -1 = none pending
-    float rotTim = -1;                // part of the current turn left, 1 down to 0; -1 = not turning
+    // Node with the Animator showing (0) or hiding (1) the theme group.
+    engine::Part<engine::Node> themeParentAnim{this, "themeParentAnim", "themeParent"};
+    engine::Part<engine::Node> videoParent{this, "videoParent"};  // the video button's group
+    // Turned as a hint.
+    engine::Part<engine::Node> themeIcon{this, "themeIcon", "themeParent/themeBtn/icon"};
+    float waiRotTim = -1;  // seconds to the next hint turn; -1 = none pending
+    float rotTim = -1;     // part of the current turn left, 1 down to 0; -1 = not turning
 
     static constexpr float kFirstHintSeconds = 5;
     static constexpr float kMenuButtonY = 82;  // the buttons' height on every screen but the game
 
-    // Scene settings: paths below the panel's node "themeParentAnim", "videoParent", "themeIcon",
-    // "themeBtn", "videoBtn".
-    void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnShow() override;
     void OnFrame() override;
@@ -43,7 +42,6 @@ class TopPanel : public BasePanel {
     void InvokeAds();
 
   private:
-    std::string themeParentPath_ = "themeParent", videoParentPath_ = "videoParent",
-                themeIconPath_ = "themeParent/themeBtn/icon", themeBtnPath_ = "themeParent/themeBtn",
-                videoBtnPath_ = "videoParent/videoBtn";
+    engine::Part<engine::Button> themeBtn_{this, "themeBtn", "themeParent/themeBtn"};
+    engine::Part<engine::Button> videoBtn_{this, "videoBtn", "videoParent/videoBtn"};
 };
