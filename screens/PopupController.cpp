@@ -10,12 +10,10 @@
 #include "services/AudioSystem.h"
 
 void PopupController::Load(const nlohmann::json& data) {
-    popupChildPath_ = data.value("popupChild", popupChildPath_);
     closeButtonPaths_ = data.value("closeButtons", closeButtonPaths_);
 }
 
 void PopupController::OnCreate() {
-    popupChild = popupChildPath_.empty() ? &node() : node().Find(popupChildPath_);
     for (const std::string& path : closeButtonPaths_) {
         engine::Node* n = node().Find(path);
         auto* button = n ? n->GetComponent<engine::Button>() : nullptr;

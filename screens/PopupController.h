@@ -8,17 +8,18 @@
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
 
 class PopupController : public engine::Component {
   public:
-    engine::NodeRef popupChild;  // the visible content, which is scaled
+    // The visible content, which is scaled.
+    engine::Part<engine::Node> popupChild{this, "popupChild", "popup"};
 
     static constexpr float kStepSeconds = 0.2f;
     static constexpr float kOvershoot = 1.1f;
     static constexpr float kHiddenScale = 0.5f;
 
-    // Scene settings: "popupChild" (path below the popup's node) and "closeButtons" (paths of
-    // buttons that close the popup).
+    // Scene settings: "closeButtons" (paths of buttons that close the popup).
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnShow() override;
@@ -31,7 +32,6 @@ class PopupController : public engine::Component {
     void PopIn();
 
   private:
-    std::string popupChildPath_ = "popup";
     std::vector<std::string> closeButtonPaths_;
     std::vector<engine::Subscription> buttonSubs_;
     engine::Subscription backKeySub_;

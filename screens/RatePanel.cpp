@@ -32,14 +32,10 @@ void RatePanel::Load(const nlohmann::json& data) {
     PopupController::Load(data);
     starPaths_ = data.value("starBtn", starPaths_);
     ratedSpr = data.value("ratedSpr", ratedSpr);
-    laterPath_ = data.value("laterBtn", laterPath_);
-    thanksPath_ = data.value("thanksContainer", thanksPath_);
 }
 
 void RatePanel::OnCreate() {
     PopupController::OnCreate();
-    laterBtn = node().Find(laterPath_);
-    thanksContainer = node().Find(thanksPath_);
     for (size_t i = 0; i < starPaths_.size(); ++i) {
         engine::Node* star = node().Find(starPaths_[i]);
         starBtn.emplace_back(star);

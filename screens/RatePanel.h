@@ -14,11 +14,11 @@ class RatePanel : public PopupController {
 
     std::vector<engine::NodeRef> starBtn;  // first star first
     std::string ratedSpr;                  // look of a chosen star
-    engine::NodeRef laterBtn;              // shown while no rating is stored
-    engine::NodeRef thanksContainer;       // shown once a rating is stored
+    // Shown while no rating is stored, and once one is.
+    engine::Part<engine::Node> laterBtn{this, "laterBtn", "popup/laterBtn"};
+    engine::Part<engine::Node> thanksContainer{this, "thanksContainer", "popup/thanks"};
 
-    // Scene settings: "starBtn" (paths), "ratedSpr", "laterBtn", "thanksContainer", and those of
-    // a popup.
+    // Scene settings: "starBtn" (paths), "ratedSpr", and those of a popup.
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnShow() override;
@@ -32,6 +32,5 @@ class RatePanel : public PopupController {
     void LightStars(int lastIndex);
     engine::Routine CloseAfterRating();
     std::vector<std::string> starPaths_;
-    std::string laterPath_ = "popup/laterBtn", thanksPath_ = "popup/thanks";
     std::vector<engine::Subscription> starSubs_;
 };

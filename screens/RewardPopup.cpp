@@ -7,17 +7,9 @@
 
 void RewardPopup::Load(const nlohmann::json& data) {
     PopupController::Load(data);
-    bodyTextPath_ = data.value("bodyText", bodyTextPath_);
-    tipImgPath_ = data.value("tipImg", tipImgPath_);
     removeSpr = data.value("removeSpr", removeSpr);
     lightSpr = data.value("lightSpr", lightSpr);
     undoSpr = data.value("undoSpr", undoSpr);
-}
-
-void RewardPopup::OnCreate() {
-    PopupController::OnCreate();
-    bodyText = node().Find(bodyTextPath_);
-    tipImg = node().Find(tipImgPath_);
 }
 
 std::string RewardPopup::RewardText(int kind, int count) {

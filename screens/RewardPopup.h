@@ -7,18 +7,14 @@
 
 class RewardPopup : public PopupController {
   public:
-    engine::NodeRef bodyText;  // Label
-    engine::NodeRef tipImg;    // Picture
+    engine::Part<engine::Node> bodyText{this, "bodyText", "popup/body"};  // Label
+    engine::Part<engine::Node> tipImg{this, "tipImg", "popup/tipImg"};    // Picture
     std::string removeSpr, lightSpr, undoSpr;
 
-    // Scene settings: "bodyText", "tipImg" (paths), the three sprites, and those of a popup.
+    // Scene settings: the three sprites, and those of a popup.
     void Load(const nlohmann::json& data) override;
-    void OnCreate() override;
     void OnShow() override;
 
     // "You've Got 3 Light Hint Tips" for kind 1 and count 3; empty for an unknown kind.
     static std::string RewardText(int kind, int count);
-
-  private:
-    std::string bodyTextPath_ = "popup/body", tipImgPath_ = "popup/tipImg";
 };
