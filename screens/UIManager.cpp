@@ -1,7 +1,6 @@
 #include "screens/UIManager.h"
 
-#include <nlohmann/json.hpp>
-#include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
@@ -20,28 +19,6 @@
 #include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
 
-namespace {
-template <typename T>
-T* PanelAt(engine::Node& root, const std::string& path) {
-    if (path.empty()) return nullptr;
-    engine::Node* n = root.Find(path);
-    return n ? n->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
-void UIManager::Load(const nlohmann::json& data) {
-    gamePanelPath_ = data.value("gamePanel", gamePanelPath_);
-    revivePanelPath_ = data.value("revivePanel", revivePanelPath_);
-    passPanelPath_ = data.value("passPanel", passPanelPath_);
-    menuPanelPath_ = data.value("menuPanel", menuPanelPath_);
-    settingPanelPath_ = data.value("settingPanel", settingPanelPath_);
-    pausePanelPath_ = data.value("pausePanel", pausePanelPath_);
-    ratePanelPath_ = data.value("ratePanel", ratePanelPath_);
-    rewardPopupPath_ = data.value("rewardPopup", rewardPopupPath_);
-    topPanelPath_ = data.value("topPanel", topPanelPath_);
-    bkgPanelPath_ = data.value("bkgPanel", bkgPanelPath_);
-}
-
 void UIManager::OnCreate() {
     InitScript::InitAll();
     canvas = &node();
@@ -50,16 +27,6 @@ void UIManager::OnCreate() {
     TNinstance = TarvelNativeInstance::Instance();
     if (!TNinstance) TNinstance = tree().FindObjectOfType<TarvelNativeInstance>(true);
     kbl = tree().FindObjectOfType<KeyBoardListener>(true);
-    gamePanel = PanelAt<GamePanel>(node(), gamePanelPath_);
-    revivePanel = PanelAt<RevivePanel>(node(), revivePanelPath_);
-    passPanel = PanelAt<PassPanel>(node(), passPanelPath_);
-    menuPanel = PanelAt<MenuPanel>(node(), menuPanelPath_);
-    pausePanel = PanelAt<PausePanel>(node(), pausePanelPath_);
-    settingPanel = PanelAt<SettingPanel>(node(), settingPanelPath_);
-    if (!ratePanelPath_.empty()) ratePanel = node().Find(ratePanelPath_);
-    if (!rewardPopupPath_.empty()) rewardPopup = node().Find(rewardPopupPath_);
-    topPanel = PanelAt<TopPanel>(node(), topPanelPath_);
-    bkgPanel = PanelAt<BkgPanel>(node(), bkgPanelPath_);
     selfInstance.Register(this);
     // The keys' and the pad's way through the buttons of every screen.
     if (!node().GetComponent<engine::FocusManager>()) node().AddComponent<engine::FocusManager>();

@@ -1,24 +1,24 @@
 // The screen root: holds the panels and the services the screens call; its node is the
 // top-level screen rectangle the board sizes itself against.
 #pragma once
-#include <string>
-
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
 #include "engine/core/Single.h"
 
-class BasePanel;
-class BkgPanel;
-class GamePanel;
+// The panel parts are found by their types, which need to be complete here.
+#include "screens/BkgPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/MenuPanel.h"
+#include "screens/PassPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/RevivePanel.h"
+#include "screens/SettingPanel.h"
+#include "screens/TopPanel.h"
+
 class KeyBoardListener;
-class MenuPanel;
-class PassPanel;
-class PausePanel;
-class RevivePanel;
-class SettingPanel;
-class TopPanel;
 namespace com::tarvel {
 class TarvelAdsInstance;
 class TarvelNativeInstance;
@@ -29,16 +29,17 @@ class UIManager : public engine::Component {
     static inline engine::Single<UIManager> selfInstance;
 
     engine::NodeRef canvas;  // the top-level screen rectangle
-    engine::ComponentRef<GamePanel> gamePanel;
-    engine::ComponentRef<RevivePanel> revivePanel;
-    engine::ComponentRef<PassPanel> passPanel;
-    engine::ComponentRef<MenuPanel> menuPanel;
-    engine::ComponentRef<PausePanel> pausePanel;
-    engine::ComponentRef<SettingPanel> settingPanel;
-    engine::NodeRef ratePanel;    // node of the rating popup
-    engine::NodeRef rewardPopup;  // node of the popup telling a random reward
-    engine::ComponentRef<TopPanel> topPanel;
-    engine::ComponentRef<BkgPanel> bkgPanel;
+    // The panels below the screen root; the popups only where the scene names them.
+    engine::Part<GamePanel> gamePanel{this, "gamePanel", "GamePanel"};
+    engine::Part<RevivePanel> revivePanel{this, "revivePanel", "RevivePanel"};
+    engine::Part<PassPanel> passPanel{this, "passPanel", "PassPanel"};
+    engine::Part<MenuPanel> menuPanel{this, "menuPanel", "MenuPanel"};
+    engine::Part<PausePanel> pausePanel{this, "pausePanel", "PausePanel"};
+    engine::Part<SettingPanel> settingPanel{this, "settingPanel", "SettingPanel"};
+    engine::Part<engine::Node> ratePanel{this, "ratePanel", engine::kNoPath};      // node of the rating popup
+    engine::Part<engine::Node> rewardPopup{this, "rewardPopup", engine::kNoPath};  // node of the reward popup
+    engine::Part<TopPanel> topPanel{this, "topPanel", "TopPanel"};
+    engine::Part<BkgPanel> bkgPanel{this, "bkgPanel", "BkgPanel"};
     engine::ComponentRef<KeyBoardListener> kbl;
     engine::ComponentRef<com::tarvel::TarvelNativeInstance> TNinstance;
     engine::ComponentRef<com::tarvel::TarvelAdsInstance> TAinstance;  // may be absent: no ads then
@@ -47,7 +48,6 @@ class UIManager : public engine::Component {
     float resetRandomTim = 0;  // seconds since the last re-seed
     float firstNgsTime = 10;   // start-up grace: a return from the background shows no interstitial
 
-    void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     // The start-up grace time and the re-seed every 5 seconds.
     void OnFrame() override;
@@ -62,11 +62,4 @@ class UIManager : public engine::Component {
     // Turns a button's pointer input on or off, and colours every picture and label on it and
     // beneath it white (visible) or half grey.
     static void ButtonVisible(engine::Node* button, bool visible);
-
-  private:
-    // Panel nodes by path below the root; an empty path leaves the panel out.
-    std::string gamePanelPath_ = "GamePanel", revivePanelPath_ = "RevivePanel", passPanelPath_ = "PassPanel",
-                menuPanelPath_ = "MenuPanel", pausePanelPath_ = "PausePanel",
-                settingPanelPath_ = "SettingPanel", ratePanelPath_, rewardPopupPath_,
-                topPanelPath_ = "TopPanel", bkgPanelPath_ = "BkgPanel";
 };

@@ -50,8 +50,7 @@ template <typename T>
 using PartRefOf = std::conditional_t<std::is_same_v<T, Node>, NodeRef, ComponentRef<T>>;
 
 // Reads like the NodeRef or ComponentRef<T> it is, so code taking those takes a part too.
-// A component's parts of a type declared only ahead are looked up where its constructor is
-// defined, so that must see the full type.
+// Declaring one needs T complete: the part looks its component up by type.
 template <typename T>
 class Part final : public PartBase, public PartRefOf<T> {
     using Ref = PartRefOf<T>;
