@@ -63,11 +63,11 @@ void BM_BoardFrame(benchmark::State& state) {
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 6; ++y) {
             Dot* d = game->dots[x][y];
-            d->UpdateNumLevel(10 + x * 6 + y);
+            game->SetCellLevel(x, y, 10 + x * 6 + y);
             d->node().anchoredPosition = game->CellPosition(x, y);
             d->UpdatePos(0, nullptr, false);
         }
-    for (auto [x, y] : chain) game->dots[x][y]->UpdateNumLevel(0);
+    for (auto [x, y] : chain) game->SetCellLevel(x, y, 0);
     game->holdTouchTim = 0;
 
     // Draw the chain with the mouse, one frame step per tile.

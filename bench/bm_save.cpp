@@ -25,16 +25,14 @@ void BM_SaveUnfinishedGame(benchmark::State& state) {
         GameUser& user = *GameUser::Instance;
         user.guideStep = 4;
         int64_t move = 0;
-        GameUser::snapshotSource = [&move]() -> std::optional<GameUser::GameSnapshot> {
-            GameUser::GameSnapshot s;
-            for (int i = 0; i < 42; ++i) s.levels.push_back(static_cast<int32_t>((i * 7 + move) % 12));
-            s.score = 1000 + move;
-            s.time = 61.5f + static_cast<float>(move);
-            return s;
-        };
+        BoardState board;
+        board.Reset(7, 6);
         for (auto _ : state) {
             ++move;  // a different board each time, as after each move
-            user.SaveLastGameData();
+            for (int i = 0; i < 42; ++i) board.SetLevel(i / 6, i % 6, static_cast<int>((i * 7 + move) % 12));
+            board.score = 1000 + move;
+            board.playTime = 61.5 + static_cast<double>(move);
+            user.SaveLastGameData(board);
         }
     }
     std::error_code ec;

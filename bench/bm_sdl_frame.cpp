@@ -91,8 +91,7 @@ void BM_BoardFrameDraw(benchmark::State& state) {
     Game& g = *Game::main;
     for (int i = 0; i < 120; ++i) frame();
     // A chain of three along the first column.
-    for (int y = 0; y < 3 && y < g.cellSizeY; ++y)
-        if (Dot* d = g.DotAt(0, y)) d->UpdateNumLevel(0);
+    for (int y = 0; y < 3 && y < g.cellSizeY; ++y) g.SetCellLevel(0, y, 0);
     g.holdTouchTim = 0;
     g.StartTouch(g.CellPosition(0, 0));
     g.HoldTouch(g.CellPosition(0, 1));
@@ -183,8 +182,7 @@ void BoardDraw(benchmark::State& state, bool whole) {
         }
         if (!stepped) break;
     }
-    for (auto [x, y] : path)
-        if (Dot* d = g.DotAt(x, y)) d->UpdateNumLevel(0);
+    for (auto [x, y] : path) g.SetCellLevel(x, y, 0);
     for (int i = 0; i < 60; ++i) frame();
     g.holdTouchTim = 0;
     g.StartTouch(g.CellPosition(path[0].first, path[0].second));

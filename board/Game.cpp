@@ -14,20 +14,9 @@
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "services/AudioSystem.h"
-#include "services/ads/TarvelAdsInstance.h"
-#include "services/utils.h"
 
 using engine::Vec2;
 using engine::Vec3;
-
-namespace {
-
-const AdData* Ads() {
-    TarvelAdsInstance* ads = TarvelAdsInstance::Instance();
-    return ads ? &ads->adData : nullptr;
-}
-
-}  // namespace
 
 Game::Game() = default;
 
@@ -73,15 +62,17 @@ void Game::ComputeGeometry(Vec2 screen) { node().SetSize(FitGeometry(screen)); }
 
 // ---- model and filling ----------------------------------------------------------------------
 
-void Game::GameInit() {
+void Game::GameInit(int64_t extraLevel) {
     GameClear(false);
     // A closing wave of the previous game must not end this one.
     CancelInvoke("GameFinish");
-    nowMaxLv = 3;
+    extraLevel_ = extraLevel;
+    state.nowMaxLv = 3;
     holdTouchTim = 0;
     touchTime = 0;
-    status = PLAYSTATUS::RUN;
+    state.status = PLAYSTATUS::RUN;
     ComputeGeometry(screenSize.x > 0 && screenSize.y > 0 ? screenSize : tree().root().Size());
+    state.Reset(cellSizeX, cellSizeY);
     bool sized = static_cast<int>(dots.size()) == cellSizeX &&
                  (dots.empty() || static_cast<int>(dots.front().size()) == cellSizeY);
     if (!sized) {
@@ -118,57 +109,51 @@ void Game::GameClear(bool isRemove) {
             if (t) t->Clear(isRemove);
         }
     }
+    state.ClearCells();
     ClearLine(isRemove, -1);
 }
 
-int Game::NewLevelCeiling() const {
-    const AdData* ads = Ads();
-    // In 64 bits: the extra level comes from an online document and may be any 32-bit value.
-    int64_t r = int64_t{cellSizeX} + cellSizeY + (ads ? ads->gameExtraLevel : 0) - 6;
-    if (r < 3) r = 3;
-    if (nowMaxLv < r) r = nowMaxLv;
-    return static_cast<int>(r);
+void Game::FillDots(bool firstFill) {
+    const std::vector<int32_t>& saved = GameUser::Instance->lastGames;
+    auto newLevel = [&](int x, int y) {
+        int level = engine::rt().random().Range(0, NewLevelCeiling());
+        if (firstFill) {
+            const size_t i = static_cast<size_t>(x) * static_cast<size_t>(cellSizeY) + static_cast<size_t>(y);
+            if (i < saved.size()) {
+                // A level outside 0..61 would overflow the tile number or the colour index.
+                level = std::clamp(static_cast<int>(saved[i]), 0, kMaxLevel);
+                if (level > state.nowMaxLv) state.nowMaxLv = level;
+            }
+        }
+        return level;
+    };
+    // A new tile starts above the board, each of a column one row higher than the one before.
+    auto place = [&](const BoardState::FillMove& m) {
+        const Vec2 z = m.x % 2 == 0 ? zeroOddPos : zeroEvenPos;
+        Dot* d = NewDot(m.level, m.x, m.y,
+                        z + Vec2{cellWidth * static_cast<float>(m.x),
+                                 cellHeight * static_cast<float>(cellSizeY + m.above)});
+        if (d) ViewAt(m.x, m.y) = d;
+        return d != nullptr;
+    };
+    auto moved = [&](const BoardState::FillMove& m) {
+        Dot* d = nullptr;
+        if (m.fromY) {
+            d = ViewAt(m.x, *m.fromY);
+            ViewAt(m.x, *m.fromY) = nullptr;
+            PutView(d, m.x, m.y);
+        } else {
+            d = ViewAt(m.x, m.y);
+        }
+        if (d) d->UpdatePos(static_cast<float>(m.order) * 0.1f, nullptr, false);
+    };
+    const int maxMoves = state.Fill(newLevel, place, moved);
+    holdTouchTim += 0.12f + 0.1f * static_cast<float>(maxMoves);
 }
 
-void Game::FillDots(bool firstFill) {
-    int maxMoves = 0;
-    const std::vector<int32_t>& saved = GameUser::Instance->lastGames;
-    for (int x = 0; x < cellSizeX; ++x) {
-        Vec2 z = x % 2 == 0 ? zeroOddPos : zeroEvenPos;
-        int m = 0, e = 1;
-        for (int y = 0; y < cellSizeY; ++y) {
-            if (dots[x][y]) continue;
-            Dot* d = nullptr;
-            for (int k = y + 1; k < cellSizeY; ++k) {
-                d = dots[x][k];
-                if (!d) continue;
-                dots[x][k] = nullptr;
-                d->mPos.y = static_cast<float>(y);
-                break;
-            }
-            if (!d) {
-                int level = engine::rt().random().Range(0, NewLevelCeiling());
-                if (firstFill) {
-                    size_t i = static_cast<size_t>(x * cellSizeY + y);
-                    if (i < saved.size()) {
-                        // A level outside 0..61 would overflow the tile number or the colour index.
-                        level = std::clamp(static_cast<int>(saved[i]), 0, kMaxLevel);
-                        if (level > nowMaxLv) nowMaxLv = level;
-                    }
-                }
-                d = NewDot(level, x, y,
-                           z + Vec2{cellWidth * static_cast<float>(x),
-                                    cellHeight * static_cast<float>(cellSizeY + e)});
-                ++e;
-                if (!d) continue;
-            }
-            dots[x][y] = d;
-            d->UpdatePos(static_cast<float>(m) * 0.1f, nullptr, false);
-            ++m;
-        }
-        maxMoves = std::max(maxMoves, m);
-    }
-    holdTouchTim += 0.12f + 0.1f * static_cast<float>(maxMoves);
+void Game::PutView(Dot* d, int x, int y) {
+    ViewAt(x, y) = d;
+    if (d) d->mPos = {static_cast<float>(x), static_cast<float>(y)};
 }
 
 Dot* Game::NewDot(int numberLevel, int x, int y, Vec2 startPos) {
@@ -187,6 +172,7 @@ Dot* Game::NewDot(int numberLevel, int x, int y, Vec2 startPos) {
             return nullptr;
         }
     }
+    d->SetBoard(this);
     d->UpdateNumLevel(numberLevel);
     engine::Node& n = d->node();
     n.SetParent(parent ? parent : &node());
@@ -203,26 +189,23 @@ void Game::RecycleDot(Dot* dot) {
     if (std::find(cacheDots.begin(), cacheDots.end(), dot) == cacheDots.end()) cacheDots.push_back(dot);
 }
 
-bool Game::HasMoveLeft() const {
-    return HasMove([this](int x, int y) {
-        const Dot* d = dots[x][y];
-        return d ? d->numberLevel : -1;
-    });
+void Game::SetCellLevel(int x, int y, int level) {
+    Dot* d = DotAt(x, y);
+    if (!d) return;
+    d->UpdateNumLevel(level);
+    state.SetLevel(x, y, level);
 }
 
-std::vector<int32_t> Game::CellLevels() const {
-    std::vector<int32_t> levels;
-    levels.reserve(static_cast<size_t>(std::max(cellSizeX * cellSizeY, 0)));
-    for (int x = 0; x < cellSizeX; ++x) {
+bool Game::ViewsInStep() const {
+    for (int x = 0; x < cellSizeX; ++x)
         for (int y = 0; y < cellSizeY; ++y) {
-            const auto column = static_cast<size_t>(x), row = static_cast<size_t>(y);
-            const Dot* dot =
-                column < dots.size() && row < dots[column].size() ? dots[column][row].get() : nullptr;
-            // An empty cell comes back as the smallest tile, keeping every later cell in its place.
-            levels.push_back(dot ? dot->numberLevel : 0);
+            const Dot* d = DotAt(x, y);
+            const int level = state.LevelAt(x, y);
+            if (d ? level != d->numberLevel || d->mPos != Vec2{static_cast<float>(x), static_cast<float>(y)}
+                  : level != BoardState::kEmpty)
+                return false;
         }
-    }
-    return levels;
+    return true;
 }
 
 // ---- chain and merge ------------------------------------------------------------------------
@@ -236,11 +219,11 @@ std::string Game::ChainSound(int n) {
 void Game::StartTouch(Vec2 pos) {
     touchTime = static_cast<float>(engine::rt().clock().unscaledTime());
     onTouchStarted();
-    if (tipStatus == TIPSTATUS::REMOVE) return;
+    if (state.tipStatus == TIPSTATUS::REMOVE) return;
     ClearLine(false, -1);
     int x, y;
     if (!CellUnder(pos, x, y)) return;
-    Dot* d = dots[x][y];
+    Dot* d = DotAt(x, y);
     if (!d) return;
     needGuideHand = false;
     d->PlayWave(0);
@@ -248,16 +231,17 @@ void Game::StartTouch(Vec2 pos) {
     if (!l) return;
     l->targetPos = pos;
     linkLines.push_back(l);
-    nowLinkLv = d->numberLevel;
+    chainCells_.push_back({x, y});
+    nowLinkLv = state.LevelAt(x, y);
     maxLinkLv = MaxLinkLevel(nowLinkLv, 1);
     PlayEffect(ChainSound(0));
 }
 
 void Game::HoldTouch(Vec2 pos) {
-    if (tipStatus == TIPSTATUS::REMOVE || linkLines.empty()) return;
+    if (state.tipStatus == TIPSTATUS::REMOVE || linkLines.empty()) return;
     int x, y;
     Dot* t = nullptr;
-    if (CellUnder(pos, x, y)) t = dots[x][y];
+    if (CellUnder(pos, x, y)) t = DotAt(x, y);
     if (t && (pos - t->node().anchoredPosition).SqrLength() <= cellWidth * cellWidth * 0.2f) {
         int links = static_cast<int>(linkLines.size());
         // Back onto a chained tile: the chain ends there again.
@@ -274,26 +258,25 @@ void Game::HoldTouch(Vec2 pos) {
         Line* last = linkLines.back();
         Dot* lastDot = last->linkDots.front();
         if (!lastDot) return;
-        if (t != lastDot && CanLink(t->numberLevel, nowLinkLv, maxLinkLv)) {
-            int lx = static_cast<int>(lastDot->mPos.x), ly = static_cast<int>(lastDot->mPos.y);
-            for (int k = 0; k < 6; ++k) {
-                int nx, ny;
-                if (!Neighbour(lx, ly, k, nx, ny) || nx != x || ny != y) continue;
-                t->PlayWave(0);
-                last->linkDots.push_back(t);
-                if (Line* l = NewLine(t)) linkLines.push_back(l);
-                nowLinkLv = t->numberLevel;
-                maxLinkLv = MaxLinkLevel(nowLinkLv, 2);  // the chain holds two tiles at least now
-                PlayEffect(ChainSound(static_cast<int>(linkLines.size())));
-                break;
+        const int level = state.LevelAt(x, y);
+        if (t != lastDot && CanLink(level, nowLinkLv, maxLinkLv) &&
+            state.AreNeighbours(chainCells_.back(), {x, y})) {
+            t->PlayWave(0);
+            last->linkDots.push_back(t);
+            if (Line* l = NewLine(t)) {
+                linkLines.push_back(l);
+                chainCells_.push_back({x, y});
             }
+            nowLinkLv = level;
+            maxLinkLv = MaxLinkLevel(nowLinkLv, 2);  // the chain holds two tiles at least now
+            PlayEffect(ChainSound(static_cast<int>(linkLines.size())));
         }
     }
     linkLines.back()->targetPos = pos;
 }
 
 void Game::EndTouch(Vec2 pos) {
-    if (tipStatus == TIPSTATUS::REMOVE) {
+    if (state.tipStatus == TIPSTATUS::REMOVE) {
         RemoveTap(pos);
         return;
     }
@@ -308,31 +291,37 @@ void Game::EndTouch(Vec2 pos) {
 void Game::Merge() {
     Dot* target = linkLines.back()->linkDots.front();
     if (!target) return;
+    const Cell at = chainCells_.back();
     holdTouchTim += 0.1f;
     if (!isGuide) {
-        undoDotTarget = SimpleDot(target->numberLevel, target->mPos);
-        undoDotList.emplace();
+        state.undoDotTarget = SimpleDot(state.LevelAt(at), at);
+        state.undoDotList.emplace();
     }
-    int64_t sum = target->number;
+    int64_t sum = BoardState::NumberOfLevel(state.LevelAt(at));
     PlayEffect(Res::SFX_PAGE_FLIP);
     for (size_t i = 0; i + 1 < linkLines.size(); ++i) {
         Dot* t = linkLines[i]->linkDots.front();
         if (!t) continue;
-        if (!isGuide) undoDotList->emplace_back(t->numberLevel, t->mPos);
-        int tx = static_cast<int>(t->mPos.x), ty = static_cast<int>(t->mPos.y);
-        if (DotAt(tx, ty) == t) dots[tx][ty] = nullptr;
+        const Cell c = chainCells_[i];
+        const int level = state.LevelAt(c);
+        if (!isGuide) state.undoDotList->emplace_back(level, c);
+        if (DotAt(c.x, c.y) == t) {
+            ViewAt(c.x, c.y) = nullptr;
+            state.ClearCell(c.x, c.y);
+        }
         t->mPos = target->mPos;
         t->UpdatePos(0, &target->node(), false);
         // Saturates instead of wrapping: tiles never pass level 61 (2^62).
-        sum = utils::AddSaturated(sum, t->number);
+        sum = BoardState::AddSaturated(sum, BoardState::NumberOfLevel(level));
     }
-    int level = MergeLevel(sum);
+    const int level = MergeLevel(sum);
     target->UpdateNumLevel(level);
-    if (level > nowMaxLv) {
-        nowMaxLv = level;
+    state.SetLevel(at, level);
+    if (level > state.nowMaxLv) {
+        state.nowMaxLv = level;
         target->PlayTipScale(0, false, 1.5f);
         PlayEffect(Res::SFX_NEW_LEVEL);
-        onNewTopLevel(nowMaxLv);
+        onNewTopLevel(state.nowMaxLv);
     }
     if (isGuide) {
         GameUser& user = *GameUser::Instance;
@@ -348,10 +337,11 @@ void Game::Merge() {
         }
         if (isGuide) return;
     }
+    state.score = BoardState::AddSaturated(state.score, sum);
     onScoreAdded(sum);
-    undoScore = -sum;
+    state.undoScore = -sum;
     FillDots(false);
-    if (tipStatus == TIPSTATUS::LIGHT) ClearTipStatus();
+    if (state.tipStatus == TIPSTATUS::LIGHT) ClearTipStatus();
 }
 
 Line* Game::NewLine(Dot* lDot) {
@@ -370,6 +360,7 @@ Line* Game::NewLine(Dot* lDot) {
             return nullptr;
         }
     }
+    l->SetBoard(this);
     l->UpdateNumLevel(lDot->numberLevel);
     engine::Node& n = l->node();
     n.SetParent(parent ? parent : &node());
@@ -388,6 +379,7 @@ void Game::ClearLine(bool isRemove, int maxNum) {
     while (!linkLines.empty() && maxNum != 0) {
         Line* l = linkLines.back();
         linkLines.pop_back();
+        if (chainCells_.size() > linkLines.size()) chainCells_.resize(linkLines.size());
         if (l) l->Clear(isRemove);
         --maxNum;
     }
@@ -402,15 +394,19 @@ void Game::CheckEnd() {
     for (int y = 0; y < cellSizeY; ++y) {
         for (int i = 0; i < cellSizeX; ++i) {
             int x = y % 2 == 0 ? i : cellSizeX - 1 - i;
-            if (Dot* d = dots[x][y]) d->PlayTipScale(static_cast<float>(n) * 0.02f, false, 1.5f);
+            if (Dot* d = DotAt(x, y)) d->PlayTipScale(static_cast<float>(n) * 0.02f, false, 1.5f);
             ++n;
         }
     }
     Invoke("GameFinish", static_cast<float>(cellSizeX * cellSizeY) * 0.02f + 0.36f, [this] { GameFinish(); });
 }
 
+bool Game::IsSettling() const {
+    return holdTouchTim > 0 || IsInvoking("GameFinish") || IsInvoking("GuideFill");
+}
+
 void Game::GameFinish() {
-    status = PLAYSTATUS::STOP;
+    state.status = PLAYSTATUS::STOP;
     onGameFinished();
 }
 
@@ -424,25 +420,26 @@ void Game::Revive() {
     std::sort(all.begin(), all.end(),
               [](const Dot* a, const Dot* b) { return a->numberLevel > b->numberLevel; });
     for (auto& column : dots) std::fill(column.begin(), column.end(), nullptr);
+    state.ClearCells();
     // Same back-and-forth order as the closing wave: consecutive cells are always neighbours.
     for (int y = 0; y < cellSizeY; ++y) {
         for (int x = 0; x < cellSizeX; ++x) {
             size_t i = static_cast<size_t>(y * cellSizeX + (y % 2 == 0 ? x : cellSizeX - 1 - x));
             if (i >= all.size()) continue;
             Dot* d = all[i];
-            d->mPos = {static_cast<float>(x), static_cast<float>(y)};
-            dots[x][y] = d;
+            PutView(d, x, y);
+            state.SetLevel(x, y, d->numberLevel);
             d->UpdatePos(0, nullptr, false);
         }
     }
-    status = PLAYSTATUS::RUN;
+    state.status = PLAYSTATUS::RUN;
     holdTouchTim = 0.2f;
 }
 
 // ---- touch and frame loop -------------------------------------------------------------------
 
 void Game::OnTouched(int /*index*/, TouchBaseType touchType, Vec3 touchPos) {
-    if (holdTouchTim > 0 || status != PLAYSTATUS::RUN) return;
+    if (holdTouchTim > 0 || state.status != PLAYSTATUS::RUN) return;
     Vec2 p = engine::rt().ScreenToLocal(node(), {touchPos.x, touchPos.y});
     switch (touchType) {
         case TouchBaseType::TouchMove:
@@ -455,6 +452,11 @@ void Game::OnTouched(int /*index*/, TouchBaseType touchType, Vec3 touchPos) {
             EndTouch(p);
             break;
     }
+}
+
+void Game::OnFrame() {
+    if (state.status == PLAYSTATUS::RUN) state.playTime += engine::rt().clock().deltaTime();
+    FrameStep();
 }
 
 void Game::FrameStep() {
@@ -500,23 +502,22 @@ void Game::FrameStep() {
 
 bool Game::TipLight() {
     // Not over the removal's shake either.
-    if (isGuide || status != PLAYSTATUS::RUN || tipStatus != TIPSTATUS::NONE) return false;
-    tipStatus = TIPSTATUS::LIGHT;
-    std::vector<std::vector<bool>> lit(dots.size(), std::vector<bool>(static_cast<size_t>(cellSizeY)));
+    if (isGuide || state.status != PLAYSTATUS::RUN || state.tipStatus != TIPSTATUS::NONE) return false;
+    state.tipStatus = TIPSTATUS::LIGHT;
+    std::vector<bool> lit(static_cast<size_t>(cellSizeX) * static_cast<size_t>(cellSizeY));
     auto light = [&](int x, int y) {
-        if (lit[x][y]) return;
-        lit[x][y] = true;
-        dots[x][y]->PlayTipScale(0, true, 1.12f);
+        const size_t i = static_cast<size_t>(x) * static_cast<size_t>(cellSizeY) + static_cast<size_t>(y);
+        if (lit[i]) return;
+        lit[i] = true;
+        if (Dot* d = DotAt(x, y)) d->PlayTipScale(0, true, 1.12f);
     };
     for (int x = 0; x < cellSizeX; ++x) {
         for (int y = 0; y < cellSizeY; ++y) {
-            Dot* d = dots[x][y];
-            if (!d || lit[x][y]) continue;
+            const int level = state.LevelAt(x, y);
+            if (level == BoardState::kEmpty) continue;
             for (int k = 0; k < 6; ++k) {
                 int nx, ny;
-                if (!Neighbour(x, y, k, nx, ny)) continue;
-                Dot* n = dots[nx][ny];
-                if (!n || n->numberLevel != d->numberLevel) continue;
+                if (!state.Neighbour(x, y, k, nx, ny) || state.LevelAt(nx, ny) != level) continue;
                 light(x, y);
                 light(nx, ny);
             }
@@ -526,8 +527,8 @@ bool Game::TipLight() {
 }
 
 bool Game::TipRemove() {
-    if (isGuide || status != PLAYSTATUS::RUN || tipStatus == TIPSTATUS::REMOVE) return false;
-    tipStatus = TIPSTATUS::REMOVE;
+    if (isGuide || state.status != PLAYSTATUS::RUN || state.tipStatus == TIPSTATUS::REMOVE) return false;
+    state.tipStatus = TIPSTATUS::REMOVE;
     for (auto& column : dots)
         for (Dot* d : column)
             if (d) d->PlayWarningShake();
@@ -539,67 +540,76 @@ void Game::RemoveTap(Vec2 pos) {
     if (engine::rt().clock().unscaledTime() - touchTime > kRemoveTapSeconds) return;
     int x, y;
     if (!CellUnder(pos, x, y)) return;
-    Dot* d = dots[x][y];
+    Dot* d = DotAt(x, y);
     if (!d) return;
     AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
-    undoDotTarget.reset();
-    undoDotList = std::vector<SimpleDot>{SimpleDot(d->numberLevel, d->mPos)};
-    undoScore = 0;
+    state.undoDotTarget.reset();
+    state.undoDotList = std::vector<SimpleDot>{SimpleDot(state.LevelAt(x, y), {x, y})};
+    state.undoScore = 0;
     holdTouchTim = 0.2f;
     ClearTipStatus();
     d->PlayGoneScale(0);
-    dots[x][y] = nullptr;
+    ViewAt(x, y) = nullptr;
+    state.ClearCell(x, y);
     FillDots(false);
     PayTip(RewardScriptableObject::RemoveKey);
     onRemoveFinished();
 }
 
 bool Game::TipUndo() {
-    if (!undoDotList) return false;
+    if (!state.undoDotList) return false;
     float w = 0;
-    const bool afterMerge = undoDotTarget.has_value();
-    const Vec2 from = afterMerge ? CellPosition(static_cast<int>(undoDotTarget->mPos.x),
-                                                static_cast<int>(undoDotTarget->mPos.y))
-                                 : Vec2{};
+    const std::optional<SimpleDot> merged = state.undoDotTarget;
+    const std::vector<SimpleDot>& taken = *state.undoDotList;
+    const Vec2 from = merged ? CellPosition(merged->mPos.x, merged->mPos.y) : Vec2{};
     for (int x = 0; x < cellSizeX; ++x) {
         bool changed = false;
         for (int y = 0; y < cellSizeY; ++y) {
-            Dot* d = dots[x][y];
+            Dot* d = DotAt(x, y);
             if (!d) continue;
-            if (afterMerge && d->mPos == undoDotTarget->mPos) {
-                d->UpdateNumLevel(undoDotTarget->numberLevel);
+            const Cell cell{x, y};
+            if (merged && cell == merged->mPos) {
+                d->UpdateNumLevel(merged->numberLevel);
+                state.SetLevel(cell, merged->numberLevel);
                 changed = true;
                 continue;
             }
-            auto s = std::find_if(undoDotList->begin(), undoDotList->end(),
-                                  [&](const SimpleDot& r) { return r.mPos == d->mPos; });
-            if (s == undoDotList->end()) continue;
+            auto s =
+                std::find_if(taken.begin(), taken.end(), [&](const SimpleDot& r) { return r.mPos == cell; });
+            if (s == taken.end()) continue;
             // Everything from this row up moves one row higher; the top tile leaves the board.
             for (int h = cellSizeY - 1; h >= y; --h) {
-                Dot* t = dots[x][h];
+                Dot* t = DotAt(x, h);
                 if (!t) continue;
                 const bool top = h == cellSizeY - 1;
                 t->mPos = {static_cast<float>(x), static_cast<float>(h + (top ? 2 : 1))};
                 t->UpdatePos(w, nullptr, top);
-                dots[x][h] = nullptr;
-                if (!top) dots[x][h + 1] = t;
+                ViewAt(x, h) = nullptr;
+                const int level = state.LevelAt(x, h);
+                state.ClearCell(x, h);
+                if (!top) {
+                    ViewAt(x, h + 1) = t;
+                    state.SetLevel(x, h + 1, level);
+                }
             }
-            Dot* back = NewDot(s->numberLevel, x, y, afterMerge ? from : CellPosition(x, y));
+            Dot* back = NewDot(s->numberLevel, x, y, merged ? from : CellPosition(x, y));
             if (back) {
-                if (afterMerge) {
+                if (merged) {
                     // Out of the merged tile, from beneath the others.
                     back->LowSiblingIndex();
                     back->UpdatePos(w, nullptr, false);
                 } else {
                     back->PlayBornScale(w);
                 }
-                dots[x][y] = back;
+                ViewAt(x, y) = back;
+                state.SetLevel(x, y, s->numberLevel);
             }
             changed = true;
         }
         if (changed) w += 0.1f;
     }
-    onScoreAdded(undoScore);
+    state.score = BoardState::AddSaturated(state.score, state.undoScore);
+    onScoreAdded(state.undoScore);
     ClearUndo();
     PayTip(RewardScriptableObject::UndoKey);
     return true;
@@ -608,12 +618,12 @@ bool Game::TipUndo() {
 void Game::PayTip(const char* key) {
     RewardScriptableObject* tips = RewardScriptableObject::instance;
     if (!tips) return;
-    GameUser::Instance->SaveLastGameData({{key, tips->Count(key) - 1}});
+    GameUser::Instance->SaveLastGameData(state, {{key, tips->Count(key) - 1}});
 }
 
 void Game::ClearTipStatus() {
-    const bool wasOn = tipStatus != TIPSTATUS::NONE;
-    tipStatus = TIPSTATUS::NONE;
+    const bool wasOn = state.tipStatus != TIPSTATUS::NONE;
+    state.tipStatus = TIPSTATUS::NONE;
     for (auto& column : dots)
         for (Dot* d : column)
             if (d) d->StopTip();
@@ -621,9 +631,9 @@ void Game::ClearTipStatus() {
 }
 
 void Game::ClearUndo() {
-    undoDotList.reset();
-    undoDotTarget.reset();
-    undoScore = 0;
+    state.undoDotList.reset();
+    state.undoDotTarget.reset();
+    state.undoScore = 0;
 }
 
 // ---- guided first game ----------------------------------------------------------------------
@@ -639,7 +649,8 @@ void Game::GuideFill() {
         if (!OnBoard(x, y)) return;
         Dot* d = NewDot(level, x, y, CellPosition(x, y));
         if (!d) return;
-        dots[x][y] = d;
+        ViewAt(x, y) = d;
+        state.SetLevel(x, y, level);
         if (atFront) {
             guideDot.insert(guideDot.begin(), d);
         } else {
@@ -680,8 +691,12 @@ void Game::GuideFill() {
 void Game::GuideDotClear() {
     while (!guideDot.empty()) {
         if (Dot* d = guideDot.front()) {
-            int x = static_cast<int>(d->mPos.x), y = static_cast<int>(d->mPos.y);
-            if (DotAt(x, y) == d) dots[x][y] = nullptr;
+            // The view's own cell: a guide tile may have slid into another as it merged.
+            const int x = static_cast<int>(d->mPos.x), y = static_cast<int>(d->mPos.y);
+            if (DotAt(x, y) == d) {
+                ViewAt(x, y) = nullptr;
+                state.ClearCell(x, y);
+            }
             d->Clear(false);
         }
         guideDot.erase(guideDot.begin());

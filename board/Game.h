@@ -1,6 +1,8 @@
-// The board controller: grid, geometry and filling, chain linking and merging, the end check and
-// revive, touch handling and the frame loop, the guided first boards. One per process (Game::main).
-// It tells the screens what happens through its handler lists; it knows nothing of them.
+// The board controller: plays the rules on the board's model (BoardState: levels by cell, score,
+// play time, undo record, tip mode, play status) and keeps the tile and link views in step with it:
+// geometry and filling, chain linking and merging, the end check and revive, touch handling and the
+// frame loop, the guided first boards. It tells the screens what happens through its handler
+// lists; it knows nothing of them.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -9,10 +11,8 @@
 #include <vector>
 
 #include "board/HexBoard.h"
-#include "board/PLAYSTATUS.h"
-#include "board/SimpleDot.h"
-#include "board/TIPSTATUS.h"
 #include "board/TouchBaseType.h"
+#include "board/model/BoardState.h"
 #include "board/views/Widget.h"
 #include "engine/base/Handlers.h"
 #include "engine/base/Math.h"
@@ -31,7 +31,7 @@ class Game : public engine::Component, public HexBoard {
     static inline engine::Single<Game> main;
 
     // What the board tells the screens, at the moment it happens.
-    engine::Handlers<int64_t> onScoreAdded;            // a merge's points
+    engine::Handlers<int64_t> onScoreAdded;            // a merge's points, added to the score
     engine::Handlers<> onGameFinished;                 // no move left; the board has stopped
     engine::Handlers<bool, engine::Vec2> onGuideHand;  // show or hide the guide hand, and where
     engine::Handlers<int> onNewTopLevel;               // a merge made a new highest level
@@ -44,13 +44,12 @@ class Game : public engine::Component, public HexBoard {
     OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time
     engine::NodeRef dotsParent;
     engine::NodeRef linesParent;
-    PLAYSTATUS status = PLAYSTATUS::NONE;
     engine::ComponentRef<TouchBase> touchBase;
     engine::ComponentRef<Cursor> cursor;  // the key and pad cursor, when the board has one
     engine::Vec2 screenSize{};            // the top-level screen rectangle the board fits; zero: the canvas
     float holdTouchTim = 0;
     float touchTime = 0;
-    int nowMaxLv = 0;
+    BoardState state;  // the model; the views follow it
     int nowLinkLv = -1;
     int maxLinkLv = -1;
     // Views by checked reference: one destroyed (a removed tile) reads as empty.
@@ -62,18 +61,16 @@ class Game : public engine::Component, public HexBoard {
     float guideMvTime = 0;
     bool needGuideHand = true;
     bool isGuide = true;
-    TIPSTATUS tipStatus = TIPSTATUS::NONE;
-    std::optional<std::vector<SimpleDot>> undoDotList;
-    std::optional<SimpleDot> undoDotTarget;
-    int64_t undoScore = 0;
     Game();
 
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
-    void OnFrame() override { FrameStep(); }
+    // The play time runs while the board does; then the frame step.
+    void OnFrame() override;
 
-    // Model and filling.
-    void GameInit();
+    // Model and filling. A game starts with the levels new tiles may reach above the board's size
+    // (the online configuration's extra level), from the saved board when there is one.
+    void GameInit(int64_t extraLevel = 0);
     void GameClear(bool isRemove);
     void FillDots(bool firstFill);
     Dot* NewDot(int numberLevel, int x, int y, engine::Vec2 startPos);
@@ -89,6 +86,12 @@ class Game : public engine::Component, public HexBoard {
 
     // End of game and revive.
     void CheckEnd();
+    // Whether the board is still coming to rest: tiles moving after a move or a deal, the closing
+    // wave before the end, or the next guided board about to be dealt. No touch is taken meanwhile.
+    bool IsSettling() const;
+    // The pause screen over the board stops it; closing it lets play go on.
+    void Pause() { state.status = PLAYSTATUS::STOP; }
+    void Resume() { state.status = PLAYSTATUS::RUN; }
     void GameFinish();
     void Revive();
 
@@ -115,12 +118,19 @@ class Game : public engine::Component, public HexBoard {
     // Geometry for a top-level screen rectangle of this size; the board's node takes its size.
     void ComputeGeometry(engine::Vec2 screenSize);
     Dot* DotAt(int x, int y) const {
-        return OnBoard(x, y) && x < int(dots.size()) ? dots[x][y].get() : nullptr;
+        return OnBoard(x, y) && static_cast<size_t>(x) < dots.size()
+                   ? dots[static_cast<size_t>(x)][static_cast<size_t>(y)].get()
+                   : nullptr;
     }
     // Whether two neighbouring tiles on the board share a level.
-    bool HasMoveLeft() const;
+    bool HasMoveLeft() const { return state.HasMoveLeft(); }
     // Levels of the board column by column; an empty cell counts as level 0.
-    std::vector<int32_t> CellLevels() const;
+    std::vector<int32_t> CellLevels() const { return state.CellLevels(); }
+    // Gives the tile of a full cell another level, in the model and its view.
+    void SetCellLevel(int x, int y, int level);
+    // Whether every view stands where the model says: a tile of the cell's level in each full
+    // cell, none in an empty one.
+    bool ViewsInStep() const;
 
     // Whether the scripted guide boards fit: step 3 uses column cellSizeX - 5, step 0 row hy + 1.
     bool GuideFits() const { return cellSizeX >= 5 && cellSizeY >= 3; }
@@ -128,7 +138,7 @@ class Game : public engine::Component, public HexBoard {
     // Name of the chain sound for a chain of n tiles.
     static std::string ChainSound(int n);
     // Highest level (exclusive) of a new tile.
-    int NewLevelCeiling() const;
+    int NewLevelCeiling() const { return state.NewLevelCeiling(extraLevel_); }
 
   private:
     void Merge();
@@ -137,5 +147,12 @@ class Game : public engine::Component, public HexBoard {
     // Takes one tip of the kind from the inventory, stored together with the game as it now stands.
     void PayTip(const char* key);
     void PlayEffect(const std::string& name);
+    // The view of a cell, by the cell; assigning keeps the view's cell (mPos) too.
+    engine::ComponentRef<Dot>& ViewAt(int x, int y) {
+        return dots[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    }
+    void PutView(Dot* d, int x, int y);
+    int64_t extraLevel_ = 0;
+    std::vector<Cell> chainCells_;  // the cell of each link view's tile, in step with linkLines
     std::string dotsPath_ = "dots", linesPath_ = "lines";
 };

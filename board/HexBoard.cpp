@@ -40,14 +40,3 @@ bool HexBoard::Neighbour(int x, int y, int k, int& nx, int& ny) const {
     ny = y + dy + ((x % 2 != 0 && dx != 0) ? 1 : 0);
     return OnBoard(nx, ny);
 }
-
-int HexBoard::MergeLevel(int64_t sum) {
-    // Doublings of 1 until the value exceeds sum, minus 2; unsigned so 2^63 is reachable.
-    uint64_t v = 1;
-    int n = 0;
-    while (v <= static_cast<uint64_t>(sum) && n < 64) {
-        v <<= 1;
-        ++n;
-    }
-    return n - 2;
-}

@@ -1,17 +1,18 @@
-// The board's rules that need no view: the geometry of the cell grid, the cell under a point, the
-// six neighbours, the link rule, the merge level and the move check. The board controller is
-// one; tests use it alone, without a scene.
+// The geometry of the board's cell grid: its size for a screen, the cell under a point and a cell's
+// position, the six neighbours. The rules themselves are the model's (BoardState); the names here
+// forward to them. The board controller is one; tests use it alone, without a scene.
 #pragma once
 #include <cstdint>
 
+#include "board/model/BoardState.h"
 #include "engine/base/Math.h"
 
 class HexBoard {
   public:
     // Neighbour offsets (dx, dy); odd columns shift dy by +1 when dx is not 0.
-    static constexpr int CheckArrow[6][2] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
+    static constexpr auto& CheckArrow = BoardState::CheckArrow;
     // Highest level a 64-bit tile number can show (2^62).
-    static constexpr int kMaxLevel = 61;
+    static constexpr int kMaxLevel = BoardState::kMaxLevel;
 
     engine::Vec2 offset{};  // margin around the cells
     float cellHeight = 0;   // set by the scene; the width follows from it
@@ -50,10 +51,10 @@ class HexBoard {
     // The link rule: a tile joins the chain when its level is the last tile's (nowLinkLv) or the
     // one the chain allows above it (maxLinkLv).
     static bool CanLink(int level, int nowLinkLv, int maxLinkLv) {
-        return level == nowLinkLv || level == maxLinkLv;
+        return BoardState::CanLink(level, nowLinkLv, maxLinkLv);
     }
     // The level allowed above a chain of tiles ending at lastLevel: one up once it holds two.
-    static int MaxLinkLevel(int lastLevel, int tiles) { return tiles >= 2 ? lastLevel + 1 : lastLevel; }
+    static int MaxLinkLevel(int lastLevel, int tiles) { return BoardState::MaxLinkLevel(lastLevel, tiles); }
     // Level of a chain summing to sum: the largest L with 2^(L+1) <= sum.
-    static int MergeLevel(int64_t sum);
+    static int MergeLevel(int64_t sum) { return BoardState::MergeLevel(sum); }
 };

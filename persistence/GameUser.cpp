@@ -188,17 +188,14 @@ void GameUser::CheckCompatible() {
     Save();
 }
 
-void GameUser::SaveLastGameData(const std::vector<RewardScriptableObject::Change>& tips) {
-    std::optional<GameSnapshot> game;
-    // The guided boards are never resumed.
-    if (guideStep >= 4) {
-        const SnapshotSource& source = snapshotSource;
-        if (source) game = source();
-    }
+void GameUser::SaveLastGameData(const BoardState* board,
+                                const std::vector<RewardScriptableObject::Change>& tips) {
+    const bool game = board && guideStep >= 4;
     if (game) {
-        lastGames = std::move(game->levels);
-        lastRecord = game->score;
-        lastTime = game->time;
+        lastGames = board->CellLevels();
+        lastRecord = board->score;
+        // The record keeps seconds as a float.
+        lastTime = static_cast<float>(board->playTime);
     }
     if (tips.empty()) {
         if (game) Save();

@@ -3,13 +3,13 @@
 // order. Reached as GameUser::Instance->field.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/model/BoardState.h"
 #include "engine/core/Slots.h"
 #include "persistence/RewardScriptableObject.h"
 
@@ -43,19 +43,17 @@ class GameUser {
     static void Save();
     // Brings an older record up to the current version (and saves it).
     void CheckCompatible();
-    // The running game as SaveLastGameData keeps it.
-    struct GameSnapshot {
-        std::vector<int32_t> levels;  // the board, column by column
-        int64_t score = 0;            // the true score, not the one still counting up
-        float time = 0;               // play time, seconds
-    };
-    // Gives the running game, or nullopt when none is on screen. The game screen installs it.
-    using SnapshotSource = std::function<std::optional<GameSnapshot>()>;
-    static inline engine::PerRuntime<SnapshotSource, struct SnapshotSourceKey> snapshotSource;
-
-    // Snapshots the running game (score, time, board levels) into the record and saves. Tip counts
-    // given here are stored in the same change as the record, so a crash never separates them.
-    void SaveLastGameData(const std::vector<RewardScriptableObject::Change>& tips = {});
+    // Keeps the running game (board levels, score, play time) in the record and saves: the one way
+    // every save of a game goes (a settled move, a tip, the pause, leaving). Tip counts given here
+    // are stored in the same change as the record, so a crash never separates them. The guided
+    // boards are never kept, nor is a game that is not on screen (board nullptr): then only the
+    // tip counts are stored.
+    void SaveLastGameData(const BoardState* board,
+                          const std::vector<RewardScriptableObject::Change>& tips = {});
+    void SaveLastGameData(const BoardState& board,
+                          const std::vector<RewardScriptableObject::Change>& tips = {}) {
+        SaveLastGameData(&board, tips);
+    }
     // Forgets the unfinished game and re-arms the revive. Does not save.
     void ClearLastGameData();
 

@@ -170,8 +170,8 @@ void AutoPlayer::NoteProgress() {
                   ui && ui->revivePanel && Shown(&ui->revivePanel->node()) ? 'r' : '-',
                   ui && ui->passPanel && Shown(&ui->passPanel->node()) ? 'p' : '-',
                   ui && Shown(ui->ratePanel.get()) ? 'a' : '-',
-                  static_cast<long long>(ui && ui->gamePanel ? ui->gamePanel->targetScore : 0),
-                  game ? static_cast<int>(game->status) : -1, moves_, gamesPlayed_, tipsUsed_,
+                  static_cast<long long>(ui && ui->gamePanel ? ui->gamePanel->targetScore() : 0),
+                  game ? static_cast<int>(game->state.status) : -1, moves_, gamesPlayed_, tipsUsed_,
                   GameUser::Instance->guideStep, tree().FindObjectOfType<ads::AdPlaceholder>() ? " ad" : "");
     if (lastSituation_ != now) {
         lastSituation_ = now;
@@ -202,7 +202,7 @@ void AutoPlayer::Decide() {
     if (moveToCheck_) {
         // The release has been handled: a merge has added its points, a guided one its step.
         moveToCheck_ = false;
-        const int64_t score = ui->gamePanel ? ui->gamePanel->targetScore : 0;
+        const int64_t score = ui->gamePanel ? ui->gamePanel->targetScore() : 0;
         if (score > scoreBeforeMove_ || GameUser::Instance->guideStep > guideStepBeforeMove_) ++moves_;
     }
     if (HandleOverlays()) return;
@@ -266,8 +266,7 @@ bool AutoPlayer::HandleOverlays() {
 
 bool AutoPlayer::BoardSettled() const {
     Game* game = Game::main;
-    if (!game || game->status != PLAYSTATUS::RUN || game->holdTouchTim > 0) return false;
-    if (game->IsInvoking("GameFinish") || game->IsInvoking("GuideFill")) return false;
+    if (!game || game->state.status != PLAYSTATUS::RUN || game->IsSettling()) return false;
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y) {
             Dot* d = game->DotAt(x, y);
@@ -290,7 +289,7 @@ bool AutoPlayer::PlayGameScreen(GamePanel& panel) {
         topTile_ = 0;
         reviveAsked_ = revived_ = false;
     }
-    if (reviveAsked_ && game->status == PLAYSTATUS::RUN) revived_ = true;
+    if (reviveAsked_ && game->state.status == PLAYSTATUS::RUN) revived_ = true;
     if (panel.isEnd || !BoardSettled()) return true;
 
     for (int x = 0; x < game->cellSizeX; ++x)
@@ -300,7 +299,7 @@ bool AutoPlayer::PlayGameScreen(GamePanel& panel) {
         PlayGuide();
         return true;
     }
-    if (game->tipStatus == TIPSTATUS::REMOVE) {
+    if (game->state.tipStatus == TIPSTATUS::REMOVE) {
         TapToRemove();
         return true;
     }
@@ -321,7 +320,7 @@ void AutoPlayer::PlayGuide() {
     for (const auto& ref : game->guideDot)
         if (Dot* d = ref.get()) points.push_back(CentreOnScreen(d->node()));
     if (points.size() < 2) return;
-    scoreBeforeMove_ = panel->targetScore;
+    scoreBeforeMove_ = panel->targetScore();
     guideStepBeforeMove_ = GameUser::Instance->guideStep;
     moveToCheck_ = true;
     Drag(points);
@@ -339,7 +338,7 @@ void AutoPlayer::PlayMove() {
     if (choice.chain.size() < 2) return;  // no move: the board ends the game by itself
     std::vector<engine::Vec2> points;
     for (const auto& [x, y] : choice.chain) points.push_back(CentreOnScreen(game->DotAt(x, y)->node()));
-    scoreBeforeMove_ = UIManager::selfInstance->gamePanel->targetScore;
+    scoreBeforeMove_ = UIManager::selfInstance->gamePanel->targetScore();
     guideStepBeforeMove_ = GameUser::Instance->guideStep;
     moveToCheck_ = true;
     Drag(points);
@@ -358,14 +357,14 @@ bool AutoPlayer::UseTip() {
     engine::Node* button = nullptr;
     switch (wantedTip_) {
         case Tip::Light:
-            if (game->tipStatus == TIPSTATUS::LIGHT) break;  // lit: the next merge ends it
+            if (game->state.tipStatus == TIPSTATUS::LIGHT) break;  // lit: the next merge ends it
             button = panel->lightGo.get();
             break;
         case Tip::Remove:
             button = panel->removeGo.get();
             break;
         case Tip::Undo:
-            if (game->undoDotList) button = panel->undoGo.get();
+            if (game->state.undoDotList) button = panel->undoGo.get();
             break;
         case Tip::None:
             break;
@@ -413,7 +412,7 @@ void AutoPlayer::ReportGame() {
     UIManager* ui = UIManager::selfInstance;
     GameReport r;
     r.index = ++gamesPlayed_;
-    r.score = ui->gamePanel ? ui->gamePanel->targetScore : 0;
+    r.score = ui->gamePanel ? ui->gamePanel->targetScore() : 0;
     r.best = GameUser::Instance->bestRecord;
     if (Game* game = Game::main)
         for (int x = 0; x < game->cellSizeX; ++x)

@@ -88,22 +88,23 @@ void GamePanel::OnCreate() {
     BindButton(undoGoPath_, [this] { OnUndo(); });
     BindButton(cancelGoPath_, [this] { OnCancel(); });
     ConnectBoard();
-    // What the record keeps of the running game when it is saved.
-    GameUser::snapshotSource =
-        [self = engine::ComponentRef<GamePanel>(this)]() -> std::optional<GameUser::GameSnapshot> {
-        GamePanel* panel = self;
-        Game* game = Game::main;
-        if (!panel || !panel->node().activeInHierarchy() || !game) return std::nullopt;
-        return GameUser::GameSnapshot{game->CellLevels(), panel->targetScore,
-                                      static_cast<float>(panel->costTim)};
-    };
+}
+
+BoardState& GamePanel::board() const {
+    Game* game = Game::main;
+    return game ? game->state : detached_;
+}
+
+void GamePanel::SaveGame(const std::vector<RewardScriptableObject::Change>& tips) {
+    // Only a game on screen is kept; the tip counts are stored all the same.
+    Game* game = Game::main;
+    GameUser::Instance->SaveLastGameData(game && node().activeInHierarchy() ? &game->state : nullptr, tips);
 }
 
 void GamePanel::ConnectBoard() {
     Game* game = Game::main;
     if (!game || game->node().id() == board_) return;
     board_ = game->node().id();
-    scoreSub_ = game->onScoreAdded.Add([this](int64_t points) { AddScore(points); });
     finishSub_ = game->onGameFinished.Add([this] { GameFinish(); });
     guideSub_ = game->onGuideHand.Add([this](bool show, engine::Vec2 pos) { UpdateGuideHand(show, pos); });
     topLevelSub_ = game->onNewTopLevel.Add([this](int level) {
@@ -113,7 +114,7 @@ void GamePanel::ConnectBoard() {
     });
     touchSub_ = game->onTouchStarted.Add([this] { emptyTouchTime = 0; });
     // Every settled move is kept at once, so a crash or a kill loses nothing of the game.
-    settledSub_ = game->onMoveSettled.Add([] { GameUser::Instance->SaveLastGameData(); });
+    settledSub_ = game->onMoveSettled.Add([this] { SaveGame(); });
     // A merge ends the light tip on the board: its button comes back.
     tipClearedSub_ = game->onTipStatusCleared.Add([this] { UpdateTipStatus1(); });
     removedSub_ = game->onRemoveFinished.Add([this] { FinishRemove(); });
@@ -166,16 +167,16 @@ void GamePanel::OnPause() {
     if (isEnd) return;
     isEnd = true;
     AudioSystem::PlayOneShotEffect("btn");
-    GameUser::Instance->SaveLastGameData();
+    SaveGame();
     UIManager* ui = UIManager::selfInstance;
     if (ui && ui->pausePanel) ui->pausePanel->node().SetActive(true);
-    if (Game* game = Game::main) game->status = PLAYSTATUS::STOP;
+    if (Game* game = Game::main) game->Pause();
 }
 
 void GamePanel::OnResume() {
     isEnd = false;
     if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
-    if (Game* game = Game::main) game->status = PLAYSTATUS::RUN;
+    if (Game* game = Game::main) game->Resume();
 }
 
 void GamePanel::OnRestart() {
@@ -201,7 +202,7 @@ void GamePanel::ShowUndoPicture() {
     engine::Picture* picture = undoPicture_;
     if (!picture) return;
     Game* game = Game::main;
-    const bool enabled = game && game->undoDotList;
+    const bool enabled = game && game->state.undoDotList;
     const std::string& sprite = enabled ? undoEnable : undoDisable;
     if (picture->sprite != sprite) picture->sprite = sprite;
     // Greyed as well: the two pictures may be one sprite.
@@ -210,14 +211,14 @@ void GamePanel::ShowUndoPicture() {
 }
 
 void GamePanel::ShowPlayTime() {
-    const long long second = WholeSeconds(costTim);
+    const long long second = WholeSeconds(costTim());
     if (second == shownSecond_) return;
     shownSecond_ = second;
-    if (engine::Label* l = costTimLabel_) l->text = PlayTimeText(costTim);
+    if (engine::Label* l = costTimLabel_) l->text = PlayTimeText(costTim());
 }
 
 void GamePanel::UpdateTipStatus1() {
-    const bool lightOn = Game::main && Game::main->tipStatus == TIPSTATUS::LIGHT;
+    const bool lightOn = Game::main && Game::main->state.tipStatus == TIPSTATUS::LIGHT;
     if (engine::Node* n = tipImg.get()) n->SetActive(false);
     if (engine::Node* n = lightGo.get()) n->SetActive(!lightOn);
     for (engine::NodeRef* ref : {&removeGo, &undoGo})
@@ -244,13 +245,13 @@ void GamePanel::UpdateTipStatus2() {
 
 bool GamePanel::TipsOffered() const {
     Game* game = Game::main;
-    return !isEnd && game && !game->isGuide && game->status == PLAYSTATUS::RUN;
+    return !isEnd && game && !game->isGuide && game->state.status == PLAYSTATUS::RUN;
 }
 
 void GamePanel::OnLight() {
     RewardScriptableObject* tips = RewardScriptableObject::instance;
     Game* game = Game::main;
-    if (!TipsOffered() || !tips || game->tipStatus != TIPSTATUS::NONE) return;
+    if (!TipsOffered() || !tips || game->state.tipStatus != TIPSTATUS::NONE) return;
     const int32_t count = tips->tipLightCount();
     if (count <= 0) {
         RequestTipVideo(RewardScriptableObject::LightKey);
@@ -258,13 +259,13 @@ void GamePanel::OnLight() {
     }
     AudioSystem::PlayOneShotEffect("btn");
     if (!game->TipLight()) return;
-    GameUser::Instance->SaveLastGameData({{RewardScriptableObject::LightKey, count - 1}});
+    SaveGame({{RewardScriptableObject::LightKey, count - 1}});
     UpdateTipStatus1();
 }
 
 void GamePanel::OnRemove() {
     RewardScriptableObject* tips = RewardScriptableObject::instance;
-    if (!TipsOffered() || !tips || Game::main->tipStatus == TIPSTATUS::REMOVE) return;
+    if (!TipsOffered() || !tips || Game::main->state.tipStatus == TIPSTATUS::REMOVE) return;
     if (tips->tipRemoveCount() <= 0) {
         RequestTipVideo(RewardScriptableObject::RemoveKey);
         return;
@@ -278,7 +279,7 @@ void GamePanel::OnRemove() {
 void GamePanel::OnUndo() {
     RewardScriptableObject* tips = RewardScriptableObject::instance;
     Game* game = Game::main;
-    if (isEnd || !tips || !game || !game->undoDotList) return;
+    if (isEnd || !tips || !game || !game->state.undoDotList) return;
     if (tips->tipUndoCount() <= 0) {
         RequestTipVideo(RewardScriptableObject::UndoKey);
         return;
@@ -306,7 +307,7 @@ void GamePanel::RequestTipVideo(const char* key) {
             tips->SetCount(key, tips->Count(key) + 1);
         GamePanel* panel = self;
         if (!panel) return;
-        if (Game::main && Game::main->tipStatus == TIPSTATUS::REMOVE) {
+        if (Game::main && Game::main->state.tipStatus == TIPSTATUS::REMOVE) {
             if (Base::_instance) Base::_instance->UpdateCount();
         } else {
             panel->UpdateTipStatus1();
@@ -319,18 +320,22 @@ void GamePanel::UpdateLevel() {
     if (engine::Node* n = txtGuide.get()) n->SetActive(false);
     if (engine::Node* n = labNow.get()) n->SetActive(true);
     if (engine::Node* n = costTimeGo.get()) n->SetActive(true);
-    nowScore = targetScore = GameUser::Instance->lastRecord;
-    SetLabel(labNow, FormatScore(targetScore));
-    costTim = GameUser::Instance->lastTime;
+    BoardState& model = board();
+    nowScore = model.score = GameUser::Instance->lastRecord;
+    SetLabel(labNow, FormatScore(model.score));
+    model.playTime = GameUser::Instance->lastTime;
     shownSecond_ = -1;
     ShowPlayTime();
     if (Game* game = Game::main) {
-        if (UIManager* ui = UIManager::selfInstance) game->screenSize = ui->ScreenSize();
-        game->GameInit();
+        UIManager* ui = UIManager::selfInstance;
+        if (ui) game->screenSize = ui->ScreenSize();
+        // New tiles may reach as many levels more as the online configuration says.
+        TarvelAdsInstance* ads = TarvelAdsInstance::Instance();
+        game->GameInit(ads ? ads->adData.gameExtraLevel : 0);
     }
 }
 
-void GamePanel::AddScore(int64_t addNum) { targetScore = utils::AddSaturated(targetScore, addNum); }
+void GamePanel::AddScore(int64_t addNum) { board().score = utils::AddSaturated(board().score, addNum); }
 
 void GamePanel::OnTipKeys() {
     const engine::Input& in = engine::rt().input();
@@ -350,7 +355,7 @@ void GamePanel::OnTipKeys() {
     };
     engine::Button* b = pressable(order[tip]->get());
     // The tip is on: its key turns it off.
-    const TIPSTATUS on = Game::main ? Game::main->tipStatus : TIPSTATUS::NONE;
+    const TIPSTATUS on = Game::main ? Game::main->state.tipStatus : TIPSTATUS::NONE;
     if (!b && ((tip == 0 && on == TIPSTATUS::LIGHT) || (tip == 1 && on == TIPSTATUS::REMOVE)))
         b = pressable(cancelGo.get());
     // The button's own click: every rule of the tip buttons holds.
@@ -360,8 +365,7 @@ void GamePanel::OnTipKeys() {
 void GamePanel::OnFrame() {
     OnTipKeys();
     float dt = engine::rt().clock().deltaTime();
-    if (Game::main && Game::main->status == PLAYSTATUS::RUN) {
-        costTim += dt;
+    if (Game::main && Game::main->state.status == PLAYSTATUS::RUN) {
         ShowPlayTime();
         // Poll for a rewarded video until one has been seen.
         videoCheckTime += dt;
@@ -388,6 +392,7 @@ void GamePanel::OnFrame() {
         ShowUndoPicture();
     }
     // The shown score closes a fifth of the gap each frame and lands once the step is 1 or less.
+    const int64_t targetScore = board().score;
     if (nowScore != targetScore) {
         // The gap's size taken unsigned: between the ends of the range it does not fit int64_t.
         const bool up = targetScore > nowScore;
@@ -406,8 +411,7 @@ void GamePanel::OnFrame() {
 
 void GamePanel::OnApplicationPause(bool paused) {
     // Only called while the screen is shown; a stopped board is already saved or finished.
-    if (paused && Game::main && Game::main->status != PLAYSTATUS::STOP)
-        GameUser::Instance->SaveLastGameData();
+    if (paused && Game::main && Game::main->state.status != PLAYSTATUS::STOP) SaveGame();
 }
 
 void GamePanel::DelayNgs(float delayTim) {

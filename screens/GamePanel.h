@@ -1,14 +1,17 @@
-// The game screen: frames the board, keeps the score the board earns and the play time, shows
-// the guide hand, and takes over when the board finishes a game.
+// The game screen: frames the board, shows the score and play time of the board's model (rolling
+// the shown score toward the true one), shows the guide hand, and takes over when the board
+// finishes a game.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "engine/base/Handlers.h"
 #include "engine/base/Math.h"
+#include "board/model/BoardState.h"
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Elements.h"
+#include "persistence/RewardScriptableObject.h"
 #include "screens/BasePanel.h"
 
 class GamePanel : public BasePanel {
@@ -34,12 +37,16 @@ class GamePanel : public BasePanel {
     engine::Color deactiveColor{1, 1, 1, 0.35f};                      // the undo icon without a record
     engine::NodeRef noAdsPopup;                                       // told when no video is ready
 
-    double costTim = 0;        // play time of the current game, seconds (stored as a float)
-    int64_t nowScore = 0;      // score as displayed, rolling toward targetScore
-    int64_t targetScore = 0;   // the true score of the current game
+    int64_t nowScore = 0;      // score as displayed, rolling toward targetScore()
     float emptyTouchTime = 0;  // seconds since the last touch on the board
     bool isVideoCache = false;
     float videoCheckTime = 0;
+
+    // The board's model this screen shows; an empty one until a board is there.
+    BoardState& board() const;
+    // The true score of the current game, and its play time in seconds: the model's.
+    int64_t targetScore() const { return board().score; }
+    double costTim() const { return board().playTime; }
 
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
@@ -78,9 +85,12 @@ class GamePanel : public BasePanel {
 
     // Restores the saved score and time and starts the board.
     void UpdateLevel();
-    // Adds a merge's points (negative for an undone merge). A saved score is taken as stored, so
-    // the sum holds at the ends of the range instead of overflowing.
+    // Adds points to the model's score (the board adds its merges' itself). A saved score is taken
+    // as stored, so the sum holds at the ends of the range instead of overflowing.
     void AddScore(int64_t addNum);
+    // Keeps the unfinished game as the model stands, with tip counts in the same change; with no
+    // game on screen, only the tip counts.
+    void SaveGame(const std::vector<RewardScriptableObject::Change>& tips = {});
     // Asks for an interstitial after delayTim seconds; a later call replaces a pending one.
     void DelayNgs(float delayTim);
     void InvokeAds();
@@ -130,8 +140,9 @@ class GamePanel : public BasePanel {
                 noAdsPopupPath_ = "noAdsPopup";
     engine::Vec2 cancelHome_{};  // the cancel button's place in the scene (over the remove button)
     engine::NodeId board_{};
-    engine::Subscription scoreSub_, finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_,
-        tipClearedSub_, removedSub_;
+    mutable BoardState detached_;  // shown while no board is there
+    engine::Subscription finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_, tipClearedSub_,
+        removedSub_;
     std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",
                 gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo",
                 labNowPath_ = "topRect/labNow", labCostTimPath_ = "topRect/costTimeGo/labCostTim",

@@ -22,7 +22,7 @@ using com::tarvel::TarvelNative;
 namespace {
 int64_t FinalScore() {
     UIManager* ui = UIManager::selfInstance;
-    return ui && ui->gamePanel ? ui->gamePanel->targetScore : 0;
+    return ui && ui->gamePanel ? ui->gamePanel->targetScore() : 0;
 }
 }  // namespace
 

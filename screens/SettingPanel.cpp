@@ -94,7 +94,7 @@ void SettingPanel::OnRank() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
     UIManager* ui = UIManager::selfInstance;
-    const int64_t current = ui && ui->gamePanel ? ui->gamePanel->targetScore : 0;
+    const int64_t current = ui && ui->gamePanel ? ui->gamePanel->targetScore() : 0;
     const int32_t scope = ui && ui->TAinstance ? ui->TAinstance->adData.rankScope : 0;
     TarvelNative::ShowLeaderboard(std::max(GameUser::Instance->bestRecord, current), scope);
 }

@@ -16,6 +16,7 @@
 #   engine/core   the scene core: nodes, components, the tree, the runtime, routines, tweens
 #   engine/ui     the built-in widgets, focus and the scroll view, over the core
 #   engine/sdl    the SDL platform code; only engine/sdl and app may include it
+#   board/model   the board's model and rules, plain C++: the save reads it, so it sits below
 #   persistence, services (with services/ads/), board (with board/views/), screens, app
 # A header's layer comes from its path ("engine/sdl/X.h" -> engine/sdl, "services/ads/X.h" ->
 # services). Includes whose first folder is not a layer ("AllocCounter.h", "../x.h") are ignored.
@@ -25,7 +26,8 @@
 # makes and hit-tests the built-in widgets, but no core header names one.
 cmake_minimum_required(VERSION 3.20)
 
-set(LAYERS engine engine/base engine/store engine/core engine/ui engine/sdl persistence services board screens app)
+set(LAYERS engine engine/base engine/store engine/core engine/ui engine/sdl board/model persistence services board screens
+    app)
 set(ENGINE engine/base engine/store engine/core engine/ui)
 # "engine" is what lies directly in engine/: nothing does, and nothing may include it.
 set(ALLOWED_engine)
@@ -35,11 +37,12 @@ set(ALLOWED_engine/core engine/base engine/store)
 set(SOURCES_ALLOWED_engine/core engine/ui)
 set(ALLOWED_engine/ui engine/base engine/core)
 set(ALLOWED_engine/sdl ${ENGINE})
-set(ALLOWED_persistence ${ENGINE})
-set(ALLOWED_services ${ENGINE} persistence)
-set(ALLOWED_board ${ENGINE} persistence services)
-set(ALLOWED_screens ${ENGINE} persistence services board)
-set(ALLOWED_app ${ENGINE} engine/sdl persistence services board screens)
+set(ALLOWED_board/model)
+set(ALLOWED_persistence ${ENGINE} board/model)
+set(ALLOWED_services ${ENGINE} board/model persistence)
+set(ALLOWED_board ${ENGINE} board/model persistence services)
+set(ALLOWED_screens ${ENGINE} board/model persistence services board)
+set(ALLOWED_app ${ENGINE} engine/sdl board/model persistence services board screens)
 set(SOURCE_EXTENSIONS h cpp)
 
 # cmake reads -D only before -P; one given after the script would be dropped without a word.

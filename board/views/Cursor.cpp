@@ -114,7 +114,7 @@ void Cursor::Step(Game& game, TouchBase& touch) {
     // The keys belong to the board only while its screen is the one on top.
     engine::FocusScope* top = focus ? focus->TopScope() : nullptr;
     bool onTop = !top || node().IsDescendantOf(&top->node());
-    bool running = game.status == PLAYSTATUS::RUN;
+    bool running = game.state.status == PLAYSTATUS::RUN;
     if (!onTop || !running) {
         if (holding) {
             Feed(touch, static_cast<int>(TouchBaseType::TouchFinished), game);
@@ -157,7 +157,7 @@ void Cursor::Step(Game& game, TouchBase& touch) {
         for (Key k : kChainKeys) {
             if (!in.KeyDownThisFrame(k)) continue;
             shown = true;
-            if (game.tipStatus == TIPSTATUS::REMOVE) {
+            if (game.state.tipStatus == TIPSTATUS::REMOVE) {
                 // The removal takes a quick tap: press and release at once.
                 Feed(touch, static_cast<int>(TouchBaseType::TouchBegan), game);
                 Feed(touch, static_cast<int>(TouchBaseType::TouchFinished), game);

@@ -45,13 +45,19 @@ void Dot::OnShow() {
     mvToTarget = {};
     mvToDead = false;
     node().localEuler = {};
-    if (Game* g = Game::main) node().SetSize({g->cellWidth, g->cellWidth});
+    OnBoardShow();
     node().localScale = Vec3::One();
     node().SetSiblingIndex(1);
-    if (Game* g = Game::main) frameSub_ = g->onInvokeScaleUpdate.Add([this](float t) { InvokeUpdate(t); });
     if (waveDot) waveDot->node().SetActive(false);
     if (warnDot) warnDot->node().SetActive(false);
     shakeTargertZ = 0;
+}
+
+void Dot::OnBoardShow() {
+    Game* g = board();
+    if (!g) return;
+    node().SetSize({g->cellWidth, g->cellWidth});
+    frameSub_ = g->onInvokeScaleUpdate.Add([this](float t) { InvokeUpdate(t); });
 }
 
 void Dot::OnHide() { frameSub_.Reset(); }
@@ -85,7 +91,8 @@ void Dot::UpdatePos(float wait, engine::Node* target, bool isMvToDead) {
     mvToTarget = target;
     waitTim = wait;
     if (target) LowSiblingIndex();
-    if (Game* g = Game::main) targetPos = g->CellPosition(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
+    // The cell's place: mPos holds whole numbers.
+    if (Game* g = board()) targetPos = g->CellPosition(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
     velocity = {};
     mvToDead = isMvToDead;
 }
@@ -140,8 +147,8 @@ void Dot::Clear(bool isRemove) {
     node().SetActive(false);
     if (isRemove) {
         node().Destroy();
-    } else if (Game::main) {
-        Game::main->RecycleDot(this);
+    } else if (Game* g = board()) {
+        g->RecycleDot(this);
     }
 }
 

@@ -55,6 +55,10 @@ class Dot : public Widget {
 
     engine::Vec2 anchoredPosition() const;
 
+  protected:
+    void OnBoardShow() override;
+
+  public:
     // 2^(level+1); a negative level gives 1.
     static int64_t NumberOfLevel(int level);
     // Short text of a tile number: 512, 1K, 65K, 1M, 1B, 1099B.

@@ -16,8 +16,10 @@ void Line::OnCreate() {
     baseLineImg = baseLineTran ? baseLineTran->GetComponent<engine::Picture>() : nullptr;
 }
 
-void Line::OnShow() {
-    if (Game* g = Game::main) frameSub_ = g->onInvokeScaleUpdate.Add([this](float t) { InvokeUpdate(t); });
+void Line::OnShow() { OnBoardShow(); }
+
+void Line::OnBoardShow() {
+    if (Game* g = board()) frameSub_ = g->onInvokeScaleUpdate.Add([this](float t) { InvokeUpdate(t); });
 }
 
 void Line::OnHide() { frameSub_.Reset(); }
@@ -32,8 +34,8 @@ void Line::Clear(bool isRemove) {
     node().SetActive(false);
     if (isRemove) {
         node().Destroy();
-    } else if (Game::main) {
-        Game::main->RecycleLine(this);
+    } else if (Game* g = board()) {
+        g->RecycleLine(this);
     }
 }
 

@@ -31,6 +31,9 @@ class Line : public Widget {
     void Clear(bool isRemove) override;
     void InvokeUpdate(float tim) override;
 
+  protected:
+    void OnBoardShow() override;
+
   private:
     engine::Subscription frameSub_;
 };

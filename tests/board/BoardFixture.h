@@ -27,7 +27,8 @@
 #include "services/RegisterServicesComponents.h"
 #include "services/utils.h"
 
-using Cell = std::pair<int, int>;
+// A cell as (column, row), ordered, for the tests' maps and sets.
+using CellXY = std::pair<int, int>;
 
 struct BootOptions {
     engine::Vec2 canvas{1080, 1920};
@@ -95,8 +96,8 @@ class BoardFixture : public ::testing::Test {
     }
 
     Dot* At(int x, int y) const { return game->dots[x][y]; }
-    Dot* At(Cell c) const { return At(c.first, c.second); }
-    engine::Vec2 Pos(Cell c) const { return game->CellPosition(c.first, c.second); }
+    Dot* At(CellXY c) const { return At(c.first, c.second); }
+    engine::Vec2 Pos(CellXY c) const { return game->CellPosition(c.first, c.second); }
 
     // Every tile on its cell at rest, and touches accepted.
     void Settle() {
@@ -125,21 +126,21 @@ class BoardFixture : public ::testing::Test {
     // Sets every tile's level; the default keeps equal levels apart (no move anywhere).
     void SetLevels(const std::function<int(int, int)>& level) {
         for (int x = 0; x < game->cellSizeX; ++x)
-            for (int y = 0; y < game->cellSizeY; ++y) At(x, y)->UpdateNumLevel(level(x, y));
+            for (int y = 0; y < game->cellSizeY; ++y) game->SetCellLevel(x, y, level(x, y));
     }
     static int Distinct(int x, int y) { return 10 + x * 6 + y; }
     // Levels for the listed cells, distinct levels elsewhere.
-    void Place(const std::vector<std::pair<Cell, int>>& cells) {
+    void Place(const std::vector<std::pair<CellXY, int>>& cells) {
         SetLevels(Distinct);
-        for (auto& [c, l] : cells) At(c)->UpdateNumLevel(l);
+        for (auto& [c, l] : cells) game->SetCellLevel(c.first, c.second, l);
         Settle();
     }
 
-    void Drag(const std::vector<Cell>& chain) {
+    void Drag(const std::vector<CellXY>& chain) {
         game->StartTouch(Pos(chain.front()));
         for (size_t i = 1; i < chain.size(); ++i) game->HoldTouch(Pos(chain[i]));
     }
-    void DragAndRelease(const std::vector<Cell>& chain) {
+    void DragAndRelease(const std::vector<CellXY>& chain) {
         Drag(chain);
         game->EndTouch(Pos(chain.back()));
     }

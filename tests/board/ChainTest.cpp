@@ -16,9 +16,9 @@ class ChainTest : public BoardFixture {
     void SetUp() override { Boot(); }
 
     // Row 0 from the left holds these levels; everything else is distinct.
-    std::vector<Cell> Row0(const std::vector<int>& levels) {
-        std::vector<std::pair<Cell, int>> cells;
-        std::vector<Cell> chain;
+    std::vector<CellXY> Row0(const std::vector<int>& levels) {
+        std::vector<std::pair<CellXY, int>> cells;
+        std::vector<CellXY> chain;
         for (size_t i = 0; i < levels.size(); ++i) {
             cells.push_back({{static_cast<int>(i), 0}, levels[i]});
             chain.push_back({static_cast<int>(i), 0});
@@ -27,8 +27,8 @@ class ChainTest : public BoardFixture {
         return chain;
     }
     // 16 cells, each a neighbour of the one before: row 0 rightwards, row 1 back, then up.
-    static std::vector<Cell> Snake() {
-        std::vector<Cell> s;
+    static std::vector<CellXY> Snake() {
+        std::vector<CellXY> s;
         for (int x = 0; x < 7; ++x) s.push_back({x, 0});
         for (int x = 6; x >= 0; --x) s.push_back({x, 1});
         s.push_back({0, 2});
@@ -82,22 +82,23 @@ TEST_F(ChainTest, MergeLevelsAndPoints) {
         Dot* target = At(chain.back());
         std::vector<Dot*> absorbed;
         for (size_t i = 0; i + 1 < chain.size(); ++i) absorbed.push_back(At(chain[i]));
-        int64_t score = panel->targetScore;
+        int64_t score = panel->targetScore();
 
         Drag(chain);
         ASSERT_EQ(game->linkLines.size(), chain.size());
         game->EndTouch(Pos(chain.back()));
 
         EXPECT_EQ(target->numberLevel, c.merged);
-        EXPECT_EQ(panel->targetScore - score, c.points);
-        EXPECT_EQ(game->undoScore, -c.points);
+        EXPECT_EQ(panel->targetScore() - score, c.points);
+        EXPECT_EQ(game->state.undoScore, -c.points);
         EXPECT_EQ(At(chain.back()), target) << "the merged tile keeps its cell";
-        ASSERT_TRUE(game->undoDotTarget);
-        EXPECT_EQ(*game->undoDotTarget, SimpleDot(c.levels.back(), Vec2(float(chain.size() - 1), 0)));
-        ASSERT_TRUE(game->undoDotList);
-        ASSERT_EQ(game->undoDotList->size(), chain.size() - 1);
+        ASSERT_TRUE(game->state.undoDotTarget);
+        EXPECT_EQ(*game->state.undoDotTarget,
+                  SimpleDot(c.levels.back(), {static_cast<int>(chain.size() - 1), 0}));
+        ASSERT_TRUE(game->state.undoDotList);
+        ASSERT_EQ(game->state.undoDotList->size(), chain.size() - 1);
         for (size_t i = 0; i + 1 < chain.size(); ++i) {
-            EXPECT_EQ((*game->undoDotList)[i], SimpleDot(c.levels[i], Vec2(float(i), 0)));
+            EXPECT_EQ((*game->state.undoDotList)[i], SimpleDot(c.levels[i], {static_cast<int>(i), 0}));
             EXPECT_EQ(absorbed[i]->mPos, target->mPos);
             EXPECT_NE(At(chain[i]), absorbed[i]) << "the emptied cell was refilled";
         }
@@ -133,7 +134,7 @@ TEST_F(ChainTest, LinkRuleAfterTheChainSoFar) {
         cells.pop_back();
         Drag(cells);
         ASSERT_EQ(game->linkLines.size(), cells.size());
-        Cell next{static_cast<int>(cells.size()), 0};
+        CellXY next{static_cast<int>(cells.size()), 0};
         game->HoldTouch(Pos(next));
         EXPECT_EQ(game->linkLines.size(), cells.size() + (c.links ? 1 : 0)) << "next level " << c.next;
         if (c.links) {
@@ -232,8 +233,8 @@ TEST_F(ChainTest, ShorteningNeedsTheFingerCloseToo) {
 
 TEST_F(ChainTest, ChainSoundsWrapOnALongChain) {
     auto snake = Snake();
-    std::vector<std::pair<Cell, int>> cells;
-    for (Cell c : snake) cells.push_back({c, 0});
+    std::vector<std::pair<CellXY, int>> cells;
+    for (CellXY c : snake) cells.push_back({c, 0});
     Place(cells);
     size_t mark = SoundMark();
     Drag(snake);
@@ -261,7 +262,7 @@ TEST_F(ChainTest, NewHighestLevelPulsesAndPlays) {
         Dot* target = At(chain.back());
         size_t mark = SoundMark();
         DragAndRelease(chain);
-        EXPECT_EQ(game->nowMaxLv, c.maxAfter);
+        EXPECT_EQ(game->state.nowMaxLv, c.maxAfter);
         auto sounds = SoundsSince(mark);
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "newlevel"), c.newLevel ? 1 : 0);
         RunSeconds(0.2f);
@@ -323,15 +324,15 @@ TEST_F(ChainTest, AbsorbedTilesSlideUnderTheTargetAndArePooledOnArrival) {
 
 TEST_F(ChainTest, ReleaseOfASingleTileMergesNothing) {
     Row0({0, 1});
-    int64_t score = panel->targetScore;
+    int64_t score = panel->targetScore();
     game->needGuideHand = false;
     game->StartTouch(Pos({0, 0}));
     game->HoldTouch(Pos({1, 0}));
     game->EndTouch(Pos({1, 0}));
-    EXPECT_EQ(panel->targetScore, score);
+    EXPECT_EQ(panel->targetScore(), score);
     EXPECT_TRUE(game->linkLines.empty());
     EXPECT_TRUE(game->needGuideHand);
-    EXPECT_FALSE(game->undoDotList);
+    EXPECT_FALSE(game->state.undoDotList);
     EXPECT_EQ(At(0, 0)->numberLevel, 0);
 }
 

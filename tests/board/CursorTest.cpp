@@ -34,15 +34,15 @@ class CursorTest : public BoardFixture {
         rt->input().ReleaseKey(k);
         rt->RunFrame(kFrame);
     }
-    void PutAt(Cell c) {
+    void PutAt(CellXY c) {
         cursor->x = c.first;
         cursor->y = c.second;
         cursor->shown = true;
     }
-    Cell Where() const { return {cursor->x, cursor->y}; }
+    CellXY Where() const { return {cursor->x, cursor->y}; }
     // Tiles of the chain being held, first to last.
-    std::vector<Cell> Chain() const {
-        std::vector<Cell> out;
+    std::vector<CellXY> Chain() const {
+        std::vector<CellXY> out;
         for (const auto& l : game->linkLines)
             if (Dot* d = l->linkDots.front()) out.push_back({int(d->mPos.x), int(d->mPos.y)});
         return out;
@@ -54,9 +54,9 @@ TEST_F(CursorTest, SixMovesFromAnEvenAndAnOddColumn) {
     ASSERT_GE(game->cellSizeY, 4);
     // Odd columns sit half a cell higher: their side neighbours are a row up.
     struct Case {
-        Cell from;
+        CellXY from;
         Key key;
-        Cell to;
+        CellXY to;
     } cases[] = {
         {{2, 2}, Key::W, {2, 3}},
         {{2, 2}, Key::S, {2, 1}},
@@ -98,20 +98,20 @@ TEST_F(CursorTest, SideArrowsFollowTheLastVerticalWay) {
     PutAt({2, 2});
     Tap(Key::Up);  // (2, 3), going up
     Tap(Key::Right);
-    EXPECT_EQ(Where(), (Cell{3, 3}));
+    EXPECT_EQ(Where(), (CellXY{3, 3}));
     Tap(Key::Left);
-    EXPECT_EQ(Where(), (Cell{2, 4}));
+    EXPECT_EQ(Where(), (CellXY{2, 4}));
     Tap(Key::Down);  // (2, 3), going down
     Tap(Key::Right);
-    EXPECT_EQ(Where(), (Cell{3, 2}));
+    EXPECT_EQ(Where(), (CellXY{3, 2}));
     Tap(Key::Left);
-    EXPECT_EQ(Where(), (Cell{2, 2}));
+    EXPECT_EQ(Where(), (CellXY{2, 2}));
 }
 
 TEST_F(CursorTest, NoMoveOffTheBoard) {
     const int X = game->cellSizeX - 1, Y = game->cellSizeY - 1;
     struct Case {
-        Cell from;
+        CellXY from;
         Key key;
     } blocked[] = {
         {{0, 0}, Key::S}, {{0, 0}, Key::A}, {{0, 0}, Key::Q}, {{0, Y}, Key::W}, {{0, 2}, Key::Q},
@@ -127,9 +127,9 @@ TEST_F(CursorTest, NoMoveOffTheBoard) {
     PutAt({0, Y});
     Tap(Key::Up);  // blocked, but the way is up
     Tap(Key::Right);
-    EXPECT_EQ(Where(), (Cell{1, Y}));  // up-right is off the board: down-right instead
+    EXPECT_EQ(Where(), (CellXY{1, Y}));  // up-right is off the board: down-right instead
     Tap(Key::Right);
-    EXPECT_EQ(Where(), (Cell{2, Y}));
+    EXPECT_EQ(Where(), (CellXY{2, Y}));
 }
 
 TEST_F(CursorTest, TheFirstKeyAfterTheMouseOnlyShowsTheCursor) {
@@ -141,17 +141,17 @@ TEST_F(CursorTest, TheFirstKeyAfterTheMouseOnlyShowsTheCursor) {
     EXPECT_FALSE(cursor->ringVisible());
     Tap(Key::W);
     EXPECT_TRUE(cursor->ringVisible());
-    EXPECT_EQ(Where(), (Cell{2, 2}));
+    EXPECT_EQ(Where(), (CellXY{2, 2}));
     Tap(Key::W);
-    EXPECT_EQ(Where(), (Cell{2, 3}));
+    EXPECT_EQ(Where(), (CellXY{2, 3}));
 }
 
 TEST_F(CursorTest, HeldMovesRepeatAfterADelay) {
     PutAt({3, 0});
     Down(Key::W);
-    EXPECT_EQ(Where(), (Cell{3, 1}));
+    EXPECT_EQ(Where(), (CellXY{3, 1}));
     RunSeconds(Cursor::kRepeatDelay * 0.8f);
-    EXPECT_EQ(Where(), (Cell{3, 1})) << "repeated before the delay";
+    EXPECT_EQ(Where(), (CellXY{3, 1})) << "repeated before the delay";
     RunSeconds(Cursor::kRepeatDelay * 0.2f + Cursor::kRepeatRate * 1.5f);
     EXPECT_GE(Where().second, 2);
     Up(Key::W);
@@ -160,31 +160,31 @@ TEST_F(CursorTest, HeldMovesRepeatAfterADelay) {
 TEST_F(CursorTest, ChainStartedExtendedShortenedAndMerged) {
     // 4 4 8 along the bottom: (0,0) (1,0) (2,0) are neighbours one after the other.
     Place({{{0, 0}, 2}, {{1, 0}, 2}, {{2, 0}, 3}});
-    const int64_t before = panel->targetScore;
-    const int64_t sum = At(Cell{0, 0})->number + At(Cell{1, 0})->number + At(Cell{2, 0})->number;
+    const int64_t before = panel->targetScore();
+    const int64_t sum = At(CellXY{0, 0})->number + At(CellXY{1, 0})->number + At(CellXY{2, 0})->number;
     PutAt({0, 0});
     Down(Key::Space);
-    EXPECT_EQ(Chain(), (std::vector<Cell>{{0, 0}}));
+    EXPECT_EQ(Chain(), (std::vector<CellXY>{{0, 0}}));
     Tap(Key::E);  // (1, 0)
-    EXPECT_EQ(Chain(), (std::vector<Cell>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(Chain(), (std::vector<CellXY>{{0, 0}, {1, 0}}));
     Tap(Key::D);  // (2, 0)
-    EXPECT_EQ(Chain(), (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(Chain(), (std::vector<CellXY>{{0, 0}, {1, 0}, {2, 0}}));
     Tap(Key::Q);  // back onto (1, 0): shortened
-    EXPECT_EQ(Chain(), (std::vector<Cell>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(Chain(), (std::vector<CellXY>{{0, 0}, {1, 0}}));
     Tap(Key::D);
-    EXPECT_EQ(Chain(), (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(Chain(), (std::vector<CellXY>{{0, 0}, {1, 0}, {2, 0}}));
     // The link's end follows the cursor.
     EXPECT_EQ(game->linkLines.back()->targetPos, Pos({2, 0}));
     Up(Key::Space);
     EXPECT_TRUE(game->linkLines.empty());
     RunSeconds(0.5f);
-    EXPECT_EQ(panel->targetScore - before, sum);
-    EXPECT_EQ(At(Cell{2, 0})->number, sum);
+    EXPECT_EQ(panel->targetScore() - before, sum);
+    EXPECT_EQ(At(CellXY{2, 0})->number, sum);
 }
 
 TEST_F(CursorTest, EscapeWhileHoldingCancelsWithoutMergingOrPausing) {
     Place({{{0, 0}, 2}, {{1, 0}, 2}});
-    const int64_t before = panel->targetScore;
+    const int64_t before = panel->targetScore();
     PutAt({0, 0});
     Down(Key::Enter);
     Tap(Key::E);
@@ -199,9 +199,9 @@ TEST_F(CursorTest, EscapeWhileHoldingCancelsWithoutMergingOrPausing) {
     EXPECT_FALSE(ui->pausePanel->node().activeInHierarchy()) << "the cancel paused the game";
     Up(Key::Enter);  // letting go afterwards does nothing
     RunSeconds(0.3f);
-    EXPECT_EQ(panel->targetScore, before);
-    EXPECT_EQ(At(Cell{0, 0})->numberLevel, 2);
-    EXPECT_EQ(At(Cell{1, 0})->numberLevel, 2);
+    EXPECT_EQ(panel->targetScore(), before);
+    EXPECT_EQ(At(CellXY{0, 0})->numberLevel, 2);
+    EXPECT_EQ(At(CellXY{1, 0})->numberLevel, 2);
     // Without a chain held, Escape is the back key again: the game pauses.
     rt->input().PressBackKey();
     rt->input().PressKey(Key::Escape);

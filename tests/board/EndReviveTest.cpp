@@ -13,8 +13,8 @@ class EndTest : public BoardFixture {
   protected:
     void SetUp() override { Boot(); }
     // The closing wave's visiting order: rows upwards, alternating direction.
-    std::vector<Cell> WaveOrder() const {
-        std::vector<Cell> order;
+    std::vector<CellXY> WaveOrder() const {
+        std::vector<CellXY> order;
         for (int y = 0; y < game->cellSizeY; ++y)
             for (int i = 0; i < game->cellSizeX; ++i)
                 order.push_back({y % 2 == 0 ? i : game->cellSizeX - 1 - i, y});
@@ -24,7 +24,7 @@ class EndTest : public BoardFixture {
 
 TEST_F(EndTest, OneEqualNeighbourPairIsAMove) {
     struct Case {
-        Cell a, b;
+        CellXY a, b;
         bool move;
     };
     const Case cases[] = {
@@ -55,10 +55,10 @@ TEST_F(EndTest, ClosingWaveThenFinishAfterOnePointTwoSeconds) {
                 if (d->node().localScale.x > 1.0f && !firstSwell.count(d)) firstSwell[d] = t;
     };
     while (t < 1.18f) step();
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     EXPECT_FALSE(panel->isEnd);
     while (t < 1.22f) step();
-    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
     EXPECT_TRUE(panel->isEnd);
 
     auto order = WaveOrder();
@@ -92,7 +92,7 @@ TEST_F(EndTest, NewGameCancelsAPendingFinish) {
     game->GameInit();
     EXPECT_FALSE(game->IsInvoking("GameFinish"));
     RunSeconds(0.5f);
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
 }
 
 TEST_F(EndTest, ReviveSortsEveryLevelNextToItsEquals) {
@@ -144,10 +144,10 @@ TEST_F(ReviveSmallTest, ThreeByTwoLayout) {
     int i = 0;
     SetLevels([&](int, int) { return levels[i++]; });
     Settle();
-    game->undoDotList.emplace();
-    game->undoDotTarget = SimpleDot(1, {0, 0});
-    game->undoScore = -8;
-    game->status = PLAYSTATUS::STOP;
+    game->state.undoDotList.emplace();
+    game->state.undoDotTarget = SimpleDot(1, {0, 0});
+    game->state.undoScore = -8;
+    game->state.status = PLAYSTATUS::STOP;
 
     game->Revive();
 
@@ -161,11 +161,11 @@ TEST_F(ReviveSmallTest, ThreeByTwoLayout) {
             EXPECT_EQ(At(x, y)->waitTim, 0);
         }
     }
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     EXPECT_FLOAT_EQ(game->holdTouchTim, 0.2f);
-    EXPECT_FALSE(game->undoDotList) << "nothing to undo across a revive";
-    EXPECT_FALSE(game->undoDotTarget);
-    EXPECT_EQ(game->undoScore, 0);
+    EXPECT_FALSE(game->state.undoDotList) << "nothing to undo across a revive";
+    EXPECT_FALSE(game->state.undoDotTarget);
+    EXPECT_EQ(game->state.undoScore, 0);
     // The two 1s are neighbours, so the check after the settle finds a move.
     RunSeconds(0.3f);
     EXPECT_FALSE(game->IsInvoking("GameFinish"));
@@ -174,12 +174,12 @@ TEST_F(ReviveSmallTest, ThreeByTwoLayout) {
 TEST_F(ReviveSmallTest, BoardOfDistinctLevelsEndsAgain) {
     int i = 0;
     SetLevels([&](int, int) { return i++; });
-    game->status = PLAYSTATUS::STOP;
+    game->state.status = PLAYSTATUS::STOP;
     game->Revive();
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     // 0.2 s settle, then 6 * 0.02 + 0.36 s of closing wave.
     RunSeconds(0.2f + 0.48f + 0.1f);
-    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
 }
 
 }  // namespace

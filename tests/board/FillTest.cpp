@@ -17,6 +17,7 @@ class FillTest : public BoardFixture {
     void Empty(int x, int y) {
         Dot* d = At(x, y);
         game->dots[x][y] = nullptr;
+        game->state.ClearCell(x, y);
         d->Clear(false);
     }
 };
@@ -79,7 +80,7 @@ TEST_F(FillTest, NewGameDealsOnlyTwosFoursAndEights) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         rt->random().InitState(seed);
         game->GameInit();
-        EXPECT_EQ(game->nowMaxLv, 3);
+        EXPECT_EQ(game->state.nowMaxLv, 3);
         for (auto& col : game->dots)
             for (Dot* d : col) {
                 ASSERT_NE(d, nullptr);
@@ -89,9 +90,7 @@ TEST_F(FillTest, NewGameDealsOnlyTwosFoursAndEights) {
     }
 }
 
-TEST_F(FillTest, NewTileCeiling) {
-    TarvelAdsInstance* ads = ui->TAinstance;  // the scene's ad bridge
-    ASSERT_NE(ads, nullptr);
+TEST(BoardStateTest, NewTileCeiling) {
     struct Case {
         int columns, rows, extra, nowMaxLv, ceiling;
     };
@@ -102,19 +101,32 @@ TEST_F(FillTest, NewTileCeiling) {
         {7, 6, INT_MIN, 20, 3},  // any 32-bit extra, without overflow
     };
     for (const auto& c : cases) {
-        game->cellSizeX = c.columns;
-        game->cellSizeY = c.rows;
-        ads->adData.gameExtraLevel = c.extra;
-        game->nowMaxLv = c.nowMaxLv;
-        EXPECT_EQ(game->NewLevelCeiling(), c.ceiling) << c.columns << "x" << c.rows << " extra " << c.extra;
+        BoardState board;
+        board.Reset(c.columns, c.rows);
+        board.nowMaxLv = c.nowMaxLv;
+        EXPECT_EQ(board.NewLevelCeiling(c.extra), c.ceiling)
+            << c.columns << "x" << c.rows << " extra " << c.extra;
     }
+}
+
+// The game screen hands the board the ad bridge's extra levels when a game starts.
+TEST_F(FillTest, NewTileCeilingTakesTheExtraLevelsOfTheAdBridge) {
+    TarvelAdsInstance* ads = ui->TAinstance;  // the scene's ad bridge
+    ASSERT_NE(ads, nullptr);
+    ads->adData.gameExtraLevel = 2;
+    panel->UpdateLevel();
+    game->state.nowMaxLv = 20;
+    const int base = game->cellSizeX + game->cellSizeY - 6;
+    EXPECT_EQ(game->NewLevelCeiling(), base + 2);
     ads->node().Destroy();  // the bridge is gone
-    game->nowMaxLv = 20;
-    EXPECT_EQ(game->NewLevelCeiling(), 7) << "no ad bridge: no extra levels";
+    rt->RunFrame(kFrame);
+    panel->UpdateLevel();
+    game->state.nowMaxLv = 20;
+    EXPECT_EQ(game->NewLevelCeiling(), base) << "no ad bridge: no extra levels";
 }
 
 TEST_F(FillTest, NewTilesNeverPassTheCeilingOnAHighGame) {
-    game->nowMaxLv = 30;
+    game->state.nowMaxLv = 30;
     for (int i = 0; i < 30; ++i) {
         for (int x = 0; x < 7; ++x) Empty(x, 5);
         game->FillDots(false);
@@ -129,7 +141,7 @@ TEST_F(FillTest, SavedBoardIsRestoredCellForCell) {
     game->GameInit();
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 6; ++y) EXPECT_EQ(At(x, y)->numberLevel, saved[x * 6 + y]) << x << "," << y;
-    EXPECT_EQ(game->nowMaxLv, 11);
+    EXPECT_EQ(game->state.nowMaxLv, 11);
     // Saved tiles enter from above like any new board.
     EXPECT_GT(At(0, 0)->node().anchoredPosition.y, Pos({0, 5}).y);
 }
@@ -137,7 +149,7 @@ TEST_F(FillTest, SavedBoardIsRestoredCellForCell) {
 TEST_F(FillTest, LowSavedBoardKeepsTheStartingMaximum) {
     GameUser::Instance->lastGames.assign(42, 1);
     game->GameInit();
-    EXPECT_EQ(game->nowMaxLv, 3);
+    EXPECT_EQ(game->state.nowMaxLv, 3);
 }
 
 TEST_F(FillTest, ShortSavedBoardFillsTheRestRandomly) {
@@ -151,7 +163,7 @@ TEST_F(FillTest, ShortSavedBoardFillsTheRestRandomly) {
                 EXPECT_LT(At(x, y)->numberLevel, 7) << "random levels below the 7 x 6 ceiling";
             }
         }
-    EXPECT_EQ(game->nowMaxLv, 9);
+    EXPECT_EQ(game->state.nowMaxLv, 9);
 }
 
 TEST_F(FillTest, LongSavedBoardIgnoresTheExtraLevels) {
@@ -161,7 +173,7 @@ TEST_F(FillTest, LongSavedBoardIgnoresTheExtraLevels) {
     game->GameInit();
     for (auto& col : game->dots)
         for (Dot* d : col) EXPECT_EQ(d->numberLevel, 2);
-    EXPECT_EQ(game->nowMaxLv, 3);
+    EXPECT_EQ(game->state.nowMaxLv, 3);
 }
 
 TEST_F(FillTest, SavedLevelsOutOfRangeAreClamped) {
@@ -186,7 +198,7 @@ TEST_F(FillTest, SavedLevelsOutOfRangeAreClamped) {
         EXPECT_EQ(d->numberLevel, c.level) << c.saved;
         EXPECT_EQ(d->number, c.number) << c.saved;
         EXPECT_EQ(d->imgDot->color, Res::LevelColor[static_cast<size_t>(c.level % 15)]) << c.saved;
-        EXPECT_EQ(game->nowMaxLv, std::max(3, c.level)) << c.saved;
+        EXPECT_EQ(game->state.nowMaxLv, std::max(3, c.level)) << c.saved;
     }
 }
 
@@ -216,19 +228,19 @@ TEST_F(FillTest, SecondGameReusesGridAndPooledViews) {
 }
 
 TEST_F(FillTest, GameInitResetsThePlayState) {
-    game->status = PLAYSTATUS::STOP;
-    game->nowMaxLv = 12;
-    game->undoDotList.emplace();
-    game->undoDotTarget = SimpleDot(3, {1, 1});
-    game->undoScore = -40;
-    game->tipStatus = TIPSTATUS::LIGHT;
+    game->state.status = PLAYSTATUS::STOP;
+    game->state.nowMaxLv = 12;
+    game->state.undoDotList.emplace();
+    game->state.undoDotTarget = SimpleDot(3, {1, 1});
+    game->state.undoScore = -40;
+    game->state.tipStatus = TIPSTATUS::LIGHT;
     game->GameInit();
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
-    EXPECT_EQ(game->nowMaxLv, 3);
-    EXPECT_FALSE(game->undoDotList);
-    EXPECT_FALSE(game->undoDotTarget);
-    EXPECT_EQ(game->undoScore, 0);
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.nowMaxLv, 3);
+    EXPECT_FALSE(game->state.undoDotList);
+    EXPECT_FALSE(game->state.undoDotTarget);
+    EXPECT_EQ(game->state.undoScore, 0);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_FALSE(game->isGuide);
 }
 

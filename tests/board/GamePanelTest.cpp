@@ -42,7 +42,7 @@ TEST_F(GamePanelTest, ShownScoreRollsTowardTheScore) {
     const std::vector<int64_t> up = {20, 36, 48, 58, 66, 72, 77, 81, 84, 87, 89, 91, 100};
     const std::vector<int64_t> down = {80, 64, 52, 42, 34, 28, 23, 19, 16, 13, 11, 9, 0};
     panel->nowScore = 0;
-    panel->targetScore = 0;
+    panel->board().score = 0;
     panel->AddScore(100);
     for (int64_t shown : up) {
         rt->RunFrame(kFrame);
@@ -79,7 +79,7 @@ TEST_F(GamePanelTest, ScoreHoldsAtTheEndsOfItsRange) {
             panel->AddScore(points);
             rt->RunFrame(kFrame);
         }
-        EXPECT_EQ(panel->targetScore, c.score);
+        EXPECT_EQ(panel->targetScore(), c.score);
         RunSeconds(5);
         EXPECT_EQ(panel->nowScore, c.score) << "the shown score lands on the score";
     }
@@ -89,35 +89,35 @@ TEST_F(GamePanelTest, ScoreHoldsAtTheEndsOfItsRange) {
     panel->UpdateLevel();
     Place({{{2, 2}, HexBoard::kMaxLevel}, {{2, 3}, HexBoard::kMaxLevel}});
     DragAndRelease({{2, 2}, {2, 3}});
-    EXPECT_EQ(panel->targetScore, kMax);
+    EXPECT_EQ(panel->targetScore(), kMax);
 }
 
 TEST_F(GamePanelTest, PlayTimeRunsOnlyWhileTheBoardRuns) {
-    panel->costTim = 0;
+    panel->board().playTime = 0;
     RunSeconds(1.0f);
-    EXPECT_NEAR(panel->costTim, 1.0f, 0.02f);
+    EXPECT_NEAR(panel->costTim(), 1.0f, 0.02f);
     EXPECT_EQ(panel->labCostTim->GetComponent<engine::Label>()->text, "00:01");
-    game->status = PLAYSTATUS::STOP;
+    game->state.status = PLAYSTATUS::STOP;
     RunSeconds(1.0f);
-    EXPECT_NEAR(panel->costTim, 1.0f, 0.02f);
+    EXPECT_NEAR(panel->costTim(), 1.0f, 0.02f);
 }
 
 TEST_F(GamePanelTest, ShowingTheScreenRestoresTheSavedGame) {
     GameUser::Instance->lastRecord = 1234;
     GameUser::Instance->lastTime = 75.5f;
     panel->UpdateLevel();
-    EXPECT_EQ(panel->targetScore, 1234);
+    EXPECT_EQ(panel->targetScore(), 1234);
     EXPECT_EQ(panel->nowScore, 1234);
     EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text, "1,234");
-    EXPECT_FLOAT_EQ(panel->costTim, 75.5f);
+    EXPECT_FLOAT_EQ(panel->costTim(), 75.5f);
     EXPECT_EQ(panel->labCostTim->GetComponent<engine::Label>()->text, "01:15");
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
 }
 
 TEST_F(GamePanelTest, GoingToTheBackgroundSavesTheRunningGameOnly) {
     Settle();
-    panel->targetScore = 4321;
-    panel->costTim = 12.0f;
+    panel->board().score = 4321;
+    panel->board().playTime = 12.0f;
     rt->tree().SetApplicationPaused(true);
     rt->tree().SetApplicationPaused(false);
     ASSERT_TRUE(GameUser::ReadFromLocal());
@@ -129,7 +129,7 @@ TEST_F(GamePanelTest, GoingToTheBackgroundSavesTheRunningGameOnly) {
     // A stopped board (pause screen, game over) is not saved again.
     GameUser::Instance->ClearLastGameData();
     GameUser::Save();
-    game->status = PLAYSTATUS::STOP;
+    game->state.status = PLAYSTATUS::STOP;
     rt->tree().SetApplicationPaused(true);
     ASSERT_TRUE(GameUser::ReadFromLocal());
     EXPECT_TRUE(GameUser::Instance->lastGames.empty());
@@ -144,7 +144,8 @@ TEST_F(GamePanelTest, ShowingTheScreenTranslatesLabelsNamedByAKey) {
               Localization::instance->getLocalString("txtGuide", "-"));
     EXPECT_NE(panel->txtGuide->GetComponent<engine::Label>()->text.find("nombres"), std::string::npos);
     // The score label has no row: it keeps its text.
-    EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text, GamePanel::FormatScore(panel->targetScore));
+    EXPECT_EQ(panel->labNow->GetComponent<engine::Label>()->text,
+              GamePanel::FormatScore(panel->targetScore()));
     // The no-video popup is hidden then, and translated all the same.
     ASSERT_TRUE(panel->noAdsPopup);
     EXPECT_FALSE(panel->noAdsPopup->activeSelf());
@@ -198,7 +199,7 @@ TEST_F(GamePanelTest, GuideHandSwapsWithTheScore) {
 TEST_F(GamePanelTest, BoardFinishLocksTheScreen) {
     EXPECT_FALSE(panel->isEnd);
     game->GameFinish();
-    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
     EXPECT_TRUE(panel->isEnd);
 }
 
@@ -247,7 +248,7 @@ TEST_F(GamePanelTest, ASettledMoveIsStoredAtOnce) {
     ASSERT_EQ(game->holdTouchTim, 0);
     auto stored = GameUser::FromJson(Storage::ReadConfig(Storage::TypeInfos, ""));
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->lastRecord, panel->targetScore);
+    EXPECT_EQ(stored->lastRecord, panel->targetScore());
     EXPECT_GT(stored->lastRecord, 0);
     EXPECT_EQ(stored->lastGames, game->CellLevels());
 }
@@ -260,8 +261,8 @@ TEST_F(GamePanelTest, PlayTimeKeepsCountingAfterManyHours) {
         GameUser::Instance->lastGames.clear();
         panel->UpdateLevel();
         for (int i = 0; i < 600; ++i) rt->RunFrame(kFrame);
-        EXPECT_NEAR(panel->costTim, start + 10.0, 0.05) << "from " << start;
-        GameUser::Instance->SaveLastGameData();
+        EXPECT_NEAR(panel->costTim(), start + 10.0, 0.05) << "from " << start;
+        panel->SaveGame();
         EXPECT_NEAR(GameUser::Instance->lastTime, start + 10.0f, 0.07f) << "stored rounded, from " << start;
     }
 }

@@ -9,7 +9,7 @@
 #include "board/HexBoard.h"
 
 using engine::Vec2;
-using Cell = std::pair<int, int>;
+using CellXY = std::pair<int, int>;
 
 namespace {
 
@@ -21,7 +21,7 @@ class GeometryTest : public ::testing::Test {
         board.cellHeight = 150;
         size = board.FitGeometry({1080, 1920});
     }
-    Vec2 Pos(Cell c) const { return board.CellPosition(c.first, c.second); }
+    Vec2 Pos(CellXY c) const { return board.CellPosition(c.first, c.second); }
 
     HexBoard board;
     Vec2 size;
@@ -41,7 +41,7 @@ TEST_F(GeometryTest, FullHdScreenGivesSevenBySixBoard) {
 
 TEST_F(GeometryTest, CellPositionsFollowTheColumnParity) {
     struct Case {
-        Cell cell;
+        CellXY cell;
         Vec2 pos;
     };
     const Case cases[] = {
@@ -84,8 +84,8 @@ TEST_F(GeometryTest, ScreenSizesAndSettings) {
 
 TEST_F(GeometryTest, NeighboursOfEvenAndOddColumnsInTableOrder) {
     struct Case {
-        Cell cell;
-        std::vector<Cell> expected;  // in CheckArrow order
+        CellXY cell;
+        std::vector<CellXY> expected;  // in CheckArrow order
     };
     const Case cases[] = {
         {{2, 2}, {{2, 3}, {3, 2}, {3, 1}, {2, 1}, {1, 1}, {1, 2}}},
@@ -95,21 +95,21 @@ TEST_F(GeometryTest, NeighboursOfEvenAndOddColumnsInTableOrder) {
         for (int k = 0; k < 6; ++k) {
             int nx, ny;
             ASSERT_TRUE(board.Neighbour(c.cell.first, c.cell.second, k, nx, ny));
-            EXPECT_EQ(Cell(nx, ny), c.expected[k]) << "row " << k;
+            EXPECT_EQ(CellXY(nx, ny), c.expected[k]) << "row " << k;
         }
     }
 }
 
 TEST_F(GeometryTest, NeighbourPairs) {
-    auto neighbours = [&](Cell a, Cell b) {
+    auto neighbours = [&](CellXY a, CellXY b) {
         for (int k = 0; k < 6; ++k) {
             int nx, ny;
-            if (board.Neighbour(a.first, a.second, k, nx, ny) && Cell(nx, ny) == b) return true;
+            if (board.Neighbour(a.first, a.second, k, nx, ny) && CellXY(nx, ny) == b) return true;
         }
         return false;
     };
     struct Case {
-        Cell a, b;
+        CellXY a, b;
         bool adjacent;
     };
     const Case cases[] = {
@@ -124,18 +124,18 @@ TEST_F(GeometryTest, NeighbourPairs) {
 }
 
 TEST_F(GeometryTest, NeighboursOffTheBoardDoNotExist) {
-    std::set<Cell> seen;
+    std::set<CellXY> seen;
     for (int k = 0; k < 6; ++k) {
         int nx, ny;
         if (board.Neighbour(0, 0, k, nx, ny)) seen.insert({nx, ny});
     }
-    EXPECT_EQ(seen, (std::set<Cell>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(seen, (std::set<CellXY>{{0, 1}, {1, 0}}));
     seen.clear();
     for (int k = 0; k < 6; ++k) {
         int nx, ny;
         if (board.Neighbour(6, 5, k, nx, ny)) seen.insert({nx, ny});
     }
-    EXPECT_EQ(seen, (std::set<Cell>{{6, 4}, {5, 4}, {5, 5}}));
+    EXPECT_EQ(seen, (std::set<CellXY>{{6, 4}, {5, 4}, {5, 5}}));
 }
 
 TEST_F(GeometryTest, CellUnderEveryCellCentreAndNearItsEdge) {
@@ -144,9 +144,9 @@ TEST_F(GeometryTest, CellUnderEveryCellCentreAndNearItsEdge) {
             int cx = -1, cy = -1;
             Vec2 p = Pos({x, y});
             ASSERT_TRUE(board.CellUnder(p, cx, cy));
-            EXPECT_EQ(Cell(cx, cy), Cell(x, y));
+            EXPECT_EQ(CellXY(cx, cy), CellXY(x, y));
             ASSERT_TRUE(board.CellUnder(p + Vec2{board.cellWidth * 0.49f, board.cellHeight * 0.49f}, cx, cy));
-            EXPECT_EQ(Cell(cx, cy), Cell(x, y));
+            EXPECT_EQ(CellXY(cx, cy), CellXY(x, y));
         }
 }
 
@@ -180,10 +180,10 @@ TEST(MoveCheck, AMoveIsTwoNeighboursOfOneLevel) {
     board.cellSizeX = 3;
     board.cellSizeY = 2;
     // Distinct levels everywhere but the cells named; -1 is an empty cell.
-    auto with = [](std::vector<std::pair<Cell, int>> cells) {
+    auto with = [](std::vector<std::pair<CellXY, int>> cells) {
         return [cells](int x, int y) {
             for (auto& [c, level] : cells)
-                if (c == Cell(x, y)) return level;
+                if (c == CellXY(x, y)) return level;
             return 10 + x * 2 + y;
         };
     };

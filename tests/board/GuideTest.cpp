@@ -17,8 +17,8 @@ class GuideTest : public BoardFixture {
         o.canvas = canvas;
         Boot(o);
     }
-    std::vector<std::pair<Cell, int>> GuideTiles() const {
-        std::vector<std::pair<Cell, int>> out;
+    std::vector<std::pair<CellXY, int>> GuideTiles() const {
+        std::vector<std::pair<CellXY, int>> out;
         for (Dot* d : game->guideDot)
             out.push_back({{static_cast<int>(d->mPos.x), static_cast<int>(d->mPos.y)}, d->numberLevel});
         return out;
@@ -29,8 +29,8 @@ class GuideTest : public BoardFixture {
             for (Dot* d : col) n += d ? 1 : 0;
         return n;
     }
-    std::vector<Cell> GuideCells() const {
-        std::vector<Cell> out;
+    std::vector<CellXY> GuideCells() const {
+        std::vector<CellXY> out;
         for (auto& [c, l] : GuideTiles()) out.push_back(c);
         return out;
     }
@@ -40,7 +40,7 @@ class GuideTest : public BoardFixture {
 TEST_F(GuideTest, ScriptedBoardsOfSevenColumns) {
     struct Case {
         int step;
-        std::vector<std::pair<Cell, int>> tiles;  // in the hand's order
+        std::vector<std::pair<CellXY, int>> tiles;  // in the hand's order
     };
     const std::vector<Case> cases = {
         {0, {{{3, 4}, 0}, {{3, 3}, 0}}},
@@ -70,7 +70,7 @@ TEST_F(GuideTest, FirstBoardUsesTheLeftMiddleColumn) {
     for (const auto& c : cases) {
         BootStep(0, c.canvas);
         ASSERT_EQ(game->cellSizeX, c.columns);
-        EXPECT_EQ(GuideCells(), (std::vector<Cell>{{c.column, 4}, {c.column, 3}})) << c.columns;
+        EXPECT_EQ(GuideCells(), (std::vector<CellXY>{{c.column, 4}, {c.column, 3}})) << c.columns;
     }
 }
 
@@ -112,15 +112,15 @@ TEST_F(GuideTest, GuidedMergeDealsTheNextBoardASecondLater) {
     size_t mark = SoundMark();
     DragAndRelease({{3, 4}, {3, 3}});
     EXPECT_EQ(GameUser::Instance->guideStep, 1);
-    EXPECT_EQ(panel->targetScore, 0) << "no points during the guide";
-    EXPECT_FALSE(game->undoDotList);
+    EXPECT_EQ(panel->targetScore(), 0) << "no points during the guide";
+    EXPECT_FALSE(game->state.undoDotList);
     EXPECT_EQ(game->holdTouchTim, 0.1f) << "no fill";
     auto sounds = SoundsSince(mark);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pageflip_more"), 0);
     RunSeconds(0.9f);
     EXPECT_EQ(TilesOnBoard(), 1) << "only the merged tile until the next board";
     RunSeconds(0.2f);
-    EXPECT_EQ(GuideCells(), (std::vector<Cell>{{2, 3}, {3, 3}, {4, 3}}));
+    EXPECT_EQ(GuideCells(), (std::vector<CellXY>{{2, 3}, {3, 3}, {4, 3}}));
     EXPECT_EQ(TilesOnBoard(), 3) << "the previous board was cleared";
     EXPECT_EQ(game->guideMvTime < 0.2f, true);
     EXPECT_TRUE(game->needGuideHand);
@@ -134,7 +134,7 @@ TEST_F(GuideTest, LastGuidedMergeScoresAndStartsTheGame) {
     EXPECT_FALSE(game->isGuide);
     EXPECT_FALSE(game->needGuideHand);
     EXPECT_EQ(GameUser::Instance->guideStep, 4);
-    EXPECT_EQ(panel->targetScore, 18);
+    EXPECT_EQ(panel->targetScore(), 18);
     EXPECT_EQ(target->numberLevel, 3) << "leaves a 16";
     EXPECT_EQ(At(6, 0), target) << "and it falls to the bottom of its empty column";
     EXPECT_EQ(TilesOnBoard(), 42) << "the fill completes the board";
@@ -151,7 +151,7 @@ TEST_F(GuideTest, PartialChainOnTheLastBoardAlsoEndsTheGuide) {
     std::vector<Dot*> rest = {At(4, 3), At(5, 3), At(6, 3)};
     DragAndRelease({{2, 3}, {3, 3}});
     EXPECT_FALSE(game->isGuide);
-    EXPECT_EQ(panel->targetScore, 4);
+    EXPECT_EQ(panel->targetScore(), 4);
     // The other guide tiles stay, fallen to the bottom, and random tiles fill in around them.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(At(4 + i, 0), rest[static_cast<size_t>(i)]);
@@ -165,7 +165,7 @@ TEST_F(GuideTest, NoEndCheckDuringTheGuide) {
     game->holdTouchTim = 0.05f;
     RunSeconds(0.5f);
     EXPECT_FALSE(game->IsInvoking("GameFinish"));
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
 }
 
 // Boards too small for the scripted tiles (step 3 needs 5 columns, step 0 three rows) start the
@@ -220,7 +220,7 @@ TEST_F(GuideTest, RestartContinuesFromTheSavedStep) {
     Boot(o);
     EXPECT_EQ(GameUser::Instance->guideStep, 1);
     EXPECT_TRUE(game->isGuide);
-    EXPECT_EQ(GuideCells(), (std::vector<Cell>{{2, 3}, {3, 3}, {4, 3}})) << "the board of step 1";
+    EXPECT_EQ(GuideCells(), (std::vector<CellXY>{{2, 3}, {3, 3}, {4, 3}})) << "the board of step 1";
 
     // The guide's end is saved: the next start is a normal game.
     for (int step = 1; step < 4; ++step) {

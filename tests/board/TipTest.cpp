@@ -83,7 +83,7 @@ class TipTest : public BoardFixture {
         for (int y = 0; y < game->cellSizeY; ++y) out.push_back(At(x, y));
         return out;
     }
-    void Tap(Cell c) {
+    void Tap(CellXY c) {
         game->StartTouch(Pos(c));
         rt->RunFrame(kFrame);
         game->EndTouch(Pos(c));
@@ -98,7 +98,7 @@ TEST_F(TipTest, LightPulsesExactlyTheEqualPairUntilTheNextMerge) {
     Place({{{2, 1}, 5}, {{2, 2}, 5}});
     Give({2, 0, 0});
     panel->OnLight();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::LIGHT);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::LIGHT);
     EXPECT_EQ(PulsingTiles(), (std::vector<Dot*>{At(2, 1), At(2, 2)}));
     EXPECT_EQ(Stored(), (Counts{1, 0, 0}));
     EXPECT_FALSE(ActiveNode(panel->lightGo)) << "the cancel button takes its place";
@@ -111,7 +111,7 @@ TEST_F(TipTest, LightPulsesExactlyTheEqualPairUntilTheNextMerge) {
     EXPECT_EQ(Stored(), (Counts{1, 0, 0})) << "a second press while lit costs nothing";
 
     DragAndRelease({{2, 1}, {2, 2}});
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     RunSeconds(0.2f);  // before the board settles (and, without a move left, pulses its end)
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y)
@@ -134,7 +134,7 @@ TEST_F(TipTest, RemoveThenADragDrawsNoChainAndAQuickTapRemoves) {
     Place({{{3, 1}, 2}, {{3, 2}, 2}});
     Give({0, 2, 0});
     panel->OnRemove();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::REMOVE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::REMOVE);
     EXPECT_EQ(ShakingTiles(), game->cellSizeX * game->cellSizeY) << "every tile shakes";
     EXPECT_TRUE(ActiveNode(panel->cancelGo));
     for (auto* ref : {&panel->lightGo, &panel->removeGo, &panel->undoGo}) EXPECT_FALSE(ActiveNode(*ref));
@@ -149,11 +149,11 @@ TEST_F(TipTest, RemoveThenADragDrawsNoChainAndAQuickTapRemoves) {
     MouseRelease(Pos({3, 2}));
     EXPECT_EQ(At(3, 1), a);
     EXPECT_EQ(At(3, 2), b);
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::REMOVE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::REMOVE);
     EXPECT_EQ(Stored(), (Counts{0, 2, 0}));
 
     // A quick tap on a tile removes it.
-    int64_t score = panel->targetScore;
+    int64_t score = panel->targetScore();
     size_t mark = SoundMark();
     game->StartTouch(Pos({5, 4}));
     Dot* gone = At(5, 4);
@@ -161,12 +161,12 @@ TEST_F(TipTest, RemoveThenADragDrawsNoChainAndAQuickTapRemoves) {
     game->EndTouch(Pos({5, 4}));
     EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"btn"}));
     EXPECT_NE(At(5, 4), gone);
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_EQ(ShakingTiles(), 0);
-    EXPECT_EQ(panel->targetScore, score);
-    ASSERT_TRUE(game->undoDotList);
-    EXPECT_EQ(*game->undoDotList, (std::vector<SimpleDot>{SimpleDot(goneLevel, {5, 4})}));
-    EXPECT_FALSE(game->undoDotTarget);
+    EXPECT_EQ(panel->targetScore(), score);
+    ASSERT_TRUE(game->state.undoDotList);
+    EXPECT_EQ(*game->state.undoDotList, (std::vector<SimpleDot>{SimpleDot(goneLevel, {5, 4})}));
+    EXPECT_FALSE(game->state.undoDotTarget);
     EXPECT_EQ(Stored(), (Counts{0, 1, 0}));
     for (auto* ref : {&panel->lightGo, &panel->removeGo, &panel->undoGo}) EXPECT_TRUE(ActiveNode(*ref));
     EXPECT_FALSE(ActiveNode(panel->cancelGo));
@@ -201,9 +201,9 @@ TEST_F(TipTest, RemovalTapThatIsSlowOrOffATileCostsNothing) {
         RunSeconds(c.held);
         game->EndTouch(c.at);
         EXPECT_EQ(At(1, 1) != d, c.removes);
-        EXPECT_EQ(game->tipStatus, c.removes ? TIPSTATUS::NONE : TIPSTATUS::REMOVE);
+        EXPECT_EQ(game->state.tipStatus, c.removes ? TIPSTATUS::NONE : TIPSTATUS::REMOVE);
         EXPECT_EQ(Stored().remove, c.removes ? 0 : 1);
-        EXPECT_EQ(game->undoDotList.has_value(), c.removes);
+        EXPECT_EQ(game->state.undoDotList.has_value(), c.removes);
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(TipTest, RemovalInColumnTwoRowOneThenUndo) {
     Give({0, 1, 2});
     std::vector<Dot*> before = Column(2);
     const int removedLevel = before[1]->numberLevel;
-    int64_t score = panel->targetScore;
+    int64_t score = panel->targetScore();
     panel->OnRemove();
     Tap({2, 1});
     std::vector<Dot*> after = Column(2);
@@ -231,8 +231,8 @@ TEST_F(TipTest, RemovalInColumnTwoRowOneThenUndo) {
     EXPECT_EQ(back->node().anchoredPosition, Pos({2, 1})) << "grows in at its cell";
     EXPECT_EQ(back->node().localScale.x, 0);
     EXPECT_EQ(entered->mPos, Vec2(2, 7)) << "the tile that entered leaves upwards";
-    EXPECT_EQ(panel->targetScore, score);
-    EXPECT_FALSE(game->undoDotList);
+    EXPECT_EQ(panel->targetScore(), score);
+    EXPECT_FALSE(game->state.undoDotList);
     RunSeconds(1.0f);
     EXPECT_FLOAT_EQ(back->node().localScale.x, 1);
     EXPECT_FALSE(entered->node().activeSelf()) << "cleared above the board";
@@ -246,9 +246,9 @@ TEST_F(TipTest, MergeOfThreeThenUndoTakesThePointsOffAndRestoresTheMergedTile) {
     Give({0, 0, 1});
     std::vector<Dot*> before = Column(2);
     Dot* target = At(3, 2);
-    int64_t score = panel->targetScore;
+    int64_t score = panel->targetScore();
     DragAndRelease({{2, 1}, {2, 2}, {3, 2}});
-    ASSERT_EQ(panel->targetScore, score + 8);
+    ASSERT_EQ(panel->targetScore(), score + 8);
     ASSERT_EQ(target->numberLevel, 2);
     std::vector<Dot*> merged = Column(2);
     Dot* entered1 = merged[4];
@@ -272,7 +272,7 @@ TEST_F(TipTest, MergeOfThreeThenUndoTakesThePointsOffAndRestoresTheMergedTile) {
     EXPECT_EQ(undone[3]->waitTim, 0);
     EXPECT_EQ(entered1->mPos, Vec2(2, 7));
     EXPECT_EQ(entered2->mPos, Vec2(2, 7));
-    EXPECT_EQ(panel->targetScore, score) << "the merge's points come off";
+    EXPECT_EQ(panel->targetScore(), score) << "the merge's points come off";
     EXPECT_EQ(Stored(), (Counts{0, 0, 0}));
     RunSeconds(1.5f);
     EXPECT_TRUE(Settled());
@@ -301,32 +301,32 @@ TEST_F(TipTest, UndoPushesTheMergedTileBackUpBeforeRestoringIt) {
 TEST_F(TipTest, SecondUndoInARowIsNotOfferedAndUndoKeepsTheHighestLevel) {
     Place({{{4, 2}, 20}, {{4, 3}, 20}});
     Give({0, 0, 3});
-    game->nowMaxLv = 20;
+    game->state.nowMaxLv = 20;
     DragAndRelease({{4, 2}, {4, 3}});
-    ASSERT_EQ(game->nowMaxLv, 21);
+    ASSERT_EQ(game->state.nowMaxLv, 21);
     engine::Picture* undoPicture = panel->undoImg->GetComponent<engine::Picture>();
     rt->RunFrame(kFrame);
     EXPECT_EQ(undoPicture->color, (engine::Color{1, 1, 1, 1}));
 
     panel->OnUndo();
-    EXPECT_EQ(game->nowMaxLv, 21) << "the highest level stays";
+    EXPECT_EQ(game->state.nowMaxLv, 21) << "the highest level stays";
     EXPECT_EQ(Stored().undo, 2);
     rt->RunFrame(kFrame);
     EXPECT_EQ(undoPicture->color, panel->deactiveColor) << "greyed without a record";
     EXPECT_EQ(Under(panel->undoGo, "count")->GetComponent<engine::Label>()->text, "2");
     std::vector<int32_t> board = game->CellLevels();
-    int64_t score = panel->targetScore;
+    int64_t score = panel->targetScore();
     panel->OnUndo();
     EXPECT_EQ(Stored().undo, 2) << "nothing to undo, nothing paid";
     EXPECT_EQ(game->CellLevels(), board);
-    EXPECT_EQ(panel->targetScore, score);
+    EXPECT_EQ(panel->targetScore(), score);
 }
 
 TEST_F(TipTest, CancelEndsEitherModeWithoutPayingRemove) {
     Give({1, 1, 0});
     panel->OnRemove();
     panel->OnCancel();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_EQ(ShakingTiles(), 0);
     EXPECT_EQ(Stored(), (Counts{1, 1, 0}));
     for (auto* ref : {&panel->lightGo, &panel->removeGo, &panel->undoGo}) EXPECT_TRUE(ActiveNode(*ref));
@@ -334,7 +334,7 @@ TEST_F(TipTest, CancelEndsEitherModeWithoutPayingRemove) {
 
     panel->OnLight();
     panel->OnCancel();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_TRUE(PulsingTiles().empty());
     EXPECT_EQ(Stored(), (Counts{0, 1, 0})) << "the light was spent when it went on";
     EXPECT_TRUE(ActiveNode(panel->lightGo));
@@ -350,7 +350,7 @@ TEST_F(TipTest, UsedUpTipWithAReadyVideoPaysOneTipOfItsKind) {
     EXPECT_FALSE(count->activeSelf());
 
     panel->OnLight();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     ASSERT_NE(rt->tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "the video plays";
     RunSeconds(1.5f);
     EXPECT_EQ(rt->tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr);
@@ -360,7 +360,7 @@ TEST_F(TipTest, UsedUpTipWithAReadyVideoPaysOneTipOfItsKind) {
     EXPECT_EQ(count->GetComponent<engine::Label>()->text, "1");
 
     panel->OnLight();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::LIGHT) << "and the tip is usable";
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::LIGHT) << "and the tip is usable";
     EXPECT_EQ(Stored(), (Counts{0, 0, 0}));
 }
 
@@ -371,7 +371,7 @@ TEST_F(TipTest, UsedUpTipWithoutAVideoSaysSo) {
     EXPECT_FALSE(video->activeSelf());
     EXPECT_EQ(Under(panel->removeGo, "count")->GetComponent<engine::Label>()->text, "0");
     panel->OnRemove();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     ASSERT_TRUE(panel->noAdsPopup);
     EXPECT_TRUE(panel->noAdsPopup->activeSelf()) << "the no-video popup";
     EXPECT_EQ(panel->noAdsPopup->Find("window/txtNoVideo")->GetComponent<engine::Label>()->text,
@@ -403,7 +403,7 @@ TEST_F(TipTest, LightAndRemoveAreNotOfferedDuringTheGuide) {
     Give({3, 3, 3});
     panel->OnLight();
     panel->OnRemove();
-    EXPECT_EQ(game->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_EQ(rt->tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr);
     EXPECT_EQ(Stored(), (Counts{3, 3, 3}));
     EXPECT_EQ(game->guideDot.size(), 2u) << "the guide board is untouched";

@@ -148,7 +148,7 @@ TEST_F(BoardTouchTest, MouseDragMergesThroughTheBoard) {
     MouseRelease(Pos({4, 4}));
     EXPECT_TRUE(game->linkLines.empty());
     EXPECT_EQ(target->numberLevel, 2);
-    EXPECT_EQ(panel->targetScore, 8);
+    EXPECT_EQ(panel->targetScore(), 8);
 }
 
 TEST_F(BoardTouchTest, PhoneTouchesDriveTheBoardToo) {
@@ -166,7 +166,7 @@ TEST_F(BoardTouchTest, PhoneTouchesDriveTheBoardToo) {
     rt->input().SetTouches({{0, ToScreen(Pos({2, 1})), TouchPhase::Ended}});
     rt->RunFrame(kFrame);
     EXPECT_EQ(target->numberLevel, 3);
-    EXPECT_EQ(panel->targetScore, 16);
+    EXPECT_EQ(panel->targetScore(), 16);
 }
 
 TEST_F(BoardTouchTest, TouchesDuringTheSettleAreIgnored) {
@@ -212,7 +212,7 @@ TEST_F(BoardTouchTest, StoppedBoardIgnoresTouchesButTilesFinishTheirSlides) {
     Dot* d = At(2, 2);
     d->node().anchoredPosition = Pos({2, 2}) + Vec2{0, 300};
     d->UpdatePos(0, nullptr, false);
-    game->status = PLAYSTATUS::STOP;
+    game->state.status = PLAYSTATUS::STOP;
     MousePress(Pos({0, 0}));
     MouseMove(Pos({1, 0}));
     MouseRelease(Pos({1, 0}));

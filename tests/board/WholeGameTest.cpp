@@ -35,8 +35,8 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
     }
 
     // A chain the link rule allows: two equal neighbours, then random allowed steps.
-    std::vector<Cell> FindChain() {
-        std::vector<std::pair<Cell, Cell>> starts;
+    std::vector<CellXY> FindChain() {
+        std::vector<std::pair<CellXY, CellXY>> starts;
         for (int x = 0; x < game->cellSizeX; ++x)
             for (int y = 0; y < game->cellSizeY; ++y)
                 for (int k = 0; k < 6; ++k) {
@@ -46,16 +46,16 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
                 }
         if (starts.empty()) return {};
         auto [a, b] = starts[rng() % starts.size()];
-        std::vector<Cell> chain{a, b};
+        std::vector<CellXY> chain{a, b};
         size_t want = 2 + rng() % 5;
         while (chain.size() < want) {
-            Cell last = chain.back();
+            CellXY last = chain.back();
             int now = At(last)->numberLevel;
-            std::vector<Cell> next;
+            std::vector<CellXY> next;
             for (int k = 0; k < 6; ++k) {
                 int nx, ny;
                 if (!game->Neighbour(last.first, last.second, k, nx, ny)) continue;
-                Cell c{nx, ny};
+                CellXY c{nx, ny};
                 if (std::find(chain.begin(), chain.end(), c) != chain.end()) continue;
                 int l = At(c)->numberLevel;
                 if (l == now || l == now + 1) next.push_back(c);
@@ -71,23 +71,23 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
         int merges = 0;
         int frames = 0;
         const int cap = 400000;
-        while (game->status == PLAYSTATUS::RUN && frames < cap) {
+        while (game->state.status == PLAYSTATUS::RUN && frames < cap) {
             while (!Settled() && !game->IsInvoking("GameFinish") && frames < cap) {
                 rt->RunFrame(kFrame);
                 ++frames;
             }
             if (game->IsInvoking("GameFinish")) {
-                while (game->status == PLAYSTATUS::RUN && frames < cap) {
+                while (game->state.status == PLAYSTATUS::RUN && frames < cap) {
                     rt->RunFrame(kFrame);
                     ++frames;
                 }
                 break;
             }
-            std::vector<Cell> chain = FindChain();
+            std::vector<CellXY> chain = FindChain();
             EXPECT_FALSE(chain.empty()) << "a move exists while no finish is pending";
             if (chain.empty()) break;
             int64_t sum = 0;
-            for (Cell c : chain) sum += At(c)->number;
+            for (CellXY c : chain) sum += At(c)->number;
             Dot* target = At(chain.back());
             MousePress(At(chain.front())->node().anchoredPosition);
             for (size_t i = 1; i < chain.size(); ++i) MouseMove(At(chain[i])->node().anchoredPosition);
@@ -125,11 +125,11 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
 TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
     int merges = PlayToTheEnd();
     EXPECT_GT(merges, 5);
-    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
     EXPECT_TRUE(panel->isEnd);
-    EXPECT_EQ(panel->targetScore, expectedScore);
+    EXPECT_EQ(panel->targetScore(), expectedScore);
     RunSeconds(1.0f);
-    EXPECT_EQ(panel->nowScore, panel->targetScore) << "the shown score rolls onto the score";
+    EXPECT_EQ(panel->nowScore, panel->targetScore()) << "the shown score rolls onto the score";
     ExpectViewsFromEmptyPoolsOnly();
 
     // The next games deal from the pool: no view is made for their boards.
@@ -141,7 +141,7 @@ TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
         EXPECT_EQ(LineViews().size(), lines);
         expectedScore = 0;
         PlayToTheEnd();
-        EXPECT_EQ(panel->targetScore, expectedScore);
+        EXPECT_EQ(panel->targetScore(), expectedScore);
         ExpectViewsFromEmptyPoolsOnly();
     }
 }
@@ -164,11 +164,11 @@ TEST_P(ReplayTest, FixedSeedReplaysTheSameGame) {
     };
     int merges = PlayToTheEnd();
     mix(merges);
-    mix(panel->targetScore);
+    mix(panel->targetScore());
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y) mix(At(x, y)->numberLevel);
     EXPECT_EQ(hash, 0x1a6adf6d86d5686aull) << std::hex << "replay hash 0x" << hash << " after " << std::dec
-                                           << merges << " merges, score " << panel->targetScore;
+                                           << merges << " merges, score " << panel->targetScore();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, ReplayTest, ::testing::Values(7u));

@@ -111,8 +111,8 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
         if (write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) std::_Exit(4);
     };
     auto report = [&](bool over) {
-        send(Move{false, Action::None, panel.targetScore, Hash(game.CellLevels()), over, !game.HasMoveLeft(),
-                  counts(), GameUser::Instance->lastTime});
+        send(Move{false, Action::None, panel.targetScore(), Hash(game.CellLevels()), over,
+                  !game.HasMoveLeft(), counts(), GameUser::Instance->lastTime});
     };
     auto announce = [&](Action a, Counts after) { send(Move{true, a, 0, 0, false, false, after}); };
     std::mt19937 choose(seed);
@@ -150,7 +150,7 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
             continue;
         }
         const int roll = static_cast<int>(choose() % 20);
-        if (roll == 0 && game.tipStatus == TIPSTATUS::NONE) {
+        if (roll == 0 && game.state.tipStatus == TIPSTATUS::NONE) {
             announce(Action::Light, {now.light - 1, now.remove, now.undo});
             panel.OnLight();
             report(false);
@@ -170,7 +170,7 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const fs::path& file) {
             report(false);
             continue;
         }
-        if (roll <= 6 && game.undoDotList) {
+        if (roll <= 6 && game.state.undoDotList) {
             announce(Action::Undo, {now.light, now.remove, now.undo - 1});
             panel.OnUndo();
             settle();

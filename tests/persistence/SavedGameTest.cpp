@@ -93,12 +93,12 @@ TEST_F(SavedGameTest, PausedBoardIsStoredColumnByColumnAndComesBackAfterARestart
         ASSERT_EQ(run.game().cellSizeY, 6);
         // A board that tells the cells apart: level 7 + x * 6 + y would not come from the dealer.
         for (int x = 0; x < 5; ++x)
-            for (int y = 0; y < 6; ++y) run.game().dots[x][y]->UpdateNumLevel(7 + x * 6 + y);
-        run.panel().targetScore = 4321;
+            for (int y = 0; y < 6; ++y) run.game().SetCellLevel(x, y, 7 + x * 6 + y);
+        run.panel().board().score = 4321;
         run.panel().nowScore = 4000;  // still counting up
-        run.panel().costTim = 65.5f;
+        run.panel().board().playTime = 65.5f;
 
-        GameUser::Instance->SaveLastGameData();
+        run.panel().SaveGame();
         levels = run.BoardLevels();
         nlohmann::json doc = Stored(run.rt().prefs());
         ASSERT_EQ(doc.at("lastGames").size(), 30u);
@@ -117,9 +117,9 @@ TEST_F(SavedGameTest, PausedBoardIsStoredColumnByColumnAndComesBackAfterARestart
     ASSERT_EQ(run.game().cellSizeX, 5);
     ASSERT_EQ(run.game().cellSizeY, 6);
     EXPECT_EQ(run.BoardLevels(), levels);
-    EXPECT_EQ(run.panel().targetScore, 4321);
+    EXPECT_EQ(run.panel().targetScore(), 4321);
     EXPECT_EQ(run.panel().nowScore, 4321);
-    EXPECT_EQ(run.panel().costTim, 65.5f);
+    EXPECT_EQ(run.panel().costTim(), 65.5f);
 }
 
 TEST_F(SavedGameTest, NothingIsStoredWhenThereIsNoGameToSave) {
@@ -141,7 +141,7 @@ TEST_F(SavedGameTest, NothingIsStoredWhenThereIsNoGameToSave) {
         ASSERT_TRUE(run.Ready());
         GameUser::Instance->guideStep = c.guideStep;
         run.ShowGameScreen();
-        run.panel().targetScore = 99;
+        run.panel().board().score = 99;
         c.arrange(run);
         run.rt().RunFrame(1 / 60.f);  // destroyed nodes are freed at the end of the frame
 
@@ -149,7 +149,7 @@ TEST_F(SavedGameTest, NothingIsStoredWhenThereIsNoGameToSave) {
         user.lastGames = {1, 2, 3};
         user.lastRecord = 5;
         user.lastTime = 6;
-        user.SaveLastGameData();
+        run.panel().SaveGame();
         EXPECT_EQ(counts->WritesOf("key_useInfo"), 0);
         EXPECT_EQ(user.lastGames, (std::vector<int32_t>{1, 2, 3}));
         EXPECT_EQ(user.lastRecord, 5);
@@ -163,11 +163,9 @@ TEST_F(SavedGameTest, AnEmptyCellIsStoredAsTheSmallestTile) {
     GameUser::Instance->guideStep = 4;
     run.ShowGameScreen();
     for (int x = 0; x < 5; ++x)
-        for (int y = 0; y < 6; ++y) run.game().dots[x][y]->UpdateNumLevel(5);
-    Dot* taken = run.game().dots[2][3];
-    run.game().dots[2][3] = nullptr;
-    GameUser::Instance->SaveLastGameData();
-    run.game().dots[2][3] = taken;
+        for (int y = 0; y < 6; ++y) run.game().state.SetLevel(x, y, 5);
+    run.game().state.ClearCell(2, 3);
+    run.panel().SaveGame();
 
     const auto& saved = GameUser::Instance->lastGames;
     ASSERT_EQ(saved.size(), 30u);
@@ -182,12 +180,12 @@ TEST_F(SavedGameTest, FinishingClearsTheSavedGameAndRearmsTheRevive) {
     GameUser& user = *GameUser::Instance;
     user.guideStep = 4;
     run.ShowGameScreen();
-    run.panel().targetScore = 800;
-    run.panel().costTim = 30;
+    run.panel().board().score = 800;
+    run.panel().board().playTime = 30;
     user.isNewGame = false;  // the revive was used
     user.lastTipTimes = 1;
     user.lastTipTimeCount = 1'704'067'200;
-    user.SaveLastGameData();
+    run.panel().SaveGame();
     ASSERT_FALSE(user.lastGames.empty());
 
     // What the result screen does when a game ends.
@@ -204,8 +202,8 @@ TEST_F(SavedGameTest, FinishingClearsTheSavedGameAndRearmsTheRevive) {
     // The next game starts from nothing.
     run.HideGameScreen();
     run.ShowGameScreen();
-    EXPECT_EQ(run.panel().targetScore, 0);
-    EXPECT_EQ(run.panel().costTim, 0);
+    EXPECT_EQ(run.panel().targetScore(), 0);
+    EXPECT_EQ(run.panel().costTim(), 0);
 }
 
 }  // namespace

@@ -76,6 +76,16 @@ std::pair<int64_t, int32_t> NextStart(std::unique_ptr<engine::PreferenceStore> p
     return {GameUser::Instance->lastRecord, rt.prefs().GetInt(RewardScriptableObject::UndoKey, 0)};
 }
 
+// A one-column board of these levels, with its score and play time.
+BoardState Board(const std::vector<int>& levels, int64_t score, double seconds) {
+    BoardState b;
+    b.Reset(1, static_cast<int>(levels.size()));
+    for (size_t y = 0; y < levels.size(); ++y) b.SetLevel(0, static_cast<int>(y), levels[y]);
+    b.score = score;
+    b.playTime = seconds;
+    return b;
+}
+
 TEST(TipSaveTest, ACrashAfterAnyChangeLeavesTheRecordAndTheCountsInStep) {
     // Before: a saved game at 100 points and 2 undo tips. The undo takes the score to 60.
     engine::MemoryPreferenceStore before;
@@ -93,10 +103,7 @@ TEST(TipSaveTest, ACrashAfterAnyChangeLeavesTheRecordAndTheCountsInStep) {
         before = *recording;
         recording->changes.clear();
 
-        GameUser::snapshotSource = [] {
-            return std::optional<GameUser::GameSnapshot>(GameUser::GameSnapshot{{1, 2, 4}, 60, 12});
-        };
-        user.SaveLastGameData({{RewardScriptableObject::UndoKey, 1}});
+        user.SaveLastGameData(Board({1, 2, 4}, 60, 12), {{RewardScriptableObject::UndoKey, 1}});
         const auto changes = recording->changes;
         ASSERT_FALSE(changes.empty());
         // The record travels with the counts in one change.
@@ -166,12 +173,9 @@ TEST(TipSaveTest, TipSpentWithoutAGameToSaveIsStillCounted) {
         engine::Runtime rt(Options(std::make_unique<engine::MemoryPreferenceStore>()));
         Storage::Init(Storage::DefaultSalt);
         GameUser::Instance->guideStep = c.guideStep;
-        const bool shown = c.gameShown;
-        GameUser::snapshotSource = [shown] {
-            return shown ? std::optional<GameUser::GameSnapshot>(GameUser::GameSnapshot{{1}, 5, 1})
-                         : std::nullopt;
-        };
-        GameUser::Instance->SaveLastGameData({{RewardScriptableObject::LightKey, 6}});
+        const BoardState board = Board({1}, 5, 1);
+        GameUser::Instance->SaveLastGameData(c.gameShown ? &board : nullptr,
+                                             {{RewardScriptableObject::LightKey, 6}});
         EXPECT_EQ(rt.prefs().GetInt("LightTip", -1), 6);
         EXPECT_FALSE(rt.prefs().HasKey("key_useInfo"));
         EXPECT_FALSE(rt.prefs().HasKey(RewardScriptableObject::PendingKey));

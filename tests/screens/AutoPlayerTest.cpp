@@ -31,7 +31,7 @@
 
 namespace {
 
-using Cell = ChainPicker::Cell;
+using CellXY = ChainPicker::Cell;
 
 // ---- the chain picker ----
 
@@ -39,7 +39,7 @@ using Cell = ChainPicker::Cell;
 struct PickCase {
     const char* what;
     std::vector<std::vector<int>> rowsFromTop;  // -1 = empty or covered
-    std::vector<Cell> chain;                    // the expected choice (when it is the only one)
+    std::vector<CellXY> chain;                  // the expected choice (when it is the only one)
     int mergedLevel;                            // -1: no move
     size_t tiles;                               // the choice's length
 };
@@ -191,8 +191,8 @@ class AutoPlayerRun {
             const bool revive = ui->revivePanel->node().activeInHierarchy();
             if (revive && !reviveShown) ++seen.back().reviveOffers;
             reviveShown = revive;
-            lit = lit || game->tipStatus == TIPSTATUS::LIGHT;
-            removing = removing || game->tipStatus == TIPSTATUS::REMOVE;
+            lit = lit || game->state.tipStatus == TIPSTATUS::LIGHT;
+            removing = removing || game->state.tipStatus == TIPSTATUS::REMOVE;
             RewardScriptableObject* tips = RewardScriptableObject::instance;
             const int32_t counts[3] = {tips->tipLightCount(), tips->tipRemoveCount(), tips->tipUndoCount()};
             for (int i = 0; i < 3; ++i) {

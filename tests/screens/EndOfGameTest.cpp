@@ -72,7 +72,7 @@ TEST_F(EndOfGameTest, ReviveIsOfferedOnlyForANewGameWithAVideoReady) {
         if (c.offered) {
             EXPECT_TRUE(Shown(panel)) << "the game screen stays beneath the offer";
             EXPECT_TRUE(panel->isEnd) << "and stays locked";
-            EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+            EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
             // The offer is used up at once, in the stored record too.
             EXPECT_FALSE(GameUser::Instance->isNewGame);
             ASSERT_TRUE(GameUser::ReadFromLocal());
@@ -101,7 +101,7 @@ TEST_F(EndOfGameTest, AfterARevivedGameTheNextEndGoesStraightToTheResult) {
     Click(Under(revive, "window/videoBtn"));
     ASSERT_NE(OpenVideo(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return !Shown(revive); }, 4.0f));
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     EXPECT_FALSE(panel->isEnd);
     EXPECT_FALSE(Shown(pass));
 

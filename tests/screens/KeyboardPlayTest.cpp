@@ -168,21 +168,21 @@ class KeysOnlyGameTest : public KeyboardPlayTest {
 
     Cursor& TheCursor() const { return *game->cursor.get(); }
     // The direction from a cell to its neighbour, or -1.
-    int Way(Cell from, Cell to) const {
+    int Way(CellXY from, CellXY to) const {
         for (int k = 0; k < 6; ++k) {
             int nx, ny;
-            if (game->Neighbour(from.first, from.second, k, nx, ny) && Cell{nx, ny} == to) return k;
+            if (game->Neighbour(from.first, from.second, k, nx, ny) && CellXY{nx, ny} == to) return k;
         }
         return -1;
     }
     // Walks the cursor there by the shortest way over the cells.
-    void CursorTo(Cell target) {
+    void CursorTo(CellXY target) {
         if (!TheCursor().shown) Tap(Key::W);  // the first key shows it
-        Cell from{TheCursor().x, TheCursor().y};
-        std::map<Cell, Cell> came{{from, from}};
-        std::deque<Cell> todo{from};
+        CellXY from{TheCursor().x, TheCursor().y};
+        std::map<CellXY, CellXY> came{{from, from}};
+        std::deque<CellXY> todo{from};
         while (!todo.empty() && !came.count(target)) {
-            Cell c = todo.front();
+            CellXY c = todo.front();
             todo.pop_front();
             for (int k = 0; k < 6; ++k) {
                 int nx, ny;
@@ -192,19 +192,19 @@ class KeysOnlyGameTest : public KeyboardPlayTest {
                 }
             }
         }
-        std::vector<Cell> path;
-        for (Cell c = target; c != from; c = came.at(c)) path.push_back(c);
-        Cell at = from;
+        std::vector<CellXY> path;
+        for (CellXY c = target; c != from; c = came.at(c)) path.push_back(c);
+        CellXY at = from;
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
             Tap(kDirKeys[Way(at, *it)]);
             at = *it;
         }
-        ASSERT_EQ((Cell{TheCursor().x, TheCursor().y}), target);
+        ASSERT_EQ((CellXY{TheCursor().x, TheCursor().y}), target);
     }
     // Plays the chain; returns the sum of its tiles.
-    int64_t PlayChain(const std::vector<Cell>& chain) {
+    int64_t PlayChain(const std::vector<CellXY>& chain) {
         int64_t sum = 0;
-        for (Cell c : chain) sum += At(c)->number;
+        for (CellXY c : chain) sum += At(c)->number;
         CursorTo(chain.front());
         rt->input().PressKey(Key::Space);
         rt->RunFrame(kFrame);
@@ -214,8 +214,8 @@ class KeysOnlyGameTest : public KeyboardPlayTest {
         rt->RunFrame(kFrame);
         return sum;
     }
-    std::vector<Cell> FindPair() {
-        std::vector<std::vector<Cell>> pairs;
+    std::vector<CellXY> FindPair() {
+        std::vector<std::vector<CellXY>> pairs;
         for (int x = 0; x < game->cellSizeX; ++x)
             for (int y = 0; y < game->cellSizeY; ++y)
                 for (int k = 0; k < 6; ++k) {
@@ -245,13 +245,13 @@ TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
     RunSeconds(0.8f);
     ASSERT_EQ(Focused(), "startBtn");
     Tap(Key::Enter);
-    ASSERT_TRUE(RunUntil([&] { return Shown(panel) && game->status == PLAYSTATUS::RUN; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return Shown(panel) && game->state.status == PLAYSTATUS::RUN; }, 2.0f));
 
     // The guide's four boards, each played along its hand.
     int64_t points = 0;
     for (int step = 0; step < 4; ++step) {
         ASSERT_TRUE(RunUntil([&] { return GuideReady(); }, 3.0f)) << "guide board " << step;
-        std::vector<Cell> chain;
+        std::vector<CellXY> chain;
         for (Dot* d : game->guideDot) chain.push_back({int(d->mPos.x), int(d->mPos.y)});
         int64_t sum = PlayChain(chain);
         if (step == 3) points += sum;  // the last guided merge scores: the game proper begins
@@ -261,12 +261,12 @@ TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
 
     // A normal board to its end.
     int merges = 0;
-    for (int guard = 0; guard < 100000 && game->status == PLAYSTATUS::RUN; ++guard) {
+    for (int guard = 0; guard < 100000 && game->state.status == PLAYSTATUS::RUN; ++guard) {
         if (!Settled() || game->IsInvoking("GameFinish")) {
             rt->RunFrame(kFrame);
             continue;
         }
-        std::vector<Cell> pair = FindPair();
+        std::vector<CellXY> pair = FindPair();
         if (pair.empty()) {
             rt->RunFrame(kFrame);
             continue;
@@ -274,9 +274,9 @@ TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
         points += PlayChain(pair);
         ++merges;
     }
-    ASSERT_EQ(game->status, PLAYSTATUS::STOP) << "the game did not end";
+    ASSERT_EQ(game->state.status, PLAYSTATUS::STOP) << "the game did not end";
     EXPECT_GT(merges, 5);
-    EXPECT_EQ(panel->targetScore, points) << "the score is the sum of the merges";
+    EXPECT_EQ(panel->targetScore(), points) << "the score is the sum of the merges";
 
     // The revive offer, refused: the focus starts on the video, Tab goes on to the close button.
     ASSERT_TRUE(RunUntil([&] { return Shown(revive); }, 2.0f));
@@ -295,14 +295,14 @@ TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
     ASSERT_EQ(Focused(), "goOnBtn");
     Tap(Key::Space);
     ASSERT_TRUE(RunUntil([&] { return Shown(panel) && !Shown(pass); }, 2.0f));
-    EXPECT_EQ(panel->targetScore, 0);
+    EXPECT_EQ(panel->targetScore(), 0);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2.0f));
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
-    std::vector<Cell> pair = FindPair();
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
+    std::vector<CellXY> pair = FindPair();
     ASSERT_FALSE(pair.empty());
     int64_t first = PlayChain(pair);
     RunSeconds(0.5f);
-    EXPECT_EQ(panel->targetScore, first);
+    EXPECT_EQ(panel->targetScore(), first);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(MenuTest, StartButtonOpensTheGameOnce) {
     EXPECT_EQ(ui->prePanel, menu);
     Frames(1);
     EXPECT_EQ(Plays("btn"), clicks + 2) << "the sound plays for both taps, the switch happens once";
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
 }
 
 TEST_F(MenuTest, StartButtonClickedWithTheMouse) {
@@ -86,7 +86,7 @@ TEST_F(ScreensTest, BackKeyOverThePauseReachesBothAndOnlyThePauseActs) {
     EXPECT_FALSE(Shown(ui->pausePanel));
     EXPECT_TRUE(Shown(panel));
     EXPECT_FALSE(panel->isEnd) << "resumed";
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     EXPECT_EQ(Plays("btn"), clicks + 1) << "one button sound: the pause's resume";
 }
 
@@ -271,7 +271,7 @@ TEST_F(ScreensTest, TheReminderSwitchRemovesAndSchedulesAgain) {
 TEST_F(ScreensTest, TheLoginIsSentOnlyOnTheFirstLeaderboardPress) {
     InitScript::isLoginGameCenter = false;
     GameUser::Instance->bestRecord = 120;
-    panel->targetScore = 300;
+    panel->board().score = 300;
     ui->settingPanel->node().SetActive(true);
     ui->settingPanel->OnRank();
     ui->settingPanel->OnRank();
@@ -288,15 +288,15 @@ TEST_F(ScreensTest, TheLoginIsSentOnlyOnTheFirstLeaderboardPress) {
 TEST_F(ScreensTest, RestartFromThePauseStartsAFreshBoardAndKeepsTheBest) {
     ToGame();
     GameUser::Instance->bestRecord = 999;
-    panel->targetScore = 640;
+    panel->board().score = 640;
     Pause();
     EXPECT_FALSE(GameUser::Instance->lastGames.empty()) << "pausing keeps the game";
     ui->pausePanel->OnRestart();
     Frames(1);
     EXPECT_FALSE(Shown(ui->pausePanel));
-    EXPECT_EQ(panel->targetScore, 0);
-    EXPECT_EQ(panel->costTim, 0);
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(panel->targetScore(), 0);
+    EXPECT_EQ(panel->costTim(), 0);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     EXPECT_EQ(GameUser::Instance->bestRecord, 999);
     EXPECT_TRUE(GameUser::Instance->lastGames.empty());
 }
@@ -304,7 +304,7 @@ TEST_F(ScreensTest, RestartFromThePauseStartsAFreshBoardAndKeepsTheBest) {
 TEST_F(ScreensTest, BackToTheMenuFromThePauseThenStartContinuesTheSavedBoard) {
     ToGame();
     RunSeconds(1.5f);
-    panel->targetScore = 480;
+    panel->board().score = 480;
     const std::vector<int32_t> board = game->CellLevels();
     Pause();
     ui->pausePanel->OnBack();
@@ -313,7 +313,7 @@ TEST_F(ScreensTest, BackToTheMenuFromThePauseThenStartContinuesTheSavedBoard) {
     EXPECT_TRUE(Shown(menu));
     EXPECT_FALSE(Shown(ui->pausePanel));
     ToGame();
-    EXPECT_EQ(panel->targetScore, 480);
+    EXPECT_EQ(panel->targetScore(), 480);
     EXPECT_EQ(game->CellLevels(), board);
 }
 
@@ -352,7 +352,7 @@ TEST_F(ScreensTest, TheBackKeyOnTheGameScreenPauses) {
     Frames(1);
     EXPECT_TRUE(Shown(ui->pausePanel));
     EXPECT_TRUE(panel->isEnd);
-    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
 }
 
 TEST_F(ScreensTest, NextSceneLoadsAfterTheWaitTheFrameAndTheOutAnimation) {

@@ -69,10 +69,10 @@ TEST_F(PassPanelTest, NewBestPraisesAreDrawnFromTheFirstThree) {
 
 TEST_F(PassPanelTest, ResultIsStoredAndTheFinishedGameForgottenBeforeTheCountUp) {
     Settle();
-    panel->targetScore = 777;
-    panel->costTim = 42;
+    panel->board().score = 777;
+    panel->board().playTime = 42;
     GameUser::Instance->bestRecord = 100;
-    GameUser::Instance->SaveLastGameData();
+    panel->SaveGame();
     GameUser::Instance->isNewGame = false;  // the revive was used
     GameUser::Save();
     ASSERT_FALSE(GameUser::Instance->lastGames.empty());
@@ -263,7 +263,7 @@ TEST_F(PassPanelTest, LeaderboardLogsInOnceThenUploadsAndShows) {
     ToResult(250);
     FinishCountUp();
     ui->TAinstance->adData.rankScope = 2;
-    ui->gamePanel->targetScore = 480;  // larger than the stored best: the upload takes it
+    ui->gamePanel->board().score = 480;  // larger than the stored best: the upload takes it
     Click(Under(pass, "window/rankBtn"));
     Click(Under(pass, "window/rankBtn"));
     EXPECT_EQ(Sent("native", TarvelNative::TN_LOGIN_GAMECENTER).size(), 1u);
@@ -276,9 +276,9 @@ TEST_F(PassPanelTest, LeaderboardLogsInOnceThenUploadsAndShows) {
 
 TEST_F(PassPanelTest, GoOnStartsAFreshGame) {
     Settle();
-    panel->targetScore = 640;
-    panel->costTim = 95;
-    GameUser::Instance->SaveLastGameData();
+    panel->board().score = 640;
+    panel->board().playTime = 95;
+    panel->SaveGame();
     EndGame();
     ASSERT_TRUE(RunUntil([&] { return Shown(revive); }, 1.0f));
     Click(Under(revive, "window/closeBtn"));
@@ -299,8 +299,8 @@ TEST_F(PassPanelTest, GoOnStartsAFreshGame) {
     EXPECT_EQ(ui->curMainPanel, panel);
     EXPECT_EQ(ui->prePanel, pass);
     EXPECT_FALSE(panel->isEnd);
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
-    EXPECT_EQ(panel->targetScore, 0);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
+    EXPECT_EQ(panel->targetScore(), 0);
     EXPECT_EQ(Text(panel->labNow), "0");
     EXPECT_EQ(Text(panel->labCostTim), "00:00");
     EXPECT_EQ(GameUser::Instance->bestRecord, 640);

@@ -56,7 +56,7 @@ TEST_F(RevivePanelTest, DecliningByHandLeadsToTheResultWithTheButtonSound) {
         RunSeconds(0.05f);
         EXPECT_TRUE(AtResult());
         EXPECT_EQ(Plays("btn"), clicks + 1);
-        EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+        EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(RevivePanelTest, WatchedVideoRevivesTheBoardAndPlayGoesOn) {
     EXPECT_TRUE(Shown(panel));
     EXPECT_FALSE(Shown(pass));
     EXPECT_FALSE(panel->isEnd) << "the game screen takes its buttons again";
-    EXPECT_EQ(game->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     EXPECT_EQ(At(0, 0)->numberLevel, best) << "the tiles were sorted";
 }
 
@@ -96,7 +96,7 @@ TEST_F(RevivePanelTest, SkippedVideoLeadsToTheResultAtOnce) {
     Click(OpenVideo()->node().FindDeep("Skip"));
     RunSeconds(0.05f);
     EXPECT_TRUE(AtResult());
-    EXPECT_EQ(game->status, PLAYSTATUS::STOP);
+    EXPECT_EQ(game->state.status, PLAYSTATUS::STOP);
 }
 
 TEST_F(RevivePanelTest, WithoutAReadyVideoTheButtonDoesNothingAndTheCountdownGoesOn) {
@@ -116,7 +116,7 @@ TEST_F(RevivePanelTest, VideoEndingAfterTheOfferRanOutChangesNothing) {
     ASSERT_TRUE(RunUntil([&] { return OpenVideo() == nullptr; }, 2.0f));
     RunSeconds(0.2f);
     EXPECT_TRUE(AtResult());
-    EXPECT_EQ(game->status, PLAYSTATUS::STOP) << "no revive on the result screen";
+    EXPECT_EQ(game->state.status, PLAYSTATUS::STOP) << "no revive on the result screen";
 }
 
 }  // namespace

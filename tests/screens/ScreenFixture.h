@@ -88,7 +88,7 @@ class ScreenFixture : public BoardFixture {
     void EndGame() { game->GameFinish(); }
     // To the result screen the way a declined revive gets there.
     void ToResult(int64_t score) {
-        panel->targetScore = score;
+        panel->board().score = score;
         panel->ToPassPanel();
     }
     // The result screen's count-up and the wait after it.

@@ -13,8 +13,8 @@ class WholeLoopTest : public ScreenFixture {
     std::mt19937 rng{5};
 
     // Two equal neighbours, or nothing when the board has no move.
-    std::vector<Cell> FindPair() {
-        std::vector<std::vector<Cell>> pairs;
+    std::vector<CellXY> FindPair() {
+        std::vector<std::vector<CellXY>> pairs;
         for (int x = 0; x < game->cellSizeX; ++x)
             for (int y = 0; y < game->cellSizeY; ++y)
                 for (int k = 0; k < 6; ++k) {
@@ -27,7 +27,7 @@ class WholeLoopTest : public ScreenFixture {
     }
 
     // Merges one pair with the mouse; returns its points.
-    int64_t Move(const std::vector<Cell>& chain) {
+    int64_t Move(const std::vector<CellXY>& chain) {
         int64_t sum = At(chain[0])->number + At(chain[1])->number;
         MousePress(Pos(chain[0]));
         MouseMove(Pos(chain[1]));
@@ -38,19 +38,19 @@ class WholeLoopTest : public ScreenFixture {
     // Plays with the mouse until the board stops; returns the points earned.
     int64_t PlayToTheEnd() {
         int64_t points = 0;
-        for (int guard = 0; guard < 200000 && game->status == PLAYSTATUS::RUN; ++guard) {
+        for (int guard = 0; guard < 200000 && game->state.status == PLAYSTATUS::RUN; ++guard) {
             if (!Settled() || game->IsInvoking("GameFinish")) {
                 rt->RunFrame(kFrame);
                 continue;
             }
-            std::vector<Cell> pair = FindPair();
+            std::vector<CellXY> pair = FindPair();
             if (pair.empty()) {
                 rt->RunFrame(kFrame);
                 continue;
             }
             points += Move(pair);
         }
-        EXPECT_EQ(game->status, PLAYSTATUS::STOP) << "the game did not end";
+        EXPECT_EQ(game->state.status, PLAYSTATUS::STOP) << "the game did not end";
         return points;
     }
 };
@@ -59,18 +59,18 @@ TEST_F(WholeLoopTest, GameReviveGameResultAndANewGame) {
     GameUser::Instance->bestRecord = -1;
     int64_t points = PlayToTheEnd();
     EXPECT_GT(points, 0);
-    EXPECT_EQ(panel->targetScore, points);
+    EXPECT_EQ(panel->targetScore(), points);
 
     // The offer, taken.
     ASSERT_TRUE(RunUntil([&] { return Shown(revive); }, 1.0f));
     Click(Under(revive, "window/videoBtn"));
     ASSERT_TRUE(RunUntil([&] { return !Shown(revive); }, 4.0f));
-    ASSERT_EQ(game->status, PLAYSTATUS::RUN);
+    ASSERT_EQ(game->state.status, PLAYSTATUS::RUN);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 1.0f));
 
     // The revived board plays on, keeping the score.
     points += PlayToTheEnd();
-    EXPECT_EQ(panel->targetScore, points);
+    EXPECT_EQ(panel->targetScore(), points);
     ASSERT_TRUE(RunUntil([&] { return Shown(pass); }, 1.0f)) << "no second offer";
     EXPECT_FALSE(Shown(revive));
     FinishCountUp();
@@ -82,12 +82,12 @@ TEST_F(WholeLoopTest, GameReviveGameResultAndANewGame) {
     Click(Under(pass, "window/goOnBtn"));
     ASSERT_TRUE(Shown(panel));
     EXPECT_FALSE(Shown(pass));
-    EXPECT_EQ(panel->targetScore, 0);
+    EXPECT_EQ(panel->targetScore(), 0);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2.0f));
-    std::vector<Cell> pair = FindPair();
+    std::vector<CellXY> pair = FindPair();
     ASSERT_FALSE(pair.empty());
     int64_t first = Move(pair);
-    EXPECT_EQ(panel->targetScore, first);
+    EXPECT_EQ(panel->targetScore(), first);
 
     // It ends too, and is offered its own revive.
     PlayToTheEnd();

@@ -114,8 +114,7 @@ TEST_F(ScreenLook, RefillAndAChainOfFive) {
     const int levels[] = {0, 0, 1, 1, 2};
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y)
-            if (Dot* d = game->DotAt(x, y))
-                d->UpdateNumLevel(y == 0 && x < 5 ? levels[x] : 3 + (x * 7 + y * 3) % 9);
+            game->SetCellLevel(x, y, y == 0 && x < 5 ? levels[x] : 3 + (x * 7 + y * 3) % 9);
     game->holdTouchTim = 0;
     s_->Steps(2);
     game->StartTouch(game->CellPosition(0, 0));

@@ -118,7 +118,7 @@ TEST_P(ThemeScreens, EveryScreenAndPopupInAWideWindow) {
 
     // The result of the game, rated already so that no popup covers it.
     engine::rt().prefs().SetInt(RatePanel::kRatedKey, 4);
-    ui->gamePanel->targetScore = 1234;
+    ui->gamePanel->board().score = 1234;
     ui->gamePanel->ToPassPanel();
     ASSERT_TRUE(s.StepUntil([&] { return Shown(ui->passPanel) && !ui->passPanel->isEnd; }, 300));
     s.Steps(20);

@@ -78,15 +78,14 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     ASSERT_TRUE(Shown(ui->pausePanel)) << "the settings close back to the pause";
     s.Click(ui->pausePanel->node().Find("window/resumeBtn"));
     ASSERT_FALSE(Shown(ui->pausePanel));
-    EXPECT_EQ(board->status, PLAYSTATUS::RUN);
+    EXPECT_EQ(board->state.status, PLAYSTATUS::RUN);
 
     // The rest of the guide is skipped, then a board without a move ends the game.
     GameUser::Instance->guideStep = 4;
     game->UpdateLevel();
     ASSERT_TRUE(s.StepUntil([&] { return board->holdTouchTim <= 0; }, 240));
     for (int x = 0; x < board->cellSizeX; ++x)
-        for (int y = 0; y < board->cellSizeY; ++y)
-            if (Dot* d = board->dots[x][y]) d->UpdateNumLevel(10 + x * 6 + y);
+        for (int y = 0; y < board->cellSizeY; ++y) board->SetCellLevel(x, y, 10 + x * 6 + y);
     board->holdTouchTim = 0.01f;
     ASSERT_TRUE(s.StepUntil([&] { return Shown(ui->revivePanel) || Shown(ui->passPanel); }, 300));
     if (Shown(ui->revivePanel)) s.Click(ui->revivePanel->node().Find("window/closeBtn"));
@@ -152,7 +151,7 @@ TEST(WholeProgram, GuideThenEveryTipByMouse) {
         EXPECT_EQ(GameUser::Instance->guideStep, step + 1);
     }
     EXPECT_FALSE(board->isGuide);
-    EXPECT_EQ(panel->targetScore, 18) << "the last guided merge scores";
+    EXPECT_EQ(panel->targetScore(), 18) << "the last guided merge scores";
     EXPECT_EQ(storedRecord().value("guideStep", 0), 4);
     auto full = [&] {
         for (auto& column : board->dots)
@@ -172,26 +171,26 @@ TEST(WholeProgram, GuideThenEveryTipByMouse) {
     EXPECT_EQ(stored()->GetInt("LightTip", -1), 1);
     EXPECT_FALSE(lightVideo->activeInHierarchy());
     s.Click(lightBtn);
-    EXPECT_EQ(board->tipStatus, TIPSTATUS::LIGHT);
+    EXPECT_EQ(board->state.tipStatus, TIPSTATUS::LIGHT);
     EXPECT_EQ(stored()->GetInt("LightTip", -1), 0);
     s.Click(panel->cancelGo.get());
-    EXPECT_EQ(board->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(board->state.tipStatus, TIPSTATUS::NONE);
 
     // Remove and undo, from tips the player was given (as the top bar's random reward does).
     RewardScriptableObject::instance->SetTipRemoveCount(1);
     RewardScriptableObject::instance->SetTipUndoCount(1);
     Base::_instance->UpdateCount();
     s.Click(panel->removeGo.get());
-    ASSERT_EQ(board->tipStatus, TIPSTATUS::REMOVE);
+    ASSERT_EQ(board->state.tipStatus, TIPSTATUS::REMOVE);
     Dot* gone = board->dots[3][2];
     s.Click(&gone->node());  // a quick tap
     EXPECT_NE(board->dots[3][2].get(), gone);
-    EXPECT_EQ(board->tipStatus, TIPSTATUS::NONE);
+    EXPECT_EQ(board->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_EQ(stored()->GetInt("RemoveTip", -1), 0);
     ASSERT_TRUE(s.StepUntil([&] { return board->holdTouchTim <= 0; }, 240));
     const std::vector<int32_t> removed = board->CellLevels();
     s.Click(panel->undoGo.get());
-    EXPECT_FALSE(board->undoDotList);
+    EXPECT_FALSE(board->state.undoDotList);
     EXPECT_NE(board->CellLevels(), removed) << "the removed tile is back";
     s.Steps(60);
 
