@@ -32,22 +32,6 @@ class HexBoard {
     bool Neighbour(int x, int y, int k, int& nx, int& ny) const;
     bool OnBoard(int x, int y) const { return x >= 0 && x < cellSizeX && y >= 0 && y < cellSizeY; }
 
-    // Whether two neighbouring cells hold the same level; levelAt(x, y) is a cell's level, or -1
-    // when it is empty.
-    template <typename LevelAt>
-    bool HasMove(LevelAt&& levelAt) const {
-        for (int x = 0; x < cellSizeX; ++x)
-            for (int y = 0; y < cellSizeY; ++y) {
-                int level = levelAt(x, y);
-                if (level < 0) continue;
-                for (int k = 0; k < 6; ++k) {
-                    int nx, ny;
-                    if (Neighbour(x, y, k, nx, ny) && levelAt(nx, ny) == level) return true;
-                }
-            }
-        return false;
-    }
-
     // The link rule: a tile joins the chain when its level is the last tile's (nowLinkLv) or the
     // one the chain allows above it (maxLinkLv).
     static bool CanLink(int level, int nowLinkLv, int maxLinkLv) {

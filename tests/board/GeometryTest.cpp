@@ -176,23 +176,21 @@ TEST(LinkRule, SameLevelOrTheOneAllowedAbove) {
 }
 
 TEST(MoveCheck, AMoveIsTwoNeighboursOfOneLevel) {
-    HexBoard board;
-    board.cellSizeX = 3;
-    board.cellSizeY = 2;
     // Distinct levels everywhere but the cells named; -1 is an empty cell.
     auto with = [](std::vector<std::pair<CellXY, int>> cells) {
-        return [cells](int x, int y) {
-            for (auto& [c, level] : cells)
-                if (c == CellXY(x, y)) return level;
-            return 10 + x * 2 + y;
-        };
+        BoardState board;
+        board.Reset(3, 2);
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 2; ++y) board.SetLevel(x, y, 10 + x * 2 + y);
+        for (auto& [c, level] : cells) board.SetLevel(c.first, c.second, level);
+        return board;
     };
-    EXPECT_FALSE(board.HasMove(with({})));
-    EXPECT_TRUE(board.HasMove(with({{{0, 0}, 1}, {{0, 1}, 1}})));     // one above the other
-    EXPECT_TRUE(board.HasMove(with({{{1, 1}, 1}, {{2, 1}, 1}})));     // odd column to the right, same row
-    EXPECT_TRUE(board.HasMove(with({{{0, 1}, 1}, {{1, 0}, 1}})));     // even column, down-right
-    EXPECT_FALSE(board.HasMove(with({{{0, 0}, 1}, {{1, 1}, 1}})));    // not neighbours
-    EXPECT_FALSE(board.HasMove(with({{{0, 0}, -1}, {{0, 1}, -1}})));  // empty cells never match
+    EXPECT_FALSE(with({}).HasMoveLeft());
+    EXPECT_TRUE(with({{{0, 0}, 1}, {{0, 1}, 1}}).HasMoveLeft());     // one above the other
+    EXPECT_TRUE(with({{{1, 1}, 1}, {{2, 1}, 1}}).HasMoveLeft());     // odd column to the right, same row
+    EXPECT_TRUE(with({{{0, 1}, 1}, {{1, 0}, 1}}).HasMoveLeft());     // even column, down-right
+    EXPECT_FALSE(with({{{0, 0}, 1}, {{1, 1}, 1}}).HasMoveLeft());    // not neighbours
+    EXPECT_FALSE(with({{{0, 0}, -1}, {{0, 1}, -1}}).HasMoveLeft());  // empty cells never match
 }
 
 }  // namespace

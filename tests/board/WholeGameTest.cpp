@@ -32,6 +32,7 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
         int lines = 0;
         for (Line* l : LineViews()) lines += l->node().activeSelf() ? 1 : 0;
         peakLines = std::max(peakLines, lines);
+        if (!game->ViewsInStep()) ++outOfStep;
     }
 
     // A chain the link rule allows: two equal neighbours, then random allowed steps.
@@ -120,6 +121,7 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
     int64_t expectedScore = 0;
     int peakDots = 0;
     int peakLines = 0;
+    int outOfStep = 0;  // touch events after which a view stood elsewhere than the model said
 };
 
 TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
@@ -144,6 +146,15 @@ TEST_P(WholeGameTest, PlaysToTheFinishThroughTouchInput) {
         EXPECT_EQ(panel->targetScore(), expectedScore);
         ExpectViewsFromEmptyPoolsOnly();
     }
+}
+
+// The views follow the model after every press, move and release, and once the board is at rest.
+TEST_P(WholeGameTest, TheViewsFollowTheModelThroughAWholeGame) {
+    PlayToTheEnd();
+    EXPECT_EQ(outOfStep, 0);
+    RunSeconds(1.0f);
+    EXPECT_TRUE(game->ViewsInStep());
+    EXPECT_EQ(game->state.CellLevels(), game->CellLevels());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameTest, ::testing::Values(1u, 2u, 3u, 42u));
