@@ -27,28 +27,8 @@
 
 void GamePanel::Load(const nlohmann::json& data) {
     BasePanel::Load(data);
-    guideHandPath_ = data.value("guideHand", guideHandPath_);
-    topRectPath_ = data.value("topRect", topRectPath_);
-    bottomRectPath_ = data.value("bottomRect", bottomRectPath_);
-    gameGoPath_ = data.value("gameGo", gameGoPath_);
-    costTimeGoPath_ = data.value("costTimeGo", costTimeGoPath_);
-    labNowPath_ = data.value("labNow", labNowPath_);
-    labCostTimPath_ = data.value("labCostTim", labCostTimPath_);
-    txtGuidePath_ = data.value("txtGuide", txtGuidePath_);
-    pauseBtnPath_ = data.value("pauseBtn", pauseBtnPath_);
-    tipBtnPath_ = data.value("tipsBtn", tipBtnPath_);
-    tipImgPath_ = data.value("tipImg", tipImgPath_);
-    tipStatus0Path_ = data.value("tipStatus0", tipStatus0Path_);
-    tipStatus1Path_ = data.value("tipStatus1", tipStatus1Path_);
-    labTipCountPath_ = data.value("labTipCount", labTipCountPath_);
-    lightGoPath_ = data.value("lightGo", lightGoPath_);
-    removeGoPath_ = data.value("removeGo", removeGoPath_);
-    undoGoPath_ = data.value("undoGo", undoGoPath_);
-    cancelGoPath_ = data.value("cancelGo", cancelGoPath_);
-    undoImgPath_ = data.value("undoImg", undoImgPath_);
     undoEnable = data.value("undoEnable", undoEnable);
     undoDisable = data.value("undoDisable", undoDisable);
-    noAdsPopupPath_ = data.value("noAdsPopup", noAdsPopupPath_);
     if (data.contains("deactiveColor")) {
         const auto& c = data.at("deactiveColor");
         deactiveColor = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
@@ -58,36 +38,18 @@ void GamePanel::Load(const nlohmann::json& data) {
 
 void GamePanel::OnCreate() {
     BasePanel::OnCreate();
-    guideHand = node().Find(guideHandPath_);
-    topRect = node().Find(topRectPath_);
-    bottomRect = node().Find(bottomRectPath_);
-    gameGo = node().Find(gameGoPath_);
-    costTimeGo = node().Find(costTimeGoPath_);
-    labNow = node().Find(labNowPath_);
-    labCostTim = node().Find(labCostTimPath_);
-    txtGuide = node().Find(txtGuidePath_);
-    pauseBtn = node().Find(pauseBtnPath_);
-    tipImg = node().Find(tipImgPath_);
-    tipStatus0 = node().Find(tipStatus0Path_);
-    tipStatus1 = node().Find(tipStatus1Path_);
-    labTipCount = node().Find(labTipCountPath_);
-    lightGo = node().Find(lightGoPath_);
-    removeGo = node().Find(removeGoPath_);
-    undoGo = node().Find(undoGoPath_);
-    cancelGo = node().Find(cancelGoPath_);
-    undoImg = node().Find(undoImgPath_);
-    noAdsPopup = node().Find(noAdsPopupPath_);
     if (engine::Node* n = cancelGo.get()) cancelHome_ = n->anchoredPosition;
     if (engine::Node* n = labCostTim.get()) costTimLabel_ = n->GetComponent<engine::Label>();
     if (engine::Node* n = labTipCount.get()) tipCountLabel_ = n->GetComponent<engine::Label>();
     if (engine::Node* n = undoImg.get()) undoPicture_ = n->GetComponent<engine::Picture>();
-    BindButton(pauseBtnPath_, [this] { OnPause(); });
-    BindButton(tipBtnPath_, [this] { OnTips(); });
-    BindButton(lightGoPath_, [this] { OnLight(); });
-    BindButton(removeGoPath_, [this] { OnRemove(); });
-    BindButton(undoGoPath_, [this] { OnUndo(); });
-    BindButton(cancelGoPath_, [this] { OnCancel(); });
+    BindButton(pauseBtn, [this] { OnPause(); });
+    BindButton(tipsBtn, [this] { OnTips(); });
+    BindButton(lightGo, [this] { OnLight(); });
+    BindButton(removeGo, [this] { OnRemove(); });
+    BindButton(undoGo, [this] { OnUndo(); });
+    BindButton(cancelGo, [this] { OnCancel(); });
     ConnectBoard();
+    ConnectBridge();
 }
 
 BoardState& GamePanel::board() const {
@@ -120,6 +82,40 @@ void GamePanel::ConnectBoard() {
     removedSub_ = game->onRemoveFinished.Add([this] { FinishRemove(); });
 }
 
+void GamePanel::ConnectBridge() {
+    Base* base = Base::_instance;
+    if (!base || base->node().id() == bridge_) return;
+    bridge_ = base->node().id();
+    badgesSub_ = base->onTipBadges.Add([this](const Base::TipBadges& b) { ShowTipBadges(b); });
+    noVideoSub_ = base->onNoVideo.Add([this] {
+        if (engine::Node* popup = noAdsPopup.get()) popup->SetActive(true);
+    });
+    // A screen made after the controller shows what it said before.
+    if (const Base::TipBadges* last = base->tipBadges()) ShowTipBadges(*last);
+}
+
+void GamePanel::ShowTipBadges(const Base::TipBadges& badges) {
+    const engine::Part<engine::Node>* videos[3] = {&removeVideo, &lightVideo, &undoVideo};
+    const engine::Part<engine::Node>* counts[3] = {&removeCount, &lightCount, &undoCount};
+    for (size_t i = 0; i < 3; ++i) {
+        // A used-up tip offers a video in place of its count, while one can be watched.
+        const bool offerVideo = badges.counts[i] <= 0 && badges.videoReady;
+        if (engine::Node* video = *videos[i]) {
+            // Without badge pictures configured the scene's own stay.
+            if (auto* pic = video->GetComponent<engine::Picture>(); pic && !badges.sprite.empty())
+                pic->sprite = badges.sprite;
+            video->SetActive(offerVideo);
+        }
+        engine::Node* count = *counts[i];
+        if (!count) continue;
+        count->SetActive(!offerVideo);
+        if (auto* l = count->GetComponent<engine::Label>()) {
+            l->text = std::to_string(badges.counts[i]);
+            l->color = engine::Color{0, 0, 0, 1};
+        }
+    }
+}
+
 void GamePanel::SetLabel(const engine::NodeRef& ref, const std::string& text) {
     if (engine::Node* n = ref.get())
         if (auto* l = n->GetComponent<engine::Label>()) l->text = text;
@@ -131,6 +127,7 @@ void GamePanel::OnShow() {
     BasePanel::OnShow();
     if (engine::Node* n = gameGo.get()) n->SetActive(true);
     ConnectBoard();
+    ConnectBridge();
     UpdateLevel();
     // Bars flush above and below the board, whose height the board has just set.
     if (Game::main) {

@@ -5,37 +5,54 @@
 #include <cstdint>
 #include <string>
 
+#include "board/model/BoardState.h"
 #include "engine/base/Handlers.h"
 #include "engine/base/Math.h"
-#include "board/model/BoardState.h"
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
 #include "engine/ui/Elements.h"
 #include "persistence/RewardScriptableObject.h"
 #include "screens/BasePanel.h"
+#include "services/Base.h"
 
 class GamePanel : public BasePanel {
   public:
-    // Scene parts (paths below the screen's node, set in the scene).
-    engine::NodeRef guideHand;
-    engine::NodeRef topRect;
-    engine::NodeRef bottomRect;
-    engine::NodeRef gameGo;
-    engine::NodeRef costTimeGo;
-    engine::NodeRef labNow;      // Label: the displayed score
-    engine::NodeRef labCostTim;  // Label: the play time
-    engine::NodeRef txtGuide;    // Label: the guide's instruction
-    engine::NodeRef pauseBtn;
-    engine::NodeRef tipImg;       // Picture of the tips-video button
-    engine::NodeRef tipStatus0;   // tips-video hint while the board was touched recently
-    engine::NodeRef tipStatus1;   // tips-video hint after 15 s without a touch
-    engine::NodeRef labTipCount;  // Label: time left on the tips-video lock
-    engine::NodeRef lightGo, removeGo, undoGo, cancelGo;  // the tip buttons and the removal's cancel
-    engine::NodeRef undoImg;                              // Picture of the undo button
+    // Scene parts (paths below the screen's node; the scene may name others).
+    engine::Part<engine::Node> guideHand{this, "guideHand", "gameGo/guideHand"};
+    engine::Part<engine::Node> topRect{this, "topRect"};
+    engine::Part<engine::Node> bottomRect{this, "bottomRect"};
+    engine::Part<engine::Node> gameGo{this, "gameGo"};
+    engine::Part<engine::Node> costTimeGo{this, "costTimeGo", "topRect/costTimeGo"};
+    engine::Part<engine::Node> labNow{this, "labNow", "topRect/labNow"};  // the displayed score
+    engine::Part<engine::Node> labCostTim{this, "labCostTim",
+                                          "topRect/costTimeGo/labCostTim"};     // the play time
+    engine::Part<engine::Node> txtGuide{this, "txtGuide", "topRect/txtGuide"};  // the guide's instruction
+    engine::Part<engine::Node> pauseBtn{this, "pauseBtn"};
+    engine::Part<engine::Node> tipsBtn{this, "tipsBtn", "bottomRect/tipsBtn"};
+    engine::Part<engine::Node> tipImg{this, "tipImg", "bottomRect/tipsBtn/tipImg"};  // the tips-video button
+    // The tips-video hint while the board was touched recently, and after 15 s without a touch.
+    engine::Part<engine::Node> tipStatus0{this, "tipStatus0", "bottomRect/tipsBtn/tipStatus0"};
+    engine::Part<engine::Node> tipStatus1{this, "tipStatus1", "bottomRect/tipsBtn/tipStatus1"};
+    engine::Part<engine::Node> labTipCount{this, "labTipCount",
+                                           "bottomRect/tipsBtn/labTipCount"};  // lock left
+    // The tip buttons and the removal's cancel.
+    engine::Part<engine::Node> lightGo{this, "lightGo", "bottomRect/lightGo"};
+    engine::Part<engine::Node> removeGo{this, "removeGo", "bottomRect/removeGo"};
+    engine::Part<engine::Node> undoGo{this, "undoGo", "bottomRect/undoGo"};
+    engine::Part<engine::Node> cancelGo{this, "cancelGo", "bottomRect/cancelGo"};
+    engine::Part<engine::Node> undoImg{this, "undoImg", "bottomRect/undoGo/icon"};
+    // On each tip button: its video badge and its count.
+    engine::Part<engine::Node> removeVideo{this, "removeVideo", "bottomRect/removeGo/video"};
+    engine::Part<engine::Node> lightVideo{this, "lightVideo", "bottomRect/lightGo/video"};
+    engine::Part<engine::Node> undoVideo{this, "undoVideo", "bottomRect/undoGo/video"};
+    engine::Part<engine::Node> removeCount{this, "removeCount", "bottomRect/removeGo/count"};
+    engine::Part<engine::Node> lightCount{this, "lightCount", "bottomRect/lightGo/count"};
+    engine::Part<engine::Node> undoCount{this, "undoCount", "bottomRect/undoGo/count"};
+    engine::Part<engine::Node> noAdsPopup{this, "noAdsPopup"};        // told when no video is ready
     std::string undoEnable = "icon_undo", undoDisable = "icon_undo";  // its sprites with and without a record
     engine::Color pinkActiveColor{0.96f, 0.42f, 0.6f, 1};             // tipImg once a video is ready
     engine::Color deactiveColor{1, 1, 1, 0.35f};                      // the undo icon without a record
-    engine::NodeRef noAdsPopup;                                       // told when no video is ready
 
     int64_t nowScore = 0;      // score as displayed, rolling toward targetScore()
     float emptyTouchTime = 0;  // seconds since the last touch on the board
@@ -117,6 +134,8 @@ class GamePanel : public BasePanel {
     void ConnectBoard();
     engine::Routine GoToPassPanel();
     void CaptureSharePicture();
+    // Follows the ad controller's tip badges and its word that no video is ready.
+    void ConnectBridge();
     void SetLabel(const engine::NodeRef& ref, const std::string& text);
     // Plays a rewarded video that adds one tip of this kind, or says that none is ready.
     void RequestTipVideo(const char* key);
@@ -127,24 +146,16 @@ class GamePanel : public BasePanel {
     void ShowUndoPicture();
     // The play time label, set only when the whole second it shows changes.
     void ShowPlayTime();
-    // Looked up once: these change every frame.
+    // The tip counts and video badges as the ad controller last published them.
+    void ShowTipBadges(const Base::TipBadges& badges);
+    // Found once: these change every frame.
     engine::ComponentRef<engine::Label> costTimLabel_, tipCountLabel_;
     engine::ComponentRef<engine::Picture> undoPicture_;
     long long shownSecond_ = -1;
-    std::string pauseBtnPath_ = "pauseBtn", tipBtnPath_ = "bottomRect/tipsBtn",
-                tipImgPath_ = "bottomRect/tipsBtn/tipImg", tipStatus0Path_ = "bottomRect/tipsBtn/tipStatus0",
-                tipStatus1Path_ = "bottomRect/tipsBtn/tipStatus1",
-                labTipCountPath_ = "bottomRect/tipsBtn/labTipCount", lightGoPath_ = "bottomRect/lightGo",
-                removeGoPath_ = "bottomRect/removeGo", undoGoPath_ = "bottomRect/undoGo",
-                cancelGoPath_ = "bottomRect/cancelGo", undoImgPath_ = "bottomRect/undoGo/icon",
-                noAdsPopupPath_ = "noAdsPopup";
     engine::Vec2 cancelHome_{};  // the cancel button's place in the scene (over the remove button)
     engine::NodeId board_{};
     mutable BoardState detached_;  // shown while no board is there
     engine::Subscription finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_, tipClearedSub_,
-        removedSub_;
-    std::string guideHandPath_ = "gameGo/guideHand", topRectPath_ = "topRect", bottomRectPath_ = "bottomRect",
-                gameGoPath_ = "gameGo", costTimeGoPath_ = "topRect/costTimeGo",
-                labNowPath_ = "topRect/labNow", labCostTimPath_ = "topRect/costTimeGo/labCostTim",
-                txtGuidePath_ = "topRect/txtGuide";
+        removedSub_, badgesSub_, noVideoSub_;
+    engine::NodeId bridge_{};
 };

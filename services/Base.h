@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Single.h"
@@ -21,18 +22,24 @@ class Base : public engine::Component {
     static inline engine::PerRuntime<std::chrono::system_clock::time_point, struct LastAdsTimeKey>
         lastAdsTime;
 
+    // The tip counts and whether a rewarded video is ready, for the buttons that show them: a used-up
+    // tip offers the video instead of its count. The badge picture for that readiness comes with
+    // the 10-second check ("" leaves the pictures as they are).
+    struct TipBadges {
+        int32_t counts[3] = {0, 0, 0};  // remove, light, undo
+        bool videoReady = false;
+        std::string sprite;
+    };
+    engine::Handlers<const TipBadges&> onTipBadges;  // after UpdateCount and each 10-second check
+    engine::Handlers<> onNoVideo;                    // a video was asked for with none ready
+
     RewardCallback onRewardedReward;
     RewardCallback onRewardSkip;
-    engine::NodeRef removeVideo, lightVideo, undoViedo;
-    engine::NodeRef removeCount, ligtCount, undoCount;  // nodes with the count Labels
-    engine::NodeRef noAdsPopup;
     std::string videoEnable, videoDisable;  // badge sprites
     int32_t randomRewardindex = 0;
     int32_t randomRewardCount = 0;
 
-    // Scene settings: node paths from the root for the badges, labels and popup
-    // ("removeVideo": "UIRoot/GamePanel/...", ...; by default where the game screen has them) and
-    // the sprites "videoEnable"/"videoDisable".
+    // Scene settings: the badge sprites "videoEnable"/"videoDisable".
     Base();
     void Load(const nlohmann::json& data) override;
     void OnCreate() override;
@@ -44,12 +51,12 @@ class Base : public engine::Component {
     void ShowRewarded(RewardCallback onComplete, RewardCallback onFail);
     bool IsInterReady() const;
     void ShowInters();
-    // The three tip counts on their buttons; a count of 0 shows the video badge instead while a
-    // rewarded video is ready.
+    // Publishes the three tip counts and the video's readiness (onTipBadges).
     void UpdateCount();
-    // Sets the three video badges' picture by IsRewardReady and shows them as UpdateCount does
-    // (what the 10-second loop does).
+    // The same with the badge picture for that readiness (what the 10-second loop does).
     void UpdateBadges();
+    // What was published last, if anything was.
+    const TipBadges* tipBadges() const { return published_ ? &badges_ : nullptr; }
 
     // Replaces the local clock behind lastAdsTime and IsInterReady, for tests.
     static void SetClockSource(std::function<std::chrono::system_clock::time_point()> source);
@@ -58,10 +65,10 @@ class Base : public engine::Component {
     void Present();
     void OnResult(ads::AdShowResult result);
     engine::Routine AvailabilityLoop();
-    void ResolvePaths();
-    void ShowCounts(bool videoReady);
+    void Publish(bool videoReady, std::string sprite);
+    TipBadges badges_;
+    bool published_ = false;
     static std::chrono::system_clock::time_point Now();
-    std::string paths_[7];
     static inline engine::PerRuntime<std::function<std::chrono::system_clock::time_point()>,
                                      struct AdClockKey>
         clock_;

@@ -162,6 +162,38 @@ TEST_F(GamePanelTest, BarsSitFlushAgainstTheBoard) {
     EXPECT_FLOAT_EQ(panel->bottomRect->anchoredPosition.y, -h / 2 - panel->bottomRect->Size().y / 2);
 }
 
+// The screen draws the tip counts the ad controller publishes: in black, and a used-up tip shows
+// the video badge in place of its count only while a video is ready.
+TEST_F(GamePanelTest, TipCountsAndVideoBadgesFollowWhatTheAdControllerPublishes) {
+    Base* base = Base::_instance;
+    ASSERT_NE(base, nullptr);
+    struct Case {
+        bool videoReady;
+        bool badgeShown, countShown;  // on the used-up light tip
+    } const cases[] = {{true, true, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.videoReady ? "a video is ready" : "no video");
+        Base::TipBadges b;
+        b.counts[0] = 4;
+        b.counts[1] = 0;
+        b.counts[2] = 12;
+        b.videoReady = c.videoReady;
+        base->onTipBadges(b);
+        engine::Node* counts[3] = {panel->removeCount, panel->lightCount, panel->undoCount};
+        const char* texts[3] = {"4", "0", "12"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(counts[i], nullptr);
+            auto* label = counts[i]->GetComponent<engine::Label>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text, texts[i]);
+            EXPECT_EQ(label->color, (engine::Color{0, 0, 0, 1}));
+        }
+        EXPECT_EQ(panel->lightVideo->activeSelf(), c.badgeShown);
+        EXPECT_EQ(panel->lightCount->activeSelf(), c.countShown);
+        EXPECT_FALSE(panel->removeVideo->activeSelf()) << "a tip left is counted";
+    }
+}
+
 TEST_F(GamePanelTest, LaterInterstitialRequestReplacesThePendingOne) {
     TarvelAdsInstance* ads = ui->TAinstance;  // the scene's ad bridge
     ASSERT_NE(ads, nullptr);

@@ -138,17 +138,16 @@ TEST_F(AdsTest, SkipAfterAOneArgumentRequestRunsTheLastTwoArgumentFailCallback) 
     EXPECT_EQ(calls, (std::vector<std::string>{"revive", "revive-skipped"}));
 }
 
-TEST_F(AdsTest, NoVideoReadyShowsThePopupOnlyForTheOneArgumentRequest) {
+TEST_F(AdsTest, NoVideoReadyIsToldOnlyForTheOneArgumentRequest) {
     ads::AdSdks::InstallStandIn({false, 3.0f});
-    engine::Node* popup = rt().tree().CreateNode("NoAds");
-    popup->SetActive(false);
     Base* base = MakeBase();
-    base->noAdsPopup = popup;
+    int told = 0;
+    engine::Subscription sub = base->onNoVideo.Add([&] { ++told; });
     int calls = 0;
     base->ShowRewarded([&] { ++calls; }, [&] { ++calls; });
-    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(told, 0);
     base->ShowRewarded([&] { ++calls; });
-    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(told, 1) << "the no-video popup is asked for";
     EXPECT_EQ(FindNode(rt(), "AdVideo"), nullptr);
     EXPECT_EQ(calls, 0);
 }
@@ -219,48 +218,37 @@ TEST_F(AdsTest, BadgesFollowTheSecondNetworkEveryTenSeconds) {
     FakeNetwork* fake = net.get();
     fake->ready = false;
     ads::AdSdks::Install(nullptr, std::move(net), nullptr);
-    engine::Node* light = rt().tree().CreateNode("LightVideo");
-    auto* pic = light->AddComponent<engine::Picture>();
     engine::Node* n = rt().tree().CreateNode("Base");
     auto* base = n->AddComponent<Base>();
-    base->lightVideo = light;
     base->videoEnable = "on";
     base->videoDisable = "off";
+    std::string sprite;
+    engine::Subscription sub = base->onTipBadges.Add([&](const Base::TipBadges& b) { sprite = b.sprite; });
     Frames(1);
-    EXPECT_EQ(pic->sprite, "off");  // checked at once
+    EXPECT_EQ(sprite, "off");  // checked at once
     fake->ready = true;
     Frames(60 * 9);
-    EXPECT_EQ(pic->sprite, "off");
+    EXPECT_EQ(sprite, "off");
     Frames(60 + 2);
-    EXPECT_EQ(pic->sprite, "on");
+    EXPECT_EQ(sprite, "on");
+    ASSERT_NE(base->tipBadges(), nullptr);
+    EXPECT_TRUE(base->tipBadges()->videoReady);
 }
 
-TEST_F(AdsTest, UpdateCountShowsTheTipCountsInBlack) {
+TEST_F(AdsTest, UpdateCountPublishesTheTipCounts) {
     rt().tree().CreateNode("Tips")->AddComponent<RewardScriptableObject>();
     RewardScriptableObject::instance->SetTipRemoveCount(4);
     RewardScriptableObject::instance->SetTipLightCount(0);
     RewardScriptableObject::instance->SetTipUndoCount(12);
     Base* base = MakeBase();
-    engine::Node* badge = rt().tree().CreateNode("RemoveVideo");
-    base->removeVideo = badge;
-    engine::Label* labels[3];
-    engine::NodeRef* refs[3] = {&base->removeCount, &base->ligtCount, &base->undoCount};
-    for (int i = 0; i < 3; ++i) {
-        engine::Node* l = rt().tree().CreateNode("Count" + std::to_string(i));
-        l->SetActive(false);
-        labels[i] = l->AddComponent<engine::Label>();
-        labels[i]->color = {1, 0, 0, 1};
-        *refs[i] = l;
-    }
+    std::vector<Base::TipBadges> told;
+    engine::Subscription sub = base->onTipBadges.Add([&](const Base::TipBadges& b) { told.push_back(b); });
     base->UpdateCount();
-    EXPECT_FALSE(badge->activeSelf());
-    EXPECT_EQ(labels[0]->text, "4");
-    EXPECT_EQ(labels[1]->text, "0");
-    EXPECT_EQ(labels[2]->text, "12");
-    for (auto* l : labels) {
-        EXPECT_TRUE(l->node().activeSelf());
-        EXPECT_EQ(l->color, (engine::Color{0, 0, 0, 1}));
-    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(std::vector<int32_t>(told[0].counts, told[0].counts + 3), (std::vector<int32_t>{4, 0, 12}));
+    EXPECT_EQ(told[0].sprite, "") << "the count alone leaves the badge pictures";
+    ASSERT_NE(base->tipBadges(), nullptr);
+    EXPECT_EQ(base->tipBadges()->counts[2], 12);
 }
 
 // The mobile ads SDK side.
