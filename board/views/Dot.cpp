@@ -11,32 +11,6 @@
 using engine::Vec2;
 using engine::Vec3;
 
-namespace {
-
-template <typename T>
-T* PartOf(engine::Node& root, const std::string& path) {
-    engine::Node* n = path.empty() ? nullptr : root.Find(path);
-    return n ? n->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
-void Dot::Load(const nlohmann::json& data) {
-    baseDotPath = data.value("baseDotTran", baseDotPath);
-    wavePath = data.value("waveDot", wavePath);
-    imgPath = data.value("imgDot", imgPath);
-    labPath = data.value("labDot", labPath);
-    warnPath = data.value("warnDot", warnPath);
-}
-
-void Dot::OnCreate() {
-    baseDotTran = baseDotPath.empty() ? nullptr : node().Find(baseDotPath);
-    waveDot = PartOf<engine::Picture>(node(), wavePath);
-    imgDot = PartOf<engine::Picture>(node(), imgPath);
-    labDot = PartOf<engine::Label>(node(), labPath);
-    warnDot = PartOf<engine::Picture>(node(), warnPath);
-}
-
 void Dot::OnShow() {
     auto& tweens = engine::rt().tweens();
     // A pooled tile may come back from the middle of any animation.

@@ -6,17 +6,17 @@
 
 #include "board/views/Widget.h"
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
 #include "engine/ui/Elements.h"
 
 class Dot : public Widget {
   public:
-    // Parts of the template, found by these child paths when the view is created.
-    std::string baseDotPath = "base", wavePath = "wave", imgPath = "img", labPath = "lab", warnPath = "warn";
-    engine::Node* baseDotTran = nullptr;
-    engine::Picture* waveDot = nullptr;
-    engine::Picture* imgDot = nullptr;
-    engine::Label* labDot = nullptr;
-    engine::Picture* warnDot = nullptr;
+    // Parts of the template (the template may name other child paths).
+    engine::Part<engine::Node> baseDotTran{this, "baseDotTran", "base"};
+    engine::Part<engine::Picture> waveDot{this, "waveDot", "wave"};
+    engine::Part<engine::Picture> imgDot{this, "imgDot", "img"};
+    engine::Part<engine::Label> labDot{this, "labDot", "lab"};
+    engine::Part<engine::Picture> warnDot{this, "warnDot", "warn"};
 
     int numberLevel = 0;
     int64_t number = 0;
@@ -30,8 +30,6 @@ class Dot : public Widget {
 
     static constexpr float kMaxSpeed = 2400;
 
-    void Load(const nlohmann::json& data) override;
-    void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
 

@@ -9,10 +9,7 @@
 
 using engine::Vec2;
 
-void Line::Load(const nlohmann::json& data) { barPath = data.value("baseLineTran", barPath); }
-
 void Line::OnCreate() {
-    baseLineTran = barPath.empty() ? nullptr : node().Find(barPath);
     baseLineImg = baseLineTran ? baseLineTran->GetComponent<engine::Picture>() : nullptr;
 }
 

@@ -7,14 +7,14 @@
 #include "board/views/Widget.h"
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
 #include "engine/ui/Elements.h"
 
 class Dot;
 
 class Line : public Widget {
   public:
-    std::string barPath = "bar";  // child holding the bar (pivot at its start)
-    engine::Node* baseLineTran = nullptr;
+    engine::Part<engine::Node> baseLineTran{this, "baseLineTran", "bar"};  // the bar (pivot at its start)
     engine::Picture* baseLineImg = nullptr;
     std::vector<engine::ComponentRef<Dot>> linkDots;  // [0] own tile, [1] the next tile once linked
     engine::Vec2 targetPos{};
@@ -22,7 +22,6 @@ class Line : public Widget {
 
     Line() { linkDots.reserve(2); }
 
-    void Load(const nlohmann::json& data) override;
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
