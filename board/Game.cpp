@@ -21,8 +21,6 @@ using engine::Vec3;
 Game::Game() = default;
 
 void Game::Load(const nlohmann::json& data) {
-    dotsPath_ = data.value("dotsParent", dotsPath_);
-    linesPath_ = data.value("linesParent", linesPath_);
     if (data.contains("offset")) {
         const auto& o = data.at("offset");
         offset = {o.at(0).get<float>(), o.at(1).get<float>()};
@@ -44,8 +42,6 @@ void Game::Load(const nlohmann::json& data) {
 
 void Game::OnCreate() {
     main.Register(this);
-    if (engine::Node* n = node().Find(dotsPath_)) dotsParent = n;
-    if (engine::Node* n = node().Find(linesPath_)) linesParent = n;
     touchBase = node().GetComponent<TouchBase>();
     cursor = node().GetComponent<Cursor>();
     if (touchBase) {

@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
+#include "engine/core/Part.h"
 #include "engine/core/Single.h"
 
 class Cursor;
@@ -42,8 +43,8 @@ class Game : public engine::Component, public HexBoard {
 
     OnInvokeUpdateList onInvokeUnscaleUpdate;  // called every frame with the unscaled frame time
     OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time
-    engine::NodeRef dotsParent;
-    engine::NodeRef linesParent;
+    engine::Part<engine::Node> dotsParent{this, "dotsParent", "dots"};    // the tile views' parent
+    engine::Part<engine::Node> linesParent{this, "linesParent", "lines"};  // the link views' parent
     engine::ComponentRef<TouchBase> touchBase;
     engine::ComponentRef<Cursor> cursor;  // the key and pad cursor, when the board has one
     engine::Vec2 screenSize{};            // the top-level screen rectangle the board fits; zero: the canvas
@@ -154,5 +155,4 @@ class Game : public engine::Component, public HexBoard {
     void PutView(Dot* d, int x, int y);
     int64_t extraLevel_ = 0;
     std::vector<Cell> chainCells_;  // the cell of each link view's tile, in step with linkLines
-    std::string dotsPath_ = "dots", linesPath_ = "lines";
 };
