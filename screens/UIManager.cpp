@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "board/Game.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
 #include "engine/ui/FocusManager.h"
+#include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
 #include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
@@ -14,7 +17,10 @@
 #include "screens/RevivePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
+#include "services/Base.h"
 #include "services/InitScript.h"
+#include "services/Localization.h"
+#include "services/ads/AdsInitScript.h"
 #include "services/ads/TarvelAdsInstance.h"
 #include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
@@ -28,10 +34,40 @@ void UIManager::OnCreate() {
     if (!TNinstance) TNinstance = tree().FindObjectOfType<TarvelNativeInstance>(true);
     kbl = tree().FindObjectOfType<KeyBoardListener>(true);
     selfInstance.Register(this);
+    ProvideContext(true);
     // The keys' and the pad's way through the buttons of every screen.
     if (!node().GetComponent<engine::FocusManager>()) node().AddComponent<engine::FocusManager>();
     // Starts the ad side of the bridge; the answer is not used.
     com::tarvel::TarvelAds::invokeAds(com::tarvel::TarvelAds::StartupCommand, "");
+}
+
+namespace {
+
+// The first T at or below the node, when giving.
+template <typename T>
+T* Below(engine::Node& n, bool give) {
+    return give ? n.GetComponentInChildren<T>(true) : nullptr;
+}
+
+}  // namespace
+
+void UIManager::OnDestroy() { ProvideContext(false); }
+
+void UIManager::ProvideContext(bool give) {
+    engine::Tree& t = tree();
+    // The record, the texts and the audio live as long as the run.
+    t.Provide<GameUser>(give ? &*GameUser::Instance : nullptr);
+    t.Provide<Localization>(give ? &Localization::getInstance() : nullptr);
+    t.Provide<UIManager>(give ? this : nullptr);
+    t.Provide<Game>(Below<Game>(node(), give));
+    t.Provide<GamePanel>(give ? gamePanel.get() : nullptr);
+    t.Provide<MenuPanel>(give ? menuPanel.get() : nullptr);
+    t.Provide<TopPanel>(give ? topPanel.get() : nullptr);
+    t.Provide<BkgPanel>(give ? bkgPanel.get() : nullptr);
+    t.Provide<RewardScriptableObject>(Below<RewardScriptableObject>(node(), give));
+    t.Provide<Base>(Below<Base>(node(), give));
+    t.Provide<AdsInitScript>(Below<AdsInitScript>(node(), give));
+    t.Provide<com::tarvel::TarvelAdsInstance>(give ? TAinstance.get() : nullptr);
 }
 
 engine::Vec2 UIManager::ScreenSize() const {

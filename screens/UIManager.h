@@ -48,7 +48,11 @@ class UIManager : public engine::Component {
     float resetRandomTim = 0;  // seconds since the last re-seed
     float firstNgsTime = 10;   // start-up grace: a return from the background shows no interstitial
 
+    // Starts the game's services and hands the tree the game context: what the screens, the board
+    // and the services may need (engine::Needs), given to each before its OnCreate. The root's
+    // OnCreate runs before those of the nodes below it.
     void OnCreate() override;
+    void OnDestroy() override;
     // The start-up grace time and the re-seed every 5 seconds.
     void OnFrame() override;
     // Back from the background: an interstitial by the schedule, once the grace time is over.
@@ -62,4 +66,8 @@ class UIManager : public engine::Component {
     // Turns a button's pointer input on or off, and colours every picture and label on it and
     // beneath it white (visible) or half grey.
     static void ButtonVisible(engine::Node* button, bool visible);
+
+  private:
+    // The game context, handed to the tree (and taken back when the root goes).
+    void ProvideContext(bool give);
 };

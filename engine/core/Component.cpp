@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Part.h"
 #include "engine/core/Tree.h"
@@ -39,6 +40,15 @@ void Component::ReadPartPaths(const nlohmann::json& data) {
 
 void Component::ResolveParts() {
     for (PartBase* p = parts_; p; p = p->next_) p->Resolve(*node_);
+}
+
+void Component::AddNeed(NeedBase* need) {
+    need->next_ = needs_;
+    needs_ = need;
+}
+
+void Component::ResolveNeeds() {
+    for (NeedBase* n = needs_; n; n = n->next_) n->Resolve(tree());
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Node;
+class NeedBase;
 class PartBase;
 class Tree;
 
@@ -63,6 +64,7 @@ class Component {
     bool IsInvoking(std::string_view name) const;
 
   private:
+    friend class NeedBase;
     friend class Node;
     friend class PartBase;
     friend class Tree;
@@ -71,9 +73,13 @@ class Component {
     void AddPart(PartBase* part);
     void ReadPartPaths(const nlohmann::json& data);
     void ResolveParts();
+    // Needs (engine/core/Needs.h) likewise; the tree hands them in before OnCreate.
+    void AddNeed(NeedBase* need);
+    void ResolveNeeds();
 
     Node* node_ = nullptr;
     PartBase* parts_ = nullptr;
+    NeedBase* needs_ = nullptr;
     bool enabled_ = true;
     bool shown_ = false;
     bool started_ = false;

@@ -70,10 +70,26 @@ Node* Tree::CreateNode(std::string name, Node* parent) {
     return NewNode(std::move(name), parent ? parent : root_);
 }
 
+void Tree::Provide(std::type_index type, void* value, NodeId owner) {
+    if (value) {
+        provided_[type] = {value, owner};
+    } else {
+        provided_.erase(type);
+    }
+}
+
+void* Tree::Provided(std::type_index type) const {
+    auto it = provided_.find(type);
+    if (it == provided_.end()) return nullptr;
+    const Provision& p = it->second;
+    return !p.owner || Get(p.owner) ? p.value : nullptr;
+}
+
 void Tree::OnAttached(Component* c) {
     if (building_) return;  // InstantiateJson runs the handlers once the tree is complete
     c->created_ = true;
     c->ResolveParts();  // by their default paths: a component attached by hand has no scene data
+    c->ResolveNeeds();
     c->OnCreate();
     if (c->node_->activeInHierarchy_ && c->enabled_ && !c->shown_ && !c->destroyed_) Show(c);
 }

@@ -11,6 +11,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -62,6 +65,19 @@ class Tree {
     }
     // Node by path from the root ("UIRoot/GamePanel").
     Node* Find(std::string_view path) const { return root_->Find(path); }
+
+    // What the components made from now on may need (engine/core/Needs.h), handed to each before
+    // its OnCreate. A component given here is checked when handed: once its node is destroyed it
+    // is handed as nullptr. nullptr takes a provision back.
+    template <typename T>
+    void Provide(T* value) {
+        NodeId owner{};
+        if constexpr (std::is_base_of_v<Component, T>) owner = value ? value->node().id() : NodeId{};
+        Provide(typeid(T), static_cast<void*>(value), owner);
+    }
+    void Provide(std::type_index type, void* value, NodeId owner = {});
+    // What was provided for this type, or nullptr.
+    void* Provided(std::type_index type) const;
 
     // Component types that templates name in "type", registered once per process.
     static void RegisterComponent(const std::string& type, ComponentFactory factory);
@@ -115,6 +131,12 @@ class Tree {
     void Hide(Component* c);
 
   private:
+    struct Provision {
+        void* value = nullptr;
+        NodeId owner{};  // a component's node, checked when handed
+    };
+    std::unordered_map<std::type_index, Provision> provided_;
+
     struct RoutineEntry {
         Component* owner;
         std::string name;

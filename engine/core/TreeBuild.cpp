@@ -73,6 +73,7 @@ Node* Tree::InstantiateJson(const nlohmann::json& data, Node* parent) {
     for (Component* c : created) {
         c->created_ = true;
         c->ResolveParts();
+        c->ResolveNeeds();
         c->OnCreate();
     }
     ApplyActivation(*top);
