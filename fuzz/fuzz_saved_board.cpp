@@ -64,7 +64,7 @@ void CloseScreens(UIManager& ui) {
 
 // Frames until the board takes touches again (or the game has stopped), at most a few seconds.
 void Settle(engine::Runtime& rt, Game& game) {
-    for (int i = 0; i < 40 && game.holdTouchTim > 0 && game.status == PLAYSTATUS::RUN; ++i)
+    for (int i = 0; i < 40 && game.holdTouchTim > 0 && game.state.status == PLAYSTATUS::RUN; ++i)
         rt.RunFrame(kStep);
     rt.RunFrame(kStep);
 }
@@ -110,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         panel.node().SetActive(true);
     }
 
-    fuzz::Require(game.status == PLAYSTATUS::RUN);
+    fuzz::Require(game.state.status == PLAYSTATUS::RUN);
     const bool guide = record->guideStep < 4 && game.isGuide;
     if (!guide) {
-        fuzz::Require(panel.targetScore == record->lastRecord);
+        fuzz::Require(panel.targetScore() == record->lastRecord);
         const std::vector<int32_t> levels = game.CellLevels();
         for (size_t i = 0; i < levels.size(); ++i) {
             fuzz::Require(levels[i] >= 0 && levels[i] <= HexBoard::kMaxLevel);
@@ -123,15 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     Settle(rt, game);
-    if (game.status == PLAYSTATUS::RUN && PlayOneMerge(game)) Settle(rt, game);
-    if (game.status == PLAYSTATUS::RUN && !game.isGuide) {
+    if (game.state.status == PLAYSTATUS::RUN && PlayOneMerge(game)) Settle(rt, game);
+    if (game.state.status == PLAYSTATUS::RUN && !game.isGuide) {
         // Going to the background keeps the game; the stored record is the board on screen.
         panel.OnApplicationPause(true);
         std::optional<GameUser> saved = GameUser::FromJson(Storage::ReadConfig(Storage::TypeInfos, ""));
         fuzz::Require(saved.has_value() && saved->lastGames == game.CellLevels() &&
-                      saved->lastRecord == panel.targetScore);
+                      saved->lastRecord == panel.targetScore());
     }
     // A game that has no move left runs its end on the screens for a while.
-    for (int i = 0; i < 20 && game.status != PLAYSTATUS::RUN; ++i) rt.RunFrame(kStep);
+    for (int i = 0; i < 20 && game.state.status != PLAYSTATUS::RUN; ++i) rt.RunFrame(kStep);
     return 0;
 }
