@@ -87,7 +87,7 @@ void SdlAudio::RestIfQuiet() {
         quietSinceMs_.reset();
         return;
     }
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = NowMs();
     if (!quietSinceMs_) {
         quietSinceMs_ = now;
         return;
@@ -141,11 +141,13 @@ void SdlAudio::Ready(Loaded loaded) {
     StartWaiting();
 }
 
+uint64_t SdlAudio::NowMs() const { return options_.clockMs ? options_.clockMs() : SDL_GetTicks64(); }
+
 void SdlAudio::StartWaiting() {
     // Files that are not PCM WAV could not be decoded without the mixer: their lengths now.
     for (auto& c : clips_)
         if (c.length <= 0) Decode(c);
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = NowMs();
     const auto staleMs = static_cast<uint64_t>(options_.staleSeconds * 1000.0);
     std::deque<Waiting> waiting;
     waiting.swap(waiting_);
@@ -309,7 +311,7 @@ VoiceId SdlAudio::Play(ClipId clip, float volume) {
         if (static_cast<int>(waiting_.size()) >= options_.channels) return -1;
         if (resting_) StartReopening();
         const VoiceId id = nextVoice_++;
-        waiting_.push_back({id, clip, volume, SDL_GetTicks64(), false});
+        waiting_.push_back({id, clip, volume, NowMs(), false});
         return id;
     }
     const VoiceId id = nextVoice_;

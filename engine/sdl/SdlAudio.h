@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -35,6 +36,9 @@ class SdlAudio : public Audio {
         double staleSeconds = 1.0;
         // Quiet this long, the device closes until the next play; 0 or less: never.
         double restAfterQuietSeconds = 5.0;
+        // Milliseconds of the clock that times the waiting plays and the quiet (default: SDL's
+        // ticks); tests give one of their own, so that a slow machine cannot move the edges.
+        std::function<uint64_t()> clockMs;
     };
     // Silent until StartLoading and Update have made the device ready; nothing is loaded yet.
     static std::unique_ptr<SdlAudio> Create(Options options);
@@ -91,6 +95,7 @@ class SdlAudio : public Audio {
     size_t decodedBytes() const;
 
   private:
+    uint64_t NowMs() const;
     explicit SdlAudio(Options options) : options_(std::move(options)) {}
     struct Clip {
         std::string path;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -174,8 +175,10 @@ class SdlAudioLoadingTest : public ::testing::Test {
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
     static std::string Clip(const char* name) { return (sdltest::GameResources() / "music" / name).string(); }
     static std::unique_ptr<SdlAudio> Silent(double staleSeconds = 1.0, std::string library = "",
-                                            double restAfterQuietSeconds = 5.0) {
+                                            double restAfterQuietSeconds = 5.0,
+                                            std::function<uint64_t()> clockMs = {}) {
         SdlAudio::Options o;
+        o.clockMs = std::move(clockMs);
         o.staleSeconds = staleSeconds;
         o.restAfterQuietSeconds = restAfterQuietSeconds;
         if (!library.empty()) o.library = std::move(library);
@@ -241,11 +244,13 @@ TEST_F(SdlAudioLoadingTest, PlaysAskedForWhileLoadingStartWhenTheDeviceOpens) {
 // An effect asked for more than staleSeconds before the device opens no longer goes with what
 // it was for: it is dropped, and one asked for since plays.
 TEST_F(SdlAudioLoadingTest, PlaysThatWaitedTooLongAreDropped) {
-    auto audio = Silent(0.05);
+    // The test's own clock: however long the mixer takes to load here, the fresh one stays fresh.
+    uint64_t nowMs = 1000;
+    auto audio = Silent(0.05, "", 5.0, [&nowMs] { return nowMs; });
     engine::ClipId clip = audio->LoadClip(Clip("levelcomplete.wav"));
     ASSERT_GE(clip, 0);
     const engine::VoiceId stale = audio->Play(clip, 1);
-    SDL_Delay(150);
+    nowMs += 150;
     const engine::VoiceId fresh = audio->Play(clip, 1);
     EXPECT_TRUE(audio->IsPlaying(stale)) << "waiting";
     LoadAndUpdate(*audio);
