@@ -164,7 +164,7 @@ std::optional<GameUser> GameUser::FromJson(std::string_view text, std::string* w
     return user;
 }
 
-bool GameUser::ReadFromLocal() {
+bool GameUser::ReadStored() {
     RewardScriptableObject::CompletePending();
     std::string text = Storage::ReadConfig(Storage::TypeInfos, "");
     if (text.empty()) return false;
@@ -175,17 +175,17 @@ bool GameUser::ReadFromLocal() {
         engine::LogWarning("player record ignored (" + why + "), starting from the default record");
         return false;
     }
-    *Instance = std::move(*user);
-    Instance->CheckCompatible();
+    *this = std::move(*user);
+    CheckCompatible();
     return true;
 }
 
-void GameUser::Save() { Storage::WriteConfig(Storage::TypeInfos, Instance->ToJson()); }
+void GameUser::Store() const { Storage::WriteConfig(Storage::TypeInfos, ToJson()); }
 
 void GameUser::CheckCompatible() {
     if (version == CurrentVersion()) return;
     version = CurrentVersion();
-    Save();
+    Store();
 }
 
 void GameUser::SaveLastGameData(const BoardState* board,
@@ -198,7 +198,7 @@ void GameUser::SaveLastGameData(const BoardState* board,
         lastTime = static_cast<float>(board->playTime);
     }
     if (tips.empty()) {
-        if (game) Save();
+        if (game) Store();
         return;
     }
     RewardScriptableObject::StoreWith(game ? Storage::ConfigEntries(Storage::TypeInfos, ToJson())

@@ -1,6 +1,6 @@
 // The player's persistent record: best score, guide progress, theme, and the unfinished game.
 // Stored as one JSON document in the guarded entry "useInfo"; fields are written in declaration
-// order. Reached as GameUser::Instance->field.
+// order. The run's record is GameUser::Instance; the scene hands it to the components that need it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,11 +36,15 @@ class GameUser {
     // The one record of the process (kept in the runtime).
     static inline engine::PerRuntime<GameUser> Instance;
 
-    // Loads Instance from the store; true if a stored record was found and read. First completes
-    // a save of the record with tip counts that a crash cut short.
-    static bool ReadFromLocal();
-    // Writes Instance to the store.
-    static void Save();
+    // Loads this record from the store; true if a stored record was found and read (else this one
+    // is left as it was). First completes a save of the record with tip counts that a crash cut
+    // short.
+    bool ReadStored();
+    // Writes this record to the store.
+    void Store() const;
+    // The same for Instance, for start-up and the callers that have no record at hand.
+    static bool ReadFromLocal() { return Instance->ReadStored(); }
+    static void Save() { Instance->Store(); }
     // Brings an older record up to the current version (and saves it).
     void CheckCompatible();
     // Keeps the running game (board levels, score, play time) in the record and saves: the one way
