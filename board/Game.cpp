@@ -79,12 +79,13 @@ void Game::GameInit(int64_t extraLevel) {
     }
     ClearTipStatus();
     ClearUndo();
-    isGuide = GameUser::Instance->guideStep < 4;
+    // A board without a player record (a scene with no screen root) has no guide to follow.
+    isGuide = user && user->guideStep < 4;
     if (isGuide && !GuideFits()) {
         // The scripted boards need 5 columns and 3 rows: a smaller board starts the normal game
         // for good, so that it is saved like every later one.
-        GameUser::Instance->guideStep = 4;
-        GameUser::Save();
+        user->guideStep = 4;
+        user->Store();
         isGuide = false;
     }
     if (isGuide) {
@@ -110,7 +111,8 @@ void Game::GameClear(bool isRemove) {
 }
 
 void Game::FillDots(bool firstFill) {
-    const std::vector<int32_t>& saved = GameUser::Instance->lastGames;
+    static const std::vector<int32_t> kNoSavedBoard;
+    const std::vector<int32_t>& saved = user ? user->lastGames : kNoSavedBoard;
     auto newLevel = [&](int x, int y) {
         int level = engine::rt().random().Range(0, NewLevelCeiling());
         if (firstFill) {
@@ -320,15 +322,15 @@ void Game::Merge() {
         onNewTopLevel(state.nowMaxLv);
     }
     if (isGuide) {
-        GameUser& user = *GameUser::Instance;
-        user.guideStep += 1;
-        if (user.guideStep <= 3) {
+        // The guide runs only with a player record (GameInit).
+        user->guideStep += 1;
+        if (user->guideStep <= 3) {
             Invoke("GuideFill", 1.0f, [this] { GuideFill(); });
         } else {
             needGuideHand = false;
             isGuide = false;
             onGuideHand(false, {0, 0});
-            GameUser::Save();
+            user->Store();
             PlayEffect(Res::SFX_PAGE_FLIP_MORE);
         }
         if (isGuide) return;
@@ -612,9 +614,8 @@ bool Game::TipUndo() {
 }
 
 void Game::PayTip(const char* key) {
-    RewardScriptableObject* tips = RewardScriptableObject::instance;
-    if (!tips) return;
-    GameUser::Instance->SaveLastGameData(state, {{key, tips->Count(key) - 1}});
+    if (!tips || !user) return;
+    user->SaveLastGameData(state, {{key, tips->Count(key) - 1}});
 }
 
 void Game::ClearTipStatus() {
@@ -637,7 +638,7 @@ void Game::ClearUndo() {
 void Game::GuideFill() {
     guideMvTime = 0;
     needGuideHand = true;
-    int step = GameUser::Instance->guideStep;
+    int step = user ? user->guideStep : 4;
     if (step >= 4) return;
     int hx = cellSizeX / 2, hy = cellSizeY / 2;
     auto place = [&](int level, int x, int y, bool atFront) {

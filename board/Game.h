@@ -18,9 +18,12 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRef.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Part.h"
 #include "engine/core/Single.h"
+#include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
 
 class Cursor;
 class Dot;
@@ -43,8 +46,10 @@ class Game : public engine::Component, public HexBoard {
 
     OnInvokeUpdateList onInvokeUnscaleUpdate;  // called every frame with the unscaled frame time
     OnInvokeUpdateList onInvokeScaleUpdate;    // called every frame with the scaled frame time
-    engine::Part<engine::Node> dotsParent{this, "dotsParent", "dots"};    // the tile views' parent
+    engine::Part<engine::Node> dotsParent{this, "dotsParent", "dots"};     // the tile views' parent
     engine::Part<engine::Node> linesParent{this, "linesParent", "lines"};  // the link views' parent
+    engine::Needs<GameUser> user{this};  // the guide's progress, the saved board; saves go through it
+    engine::Needs<RewardScriptableObject> tips{this};  // the inventory a used tip is paid from
     engine::ComponentRef<TouchBase> touchBase;
     engine::ComponentRef<Cursor> cursor;  // the key and pad cursor, when the board has one
     engine::Vec2 screenSize{};            // the top-level screen rectangle the board fits; zero: the canvas
