@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
-#include "persistence/RewardScriptableObject.h"
 #include "services/ads/AdSdks.h"
 
 Base::Base() = default;
@@ -69,9 +68,11 @@ void Base::ShowRewarded(RewardCallback onComplete, RewardCallback onFail) {
 }
 
 void Base::Present() {
-    ads::AdSdks::network().Show(ads::AdNetwork::kRewardedPlacement, [](ads::AdShowResult r) {
-        if (_instance) _instance->OnResult(r);
-    });
+    // The network may answer after this controller is gone.
+    ads::AdSdks::network().Show(ads::AdNetwork::kRewardedPlacement,
+                                [self = engine::ComponentRef<Base>(this)](ads::AdShowResult r) {
+                                    if (self) self->OnResult(r);
+                                });
 }
 
 void Base::OnResult(ads::AdShowResult result) {
@@ -96,7 +97,6 @@ void Base::UpdateCount() { Publish(IsRewardReady(), ""); }
 
 void Base::Publish(bool videoReady, std::string sprite) {
     // The inventory reads its plain preferences; without one in the scene, read them directly.
-    RewardScriptableObject* tips = RewardScriptableObject::instance;
     auto& prefs = engine::rt().prefs();
     badges_.counts[0] = tips ? tips->tipRemoveCount() : prefs.GetInt(RewardScriptableObject::RemoveKey, 0);
     badges_.counts[1] = tips ? tips->tipLightCount() : prefs.GetInt(RewardScriptableObject::LightKey, 0);

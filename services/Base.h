@@ -8,9 +8,11 @@
 
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Single.h"
 #include "engine/core/Slots.h"
+#include "persistence/RewardScriptableObject.h"
 #include "services/ads/AdNetwork.h"
 
 class Base : public engine::Component {
@@ -32,6 +34,9 @@ class Base : public engine::Component {
     };
     engine::Handlers<const TipBadges&> onTipBadges;  // after UpdateCount and each 10-second check
     engine::Handlers<> onNoVideo;                    // a video was asked for with none ready
+
+    // The tip inventory whose counts the badges show; without one the counts are read from the store.
+    engine::Needs<RewardScriptableObject> tips{this};
 
     RewardCallback onRewardedReward;
     RewardCallback onRewardSkip;

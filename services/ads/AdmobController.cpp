@@ -2,14 +2,13 @@
 
 #include "engine/core/Runtime.h"
 #include "services/ads/AdSdks.h"
-#include "services/ads/AdsInitScript.h"
 
 namespace {
-// The ad start-up component on "InitObject", or the registered one.
-AdsInitScript* StartupComponent(engine::Tree& tree) {
+// The ad start-up component on "InitObject", or the one handed in.
+AdsInitScript* StartupComponent(engine::Tree& tree, AdsInitScript* given) {
     if (engine::Node* n = tree.root().FindDeep("InitObject"))
         if (auto* s = n->GetComponent<AdsInitScript>()) return s;
-    return AdsInitScript::_instance;
+    return given;
 }
 }  // namespace
 
@@ -18,7 +17,7 @@ void AdmobController::OnCreate() { instance.Register(this); }
 void AdmobController::OnBeforeFirstFrame() {
     auto& r = engine::rt();
     ads::MobileAdsSdk& sdk = ads::AdSdks::mobile();
-    AdsInitScript* init = StartupComponent(tree());
+    AdsInitScript* init = StartupComponent(tree(), startup);
     if (r.prefs().GetInt("AdmobInit", 0) != 1) {
         if (init) appId = init->appId;
         if (r.platform().kind == engine::PlatformKind::IOS) sdk.SetiOSAppPauseOnBackground(true);

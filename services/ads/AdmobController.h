@@ -5,7 +5,9 @@
 
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Single.h"
+#include "services/ads/AdsInitScript.h"
 #include "services/ads/MobileAdsSdk.h"
 
 class AdmobController : public engine::Component {
@@ -17,6 +19,8 @@ class AdmobController : public engine::Component {
     float timeForNextUpdate = 0;
     std::string appId, adUnitIdBanner, adUnitIdInsterstitial;
     bool isBannerSummaryVisible = true;
+    // Where the ids come from when the scene has no "InitObject".
+    engine::Needs<AdsInitScript> startup{this};
 
     void OnCreate() override;
     void OnBeforeFirstFrame() override;

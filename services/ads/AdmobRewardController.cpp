@@ -3,14 +3,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "services/ads/AdSdks.h"
-#include "services/ads/AdsInitScript.h"
 
 void AdmobRewardController::OnCreate() { instance.Register(this, engine::SecondCopy::DestroysItself); }
 
 void AdmobRewardController::OnBeforeFirstFrame() {
     AdsInitScript* init = nullptr;
     if (engine::Node* n = tree().root().FindDeep("InitObject")) init = n->GetComponent<AdsInitScript>();
-    if (!init) init = AdsInitScript::_instance;
+    if (!init) init = startup;
     if (init) {
         adUnitIdRewardedVideo = init->adUnitIdRewardedVideo;
         appId = init->appId;

@@ -6,8 +6,10 @@
 
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Single.h"
 #include "engine/core/Slots.h"
+#include "services/ads/AdsInitScript.h"
 
 enum class RewardedVideoPlacementId : int { RewardedVideo = 0, DoubleStars = 1 };
 
@@ -19,6 +21,8 @@ class AdmobRewardController : public engine::Component {
     bool rewardedVideo = false;  // the SDK's shared rewarded-video object has been taken
     std::string appId, adUnitIdRewardedVideo;
     RewardedVideoPlacementId placementId = RewardedVideoPlacementId::RewardedVideo;
+    // Where the ids come from when the scene has no "InitObject".
+    engine::Needs<AdsInitScript> startup{this};
 
     void OnCreate() override;
     void OnBeforeFirstFrame() override;

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
-#include "services/Base.h"
 #include "services/ads/AdSdks.h"
 #include "services/ads/AdmobController.h"
 #include "services/ads/AdmobRewardController.h"
@@ -42,7 +41,7 @@ void AdsInitScript::OnCreate() {
 
 void AdsInitScript::gameStatus(GameState state) {
     GameStatus = state;
-    if (_instance) _instance->CheckAdsEvents(state);
+    CheckAdsEvents(state);
 }
 
 void AdsInitScript::CheckAdsEvents(GameState state) {
@@ -56,7 +55,7 @@ void AdsInitScript::ShowAdsByType(AdType adType) {
             if (AdmobController::instance) AdmobController::instance->ShowInterstitial();
             break;
         case AdType::SecondNetwork:
-            if (Base::_instance) Base::_instance->ShowInters();
+            if (secondNetwork) secondNetwork->ShowInters();
             break;
         default:
             break;
@@ -67,8 +66,8 @@ void AdsInitScript::ShowRewardByType(std::function<void()> callback) {
     if (useAdmobRewards) {
         if (AdmobRewardController::instance)
             AdmobRewardController::instance->ShowRewardedVideo(std::move(callback));
-    } else if (Base::_instance) {
-        Base::_instance->ShowRewarded(std::move(callback));
+    } else if (secondNetwork) {
+        secondNetwork->ShowRewarded(std::move(callback));
     }
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Single.h"
+#include "services/Base.h"
 #include "services/GameState.h"
 #include "services/ads/AdEvents.h"
 #include "services/ads/AdType.h"
@@ -22,6 +24,9 @@ class AdsInitScript : public engine::Component {
     std::string appId;
     std::vector<AdEvents> adsEvents;
     GameState GameStatus = GameState::GoToHome;
+    // The second network's controller: its interstitials, and the rewarded videos unless
+    // useAdmobRewards.
+    engine::Needs<Base> secondNetwork{this};
 
     // Scene settings: the ids (empty ones come from the "ads.*" installation settings),
     // "useAdmobRewards" and "adsEvents": [{"adType": 0|1, "adPlacement": 0|1}, ...].

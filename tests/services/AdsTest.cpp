@@ -264,10 +264,12 @@ class AdmobTest : public AdsTest {
                 {"useAdmobRewards", useAdmobRewards},
                 {"adsEvents",
                  {{{"adType", 1}, {"adPlacement", 1}}, {{"adType", 0}, {"adPlacement", 1}}}}}}}});
-        rt().tree().InstantiateJson(
+        engine::Node* ads = rt().tree().InstantiateJson(
             {{"name", "Ads"},
              {"components",
               {{{"type", "Base"}}, {{"type", "AdmobController"}}, {{"type", "AdmobRewardController"}}}}});
+        // What a screen root would hand the start-up component.
+        init->GetComponent<AdsInitScript>()->secondNetwork = ads->GetComponent<Base>();
         Frames(1);
         return init;
     }
