@@ -96,7 +96,7 @@ void Base::ShowInters() {
 void Base::UpdateCount() { Publish(IsRewardReady(), ""); }
 
 void Base::Publish(bool videoReady, std::string sprite) {
-    // The inventory reads its plain preferences; without one in the scene, read them directly.
+    // The inventory reads its plain preferences; without one handed in, read them directly.
     auto& prefs = engine::rt().prefs();
     badges_.counts[0] = tips ? tips->tipRemoveCount() : prefs.GetInt(RewardScriptableObject::RemoveKey, 0);
     badges_.counts[1] = tips ? tips->tipLightCount() : prefs.GetInt(RewardScriptableObject::LightKey, 0);
