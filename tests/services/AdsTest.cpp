@@ -237,6 +237,7 @@ TEST_F(AdsTest, BadgesFollowTheSecondNetworkEveryTenSeconds) {
 
 TEST_F(AdsTest, UpdateCountPublishesTheTipCounts) {
     rt().tree().CreateNode("Tips")->AddComponent<RewardScriptableObject>();
+    rt().tree().Provide<RewardScriptableObject>(RewardScriptableObject::instance);  // as the screen root does
     RewardScriptableObject::instance->SetTipRemoveCount(4);
     RewardScriptableObject::instance->SetTipLightCount(0);
     RewardScriptableObject::instance->SetTipUndoCount(12);
