@@ -25,11 +25,16 @@ void BasePanel::PlaySwitchAnim(int value) {
 
 void BasePanel::LocalizationLabel() { TranslateLabels(node()); }
 
-void BasePanel::TranslateLabels(engine::Node& root, bool includeHidden) {
+void BasePanel::TranslateLabels(engine::Node& root, bool includeHidden) const {
+    TranslateLabels(texts, root, includeHidden);
+}
+
+void BasePanel::TranslateLabels(const Localization* table, engine::Node& root, bool includeHidden) {
     std::vector<engine::Label*> labels;
     root.GetComponentsInChildren<engine::Label>(labels, includeHidden);
     for (engine::Label* label : labels) {
-        const std::string text = Localization::instance->getLocalString(label->node().name(), label->text);
+        const std::string text =
+            table ? table->getLocalString(label->node().name(), label->text) : label->text;
         // The table writes line breaks as a backslash and an n.
         std::string out;
         out.reserve(text.size());
@@ -49,7 +54,7 @@ void BasePanel::NextPanel(engine::Node* next) {
     if (isEnd) return;
     nextGO = next;
     isEnd = true;
-    if (UIManager::selfInstance) UIManager::selfInstance->prePanel = this;
+    if (ui) ui->prePanel = this;
     if (switchAnim) {
         // Restarting by name drops an earlier pending switch.
         StartRoutine("OnNextPanel", OnNextPanel());
@@ -66,8 +71,7 @@ engine::Routine BasePanel::OnNextPanel() {
     node().SetActive(false);
     if (!next) co_return;
     next->SetActive(true);
-    if (UIManager::selfInstance)
-        UIManager::selfInstance->curMainPanel = next->GetComponentInChildren<BasePanel>();
+    if (ui) ui->curMainPanel = next->GetComponentInChildren<BasePanel>();
 }
 
 void BasePanel::NextFunction(Function fn) {
@@ -129,7 +133,6 @@ void BasePanel::BindButton(const std::string& path, std::function<void()> fn) {
 
 void BasePanel::AddBackKey(std::function<void()> fn) {
     backKeySub_.Reset();
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->kbl) backKeySub_ = ui->kbl->onBackKeyEvent.Add(std::move(fn));
 }
 

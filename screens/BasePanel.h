@@ -9,15 +9,22 @@
 
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Part.h"
 #include "engine/ui/Elements.h"
+#include "screens/ScreenNeeds.h"
+#include "services/Localization.h"
 
 // A panel's no-argument action.
 using Function = std::function<void()>;
 
 class BasePanel : public engine::Component {
   public:
+    // The screen root: the panels, the one shown before, the back key; and the texts.
+    engine::Needs<UIManager> ui{this};
+    engine::Needs<Localization> texts{this};
+
     bool isEnd = false;  // leaving or locked: the panel's buttons do nothing
     // Node with the in/out animation controller, absent unless the scene names it ("" = the panel).
     engine::Part<engine::Node> switchAnim{this, "switchAnim", engine::kNoPath};
@@ -35,7 +42,9 @@ class BasePanel : public engine::Component {
     // Translates every label on the panel and its active descendants, keyed by the label's node name.
     void LocalizationLabel();
     // The same for any node: each label below it by its node's name (the hidden ones too if asked).
-    static void TranslateLabels(engine::Node& root, bool includeHidden = false);
+    void TranslateLabels(engine::Node& root, bool includeHidden = false) const;
+    // The same with the given texts; without any, each label keeps its own text.
+    static void TranslateLabels(const Localization* table, engine::Node& root, bool includeHidden = false);
 
     // Leaves this panel for the panel on nextGO. Ignored while isEnd is set.
     void NextPanel(engine::Node* nextGO);

@@ -26,9 +26,8 @@ void PopupController::OnCreate() {
 }
 
 void PopupController::OnShow() {
-    BasePanel::TranslateLabels(node());
+    BasePanel::TranslateLabels(texts, node());
     PopIn();
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->kbl) backKeySub_ = ui->kbl->onPopupBackKey.Add([this] { ClosePopup(); });
 }
 

@@ -7,11 +7,17 @@
 
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Part.h"
+#include "screens/ScreenNeeds.h"
+#include "services/Localization.h"
 
 class PopupController : public engine::Component {
   public:
+    engine::Needs<UIManager> ui{this};        // the back key, while shown
+    engine::Needs<Localization> texts{this};  // the labels' texts
+
     // The visible content, which is scaled.
     engine::Part<engine::Node> popupChild{this, "popupChild", "popup"};
 
