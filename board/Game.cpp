@@ -154,28 +154,37 @@ void Game::PutView(Dot* d, int x, int y) {
     if (d) d->mPos = {static_cast<float>(x), static_cast<float>(y)};
 }
 
-Dot* Game::NewDot(int numberLevel, int x, int y, Vec2 startPos) {
-    engine::Node* parent = dotsParent.get();
-    Dot* d = nullptr;
-    while (!d && !cacheDots.empty()) {  // a pooled view may have been destroyed since
-        d = cacheDots.front();
-        cacheDots.pop_front();
+template <typename View>
+View* Game::TakeView(std::deque<engine::ComponentRef<View>>& pool, const char* templateName,
+                     engine::Node* parent) {
+    if (!parent) parent = &node();
+    View* v = nullptr;
+    while (!v && !pool.empty()) {  // a pooled view may have been destroyed since
+        v = pool.front();
+        pool.pop_front();
     }
-    if (!d) {
-        engine::Node* n = tree().Instantiate(Res::GAME_DOT, parent ? parent : &node());
+    if (!v) {
+        engine::Node* n = tree().Instantiate(templateName, parent);
         if (!n) return nullptr;
-        d = n->GetComponent<Dot>();
-        if (!d) {
+        v = n->GetComponent<View>();
+        if (!v) {
             n->Destroy();
             return nullptr;
         }
     }
-    d->SetBoard(this);
-    d->UpdateNumLevel(numberLevel);
-    engine::Node& n = d->node();
-    n.SetParent(parent ? parent : &node());
+    v->SetBoard(this);
+    engine::Node& n = v->node();
+    n.SetParent(parent);
     n.SetLocalPosition({0, 0, 0});
     n.localScale = Vec3::One();
+    return v;
+}
+
+Dot* Game::NewDot(int numberLevel, int x, int y, Vec2 startPos) {
+    Dot* d = TakeView(cacheDots, Res::GAME_DOT, dotsParent.get());
+    if (!d) return nullptr;
+    d->UpdateNumLevel(numberLevel);
+    engine::Node& n = d->node();
     d->mPos = {static_cast<float>(x), static_cast<float>(y)};
     n.anchoredPosition = startPos;
     d->UpdatePos(0, nullptr, false);
@@ -343,27 +352,10 @@ void Game::Merge() {
 }
 
 Line* Game::NewLine(Dot* lDot) {
-    engine::Node* parent = linesParent.get();
-    Line* l = nullptr;
-    while (!l && !cacheLines.empty()) {  // a pooled view may have been destroyed since
-        l = cacheLines.front();
-        cacheLines.pop_front();
-    }
-    if (!l) {
-        engine::Node* n = tree().Instantiate(Res::GAME_LINE, parent ? parent : &node());
-        if (!n) return nullptr;
-        l = n->GetComponent<Line>();
-        if (!l) {
-            n->Destroy();
-            return nullptr;
-        }
-    }
-    l->SetBoard(this);
+    Line* l = TakeView(cacheLines, Res::GAME_LINE, linesParent.get());
+    if (!l) return nullptr;
     l->UpdateNumLevel(lDot->numberLevel);
     engine::Node& n = l->node();
-    n.SetParent(parent ? parent : &node());
-    n.SetLocalPosition({0, 0, 0});
-    n.localScale = Vec3::One();
     l->linkDots.push_back(lDot);
     n.SetActive(true);
     return l;

@@ -158,6 +158,11 @@ class Game : public engine::Component, public HexBoard {
         return dots[static_cast<size_t>(x)][static_cast<size_t>(y)];
     }
     void PutView(Dot* d, int x, int y);
+    // A view from the pool, or a new one of the template, below parent, set to the board's
+    // defaults; nullptr when the template cannot be made.
+    template <typename View>
+    View* TakeView(std::deque<engine::ComponentRef<View>>& pool, const char* templateName,
+                   engine::Node* parent);
     int64_t extraLevel_ = 0;
     std::vector<Cell> chainCells_;  // the cell of each link view's tile, in step with linkLines
 };
