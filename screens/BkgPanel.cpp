@@ -102,8 +102,7 @@ void BkgPanel::OnHide() { isEnd = false; }
 
 engine::Routine BkgPanel::VideoReadyCheck() {
     for (;;) {
-        Base* base = Base::_instance;
-        if (engine::Node* n = notiGo.get()) n->SetActive(base && base->IsRewardReady());
+        if (engine::Node* n = notiGo.get()) n->SetActive(videos && videos->IsRewardReady());
         co_await engine::WaitSeconds(kVideoCheckSeconds);
     }
 }
@@ -118,7 +117,7 @@ void BkgPanel::SelectTheme(int index) {
         engine::Node* n = ref.get();
         if (auto* label = n ? n->GetComponent<engine::Label>() : nullptr) label->color = tint;
     }
-    if (MenuPanel* menu = MenuPanel::instance) {
+    if (menu) {
         ShowSprite(menu->soundOn, soundOnSpr, index);
         ShowSprite(menu->soundOff, soundOffSpr, index);
         ShowSprite(menu->rateGo, rateBtnSpr, index);
@@ -132,7 +131,7 @@ void BkgPanel::SelectTheme(int index) {
     if (index >= 0 && index < static_cast<int>(ringColor.size())) {
         const engine::Color ring = ringColor[static_cast<size_t>(index)];
         if (auto* focus = tree().FindObjectOfType<engine::FocusManager>(true)) focus->ringColor = ring;
-        if (Game* game = Game::main)
-            if (Cursor* cursor = game->cursor.get()) cursor->ringColor = ring;
+        if (board)
+            if (Cursor* cursor = board->cursor.get()) cursor->ringColor = ring;
     }
 }

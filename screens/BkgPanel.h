@@ -5,15 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "board/Game.h"
 #include "engine/base/Math.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Single.h"
 #include "screens/BasePanel.h"
+#include "services/Base.h"
 
 class BkgPanel : public BasePanel {
   public:
     static inline engine::Single<BkgPanel> instance;
+
+    engine::Needs<MenuPanel> menu{this};  // its sound and rating buttons follow the theme
+    engine::Needs<Game> board{this};      // the board cursor takes the theme's ring colour
+    engine::Needs<Base> videos{this};     // whether a rewarded video is ready
 
     // Pictures are nodes with a Picture; the per-theme lists hold one sprite per theme.
     std::vector<engine::NodeRef> bkgImgs;
