@@ -27,7 +27,7 @@ void TopPanel::OnCreate() {
 
 void TopPanel::OnShow() {
     BasePanel::OnShow();
-    if (!GameUser::Instance->forceTheme) waiRotTim = kFirstHintSeconds;
+    if (user && !user->forceTheme) waiRotTim = kFirstHintSeconds;
 }
 
 void TopPanel::SwitchThemeBtn(bool isShow) {
@@ -47,7 +47,7 @@ void TopPanel::OnFrame() {
         waiRotTim -= dt;
         if (waiRotTim <= 0) {
             waiRotTim = -1;
-            if (!GameUser::Instance->forceTheme) rotTim = 1;
+            if (user && !user->forceTheme) rotTim = 1;
         }
     } else if (rotTim > 0) {
         rotTim -= dt;
@@ -63,41 +63,37 @@ void TopPanel::OnFrame() {
 }
 
 void TopPanel::OnTheme() {
-    if (isEnd) return;
+    if (isEnd || !user) return;
     AudioSystem::PlayOneShotEffect("btn");
-    GameUser& user = *GameUser::Instance;
-    BkgPanel* bkg = BkgPanel::instance;
     const int count = bkg ? bkg->themeCount : 4;
-    user.nowTheme += 1;
-    if (user.nowTheme >= count) user.nowTheme = 0;
-    if (bkg) bkg->SelectTheme(user.nowTheme);
-    if (!user.forceChristmas && ThemeCalendar::IsFestive(engine::rt().platform().Today()))
-        user.forceChristmas = true;
-    user.forceTheme = true;
-    if (MenuPanel* menu = MenuPanel::instance) menu->SwitchSpTheme();
-    TarvelAds::invokeAds(TarvelAds::ThemeEventCommand, "theme" + std::to_string(user.nowTheme));
-    GameUser::Save();
-    UIManager* ui = UIManager::selfInstance;
+    user->nowTheme += 1;
+    if (user->nowTheme >= count) user->nowTheme = 0;
+    if (bkg) bkg->SelectTheme(user->nowTheme);
+    if (!user->forceChristmas && ThemeCalendar::IsFestive(engine::rt().platform().Today()))
+        user->forceChristmas = true;
+    user->forceTheme = true;
+    if (menu) menu->SwitchSpTheme();
+    TarvelAds::invokeAds(TarvelAds::ThemeEventCommand, "theme" + std::to_string(user->nowTheme));
+    user->Store();
     const bool reviveShown = ui && ui->revivePanel && ui->revivePanel->node().activeSelf();
     if (!reviveShown) DelayNgs(0.32f);
 }
 
 void TopPanel::OnRandomReward() {
-    if (AdsInitScript* ads = AdsInitScript::_instance)
-        ads->ShowRewardByType([] {
-            if (TopPanel* top = TopPanel::instance) top->GiveRandomReward();
+    if (rewardAds)
+        rewardAds->ShowRewardByType([self = engine::ComponentRef<TopPanel>(this)] {
+            if (TopPanel* top = self.get()) top->GiveRandomReward();
         });
 }
 
 void TopPanel::GiveRandomReward() {
-    Base* base = Base::_instance;
-    if (!base) return;
+    if (!videos) return;
     engine::Random& random = engine::rt().random();
-    base->randomRewardindex = random.Range(0, 3);
-    base->randomRewardCount = random.Range(2, 4);
-    if (RewardScriptableObject* tips = RewardScriptableObject::instance) {
-        const int32_t n = base->randomRewardCount;
-        switch (base->randomRewardindex) {
+    videos->randomRewardindex = random.Range(0, 3);
+    videos->randomRewardCount = random.Range(2, 4);
+    if (tips) {
+        const int32_t n = videos->randomRewardCount;
+        switch (videos->randomRewardindex) {
             case 0:
                 tips->SetTipRemoveCount(tips->tipRemoveCount() + n);
                 break;
@@ -109,19 +105,16 @@ void TopPanel::GiveRandomReward() {
                 break;
         }
     }
-    UIManager* ui = UIManager::selfInstance;
     if (engine::Node* popup = ui ? ui->rewardPopup.get() : nullptr) popup->SetActive(true);
-    base->UpdateCount();
+    videos->UpdateCount();
 }
 
 void TopPanel::DelayNgs(float delayTim) {
-    UIManager* ui = UIManager::selfInstance;
     if (!ui || !ui->TAinstance || !ui->TAinstance->adData.busyAd) return;
     CancelInvoke("InvokeAds");
     Invoke("InvokeAds", delayTim, [this] { InvokeAds(); });
 }
 
 void TopPanel::InvokeAds() {
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->TAinstance) ui->TAinstance->ShowNGS(false);
 }

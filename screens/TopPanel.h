@@ -4,13 +4,26 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Single.h"
+#include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
 #include "screens/BasePanel.h"
+#include "screens/BkgPanel.h"
+#include "services/Base.h"
+#include "services/ads/AdsInitScript.h"
 
 class TopPanel : public BasePanel {
   public:
     static inline engine::Single<TopPanel> instance;
+
+    engine::Needs<GameUser> user{this};                // the theme, kept with the record
+    engine::Needs<BkgPanel> bkg{this};                 // applies the theme
+    engine::Needs<MenuPanel> menu{this};               // its logo follows the theme
+    engine::Needs<AdsInitScript> rewardAds{this};      // plays the random-reward video
+    engine::Needs<Base> videos{this};                  // the random reward drawn, the tip badges
+    engine::Needs<RewardScriptableObject> tips{this};  // the tip counts the reward adds to
 
     // Node with the Animator showing (0) or hiding (1) the theme group.
     engine::Part<engine::Node> themeParentAnim{this, "themeParentAnim", "themeParent"};
