@@ -30,21 +30,21 @@ void MenuPanel::OnCreate() {
 }
 
 void MenuPanel::OnBeforeFirstFrame() {
-    GameUser& user = *GameUser::Instance;
-    if (!user.forceTheme && user.bestRecord >= 1) {
+    if (!user) return;
+    if (!user->forceTheme && user->bestRecord >= 1) {
         UIManager::UpdateRandomState(-1);
-        user.nowTheme = engine::rt().random().Range(0, 2);
+        user->nowTheme = engine::rt().random().Range(0, 2);
     }
     // Kept with the record's next save, not written here.
     const engine::LocalDate today = engine::rt().platform().Today();
-    if (ThemeCalendar::IsFestive(today) && !user.forceChristmas && ThemeCalendar::IsChristmasDay(today))
-        user.nowTheme = ThemeCalendar::kFestiveTheme;
-    if (BkgPanel* bkg = BkgPanel::instance) bkg->SelectTheme(user.nowTheme);
+    if (ThemeCalendar::IsFestive(today) && !user->forceChristmas && ThemeCalendar::IsChristmasDay(today))
+        user->nowTheme = ThemeCalendar::kFestiveTheme;
+    if (bkg) bkg->SelectTheme(user->nowTheme);
     SwitchSpTheme();
 }
 
 void MenuPanel::SwitchSpTheme() {
-    const bool festive = GameUser::Instance->nowTheme == ThemeCalendar::kFestiveTheme &&
+    const bool festive = user && user->nowTheme == ThemeCalendar::kFestiveTheme &&
                          ThemeCalendar::IsFestive(engine::rt().platform().Today());
     if (engine::Node* n = spTheme1.get()) n->SetActive(festive);
     if (engine::Node* n = commonLogo.get()) n->SetActive(!festive);
@@ -53,11 +53,10 @@ void MenuPanel::SwitchSpTheme() {
 void MenuPanel::OnShow() {
     BasePanel::OnShow();
     alreadyShowNgs = false;
-    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
+    if (top) top->SwitchThemeBtn(true);
     AddBackKey([this] { OnBackKeyEvent(); });
     ShowSoundButtons(soundOn, soundOff);
     // Rating opens the rate popup; without one in the scene the button would do nothing.
-    UIManager* ui = UIManager::selfInstance;
     if (engine::Node* n = rateGo.get()) n->SetActive(ui && ui->ratePanel);
 }
 
@@ -68,27 +67,23 @@ void MenuPanel::OnHide() {
 
 void MenuPanel::OnStart() {
     AudioSystem::PlayOneShotEffect("btn");
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->gamePanel) NextPanel(&ui->gamePanel->node());
 }
 
 void MenuPanel::OnSetting() {
     AudioSystem::PlayOneShotEffect("btn");
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->settingPanel) NextPanel(&ui->settingPanel->node());
 }
 
 void MenuPanel::OnRate() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
-    UIManager* ui = UIManager::selfInstance;
     if (engine::Node* popup = ui ? ui->ratePanel.get() : nullptr) popup->SetActive(true);
 }
 
 void MenuPanel::OnSoundSwitch(bool isOpen) { SwitchSound(isOpen, soundOn, soundOff); }
 
 void MenuPanel::OnBackKeyEvent() {
-    UIManager* ui = UIManager::selfInstance;
     TarvelAdsInstance* ads = ui ? ui->TAinstance.get() : nullptr;
     if (!alreadyShowNgs && ads && ads->adData.busyAd &&
         TarvelAds::invokeAds(TarvelAds::TA_IS_NGS_CACHE, "") == "true") {
@@ -111,7 +106,6 @@ void MenuPanel::OnAnimInAfter() {
         if (Storage::ReadConfig(Storage::TypeRefuseNotification, "false") == "false") RequestLocalNotice();
         return;
     }
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->prePanel && ui->TAinstance && ui->TAinstance->adData.busyAd) ui->TAinstance->ShowNGS(false);
 }
 
@@ -120,7 +114,6 @@ void MenuPanel::RequestLocalNotice() {
         AddNotification();
         return;
     }
-    UIManager* ui = UIManager::selfInstance;
     if (TarvelNativeInstance* native = ui ? ui->TNinstance.get() : TarvelNativeInstance::Instance())
         permissionSub_ = native->mCallBack.Add(
             [this](int32_t type, const std::string& msg) { OnRequestLocalNotice(type, msg); });
@@ -140,7 +133,7 @@ void MenuPanel::OnRequestLocalNotice(int32_t type, const std::string& msg) {
 void MenuPanel::AddNotification() {
     static const char* const keys[] = {"txtNotification0", "txtNotification1", "txtNotification2"};
     const char* key = keys[engine::rt().random().Range(0, 3)];
-    const std::string text = Localization::instance->getLocalString(key, kDefaultNotice);
+    const std::string text = texts ? texts->getLocalString(key, kDefaultNotice) : kDefaultNotice;
     TarvelNative::invokeNative(TarvelNative::TN_ADD_LOCALNOTICE, TarvelNative::LocalNoticeMessage(text));
     Storage::WriteConfig(Storage::TypeRefuseNotification, "false");
 }

@@ -6,13 +6,21 @@
 #include <string>
 
 #include "engine/base/Handlers.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Single.h"
+#include "persistence/GameUser.h"
 #include "screens/BasePanel.h"
+#include "screens/BkgPanel.h"
+#include "screens/TopPanel.h"
 
 class MenuPanel : public BasePanel {
   public:
     static inline engine::Single<MenuPanel> instance;
+
+    engine::Needs<GameUser> user{this};  // the theme of this run
+    engine::Needs<BkgPanel> bkg{this};   // applies it
+    engine::Needs<TopPanel> top{this};   // shows the theme button with the menu
 
     engine::Part<engine::Node> spTheme1{this, "spTheme1", "logo/spTheme1"};        // the festive logo
     engine::Part<engine::Node> commonLogo{this, "commonLogo", "logo/commonLogo"};  // the normal logo
