@@ -22,7 +22,7 @@ void PausePanel::OnCreate() {
 
 void PausePanel::OnShow() {
     BasePanel::OnShow();
-    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
+    if (top) top->SwitchThemeBtn(true);
     ShowSoundButtons(soundOn, soundOff);
     AddBackKey([this] { OnBackKeyEvent(); });
 }
@@ -33,7 +33,6 @@ void PausePanel::OnHide() {
 }
 
 void PausePanel::AfterAnimIn() {
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->TAinstance) ui->TAinstance->ShowNGS(false);
 }
 
@@ -43,7 +42,6 @@ void PausePanel::BackToGame(void (GamePanel::*then)()) {
     PANEL_IN = 0;
     NextFunction([this, then] {
         node().SetActive(false);
-        UIManager* ui = UIManager::selfInstance;
         if (GamePanel* game = ui ? ui->gamePanel.get() : nullptr) (game->*then)();
     });
 }
@@ -53,11 +51,10 @@ void PausePanel::OnResume() { BackToGame(&GamePanel::OnResume); }
 void PausePanel::OnRestart() { BackToGame(&GamePanel::OnRestart); }
 
 void PausePanel::OnBack() {
-    if (AdsInitScript::_instance) AdsInitScript::_instance->gameStatus(GameState::GoToHome);
+    if (ads) ads->gameStatus(GameState::GoToHome);
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
     PANEL_IN = 0;
-    UIManager* ui = UIManager::selfInstance;
     if (!ui) return;
     if (ui->gamePanel) ui->gamePanel->OnClose();
     if (ui->menuPanel) NextPanel(&ui->menuPanel->node());
@@ -67,7 +64,6 @@ void PausePanel::OnSetting() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
     PANEL_IN = 2;
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->settingPanel) NextPanel(&ui->settingPanel->node());
 }
 

@@ -3,13 +3,19 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "screens/BasePanel.h"
+#include "screens/TopPanel.h"
+#include "services/ads/AdsInitScript.h"
 
 class GamePanel;
 
 class PausePanel : public BasePanel {
   public:
+    engine::Needs<TopPanel> top{this};       // shows the theme button with this screen
+    engine::Needs<AdsInitScript> ads{this};  // told when the player goes back to the menu
+
     engine::Part<engine::Node> soundOn{this, "soundOn", "window/soundOn"};     // shown while sound is on
     engine::Part<engine::Node> soundOff{this, "soundOff", "window/soundOff"};  // shown while sound is off
 

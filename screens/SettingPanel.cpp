@@ -42,7 +42,7 @@ void SettingPanel::OnBeforeFirstFrame() {
 
 void SettingPanel::OnShow() {
     BasePanel::OnShow();
-    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
+    if (top) top->SwitchThemeBtn(true);
     ShowSoundButtons(soundOn, soundOff);
     AddBackKey([this] { OnBackKeyEvent(); });
 }
@@ -55,12 +55,10 @@ void SettingPanel::OnHide() {
 void SettingPanel::OnClose() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
-    UIManager* ui = UIManager::selfInstance;
     if (BasePanel* back = ui ? ui->prePanel.get() : nullptr) NextPanel(&back->node());
 }
 
 void SettingPanel::OnAnimInAfter() {
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->TAinstance && ui->TAinstance->adData.busyAd) ui->TAinstance->ShowNGS(false);
 }
 
@@ -72,7 +70,7 @@ void SettingPanel::OnNotificationSwitch(bool isOpen) {
     if (engine::Node* n = notfiOnGo.get()) n->SetActive(isOpen);
     if (engine::Node* n = notfiOffGo.get()) n->SetActive(!isOpen);
     if (isOpen) {
-        if (MenuPanel* menu = MenuPanel::instance) menu->RequestLocalNotice();
+        if (menu) menu->RequestLocalNotice();
     } else {
         TarvelNative::invokeNative(TarvelNative::TN_REMOVE_LOCALNOTICE, TarvelNative::NoticeKey);
         Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
@@ -93,8 +91,8 @@ void SettingPanel::OnMoreGame() { Command(TarvelNative::TN_MOREGAME); }
 void SettingPanel::OnRank() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
-    UIManager* ui = UIManager::selfInstance;
     const int64_t current = ui && ui->gamePanel ? ui->gamePanel->targetScore() : 0;
     const int32_t scope = ui && ui->TAinstance ? ui->TAinstance->adData.rankScope : 0;
-    TarvelNative::ShowLeaderboard(std::max(GameUser::Instance->bestRecord, current), scope);
+    const int64_t best = user ? user->bestRecord : 0;
+    TarvelNative::ShowLeaderboard(std::max(best, current), scope);
 }

@@ -4,11 +4,18 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
+#include "persistence/GameUser.h"
 #include "screens/BasePanel.h"
+#include "screens/TopPanel.h"
 
 class SettingPanel : public BasePanel {
   public:
+    engine::Needs<GameUser> user{this};   // the best score the leaderboard is shown with
+    engine::Needs<TopPanel> top{this};    // shows the theme button with this screen
+    engine::Needs<MenuPanel> menu{this};  // asks for the reminder's permission
+
     // Shown while sound is on / off.
     engine::Part<engine::Node> soundOn{this, "soundOn", "window/soundOn"};
     engine::Part<engine::Node> soundOff{this, "soundOff", "window/soundOff"};
