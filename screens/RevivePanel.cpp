@@ -54,25 +54,23 @@ void RevivePanel::OnClose(bool isHand) {
     if (isHand) AudioSystem::PlayOneShotEffect("btn");
     NextFunction([this] {
         node().SetActive(false);
-        if (UIManager::selfInstance && UIManager::selfInstance->gamePanel)
-            UIManager::selfInstance->gamePanel->ToPassPanel();
+        if (ui && ui->gamePanel) ui->gamePanel->ToPassPanel();
     });
 }
 
 void RevivePanel::OnRevive() {
-    if (isEnd || !Base::_instance) return;
+    if (isEnd || !videos) return;
     // The ad controller keeps its callbacks after the video; they only act on the offer that
     // asked, while it is still open (the countdown may have closed it meanwhile).
     const int offer = offer_;
     const engine::NodeRef self = &node();
     auto live = [this, self, offer] { return self.get() && IsShown() && offer_ == offer; };
-    Base::_instance->ShowRewarded(
+    videos->ShowRewarded(
         [this, live] {
             if (!live()) return;
             NextFunction([this] {
                 node().SetActive(false);
-                if (UIManager::selfInstance && UIManager::selfInstance->gamePanel)
-                    UIManager::selfInstance->gamePanel->GameRevive();
+                if (ui && ui->gamePanel) ui->gamePanel->GameRevive();
             });
         },
         [this, live] {

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "screens/BasePanel.h"
+#include "services/Base.h"
 
 class RevivePanel : public BasePanel {
   public:
+    engine::Needs<Base> videos{this};  // plays the revive video
+
     std::vector<std::string> spVideoStatus;  // video button pictures; the first is used when shown
     engine::Part<engine::Node> labCount{this, "labCount"};  // Label: seconds left
     // Picture: the video button's picture.

@@ -21,10 +21,9 @@ std::string RewardPopup::RewardText(int kind, int count) {
 
 void RewardPopup::OnShow() {
     PopupController::OnShow();
-    Base* base = Base::_instance;
-    if (!base) return;
-    const int kind = base->randomRewardindex;
-    const std::string text = RewardText(kind, base->randomRewardCount);
+    if (!videos) return;
+    const int kind = videos->randomRewardindex;
+    const std::string text = RewardText(kind, videos->randomRewardCount);
     if (text.empty()) return;
     const std::string* sprites[] = {&removeSpr, &lightSpr, &undoSpr};
     if (engine::Node* n = tipImg.get())

@@ -2,11 +2,15 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "screens/PopupController.h"
+#include "services/Base.h"
 
 class RewardPopup : public PopupController {
   public:
+    engine::Needs<Base> videos{this};  // the kind and count the random-reward video paid
+
     engine::Part<engine::Node> bodyText{this, "bodyText", "popup/body"};  // Label
     engine::Part<engine::Node> tipImg{this, "tipImg", "popup/tipImg"};    // Picture
     std::string removeSpr, lightSpr, undoSpr;
