@@ -52,27 +52,21 @@ void GamePanel::OnCreate() {
     ConnectBridge();
 }
 
-BoardState& GamePanel::board() const {
-    Game* game = Game::main;
-    return game ? game->state : detached_;
-}
+BoardState& GamePanel::board() const { return game ? game->state : detached_; }
 
-void GamePanel::SaveGame(const std::vector<RewardScriptableObject::Change>& tips) {
+void GamePanel::SaveGame(const std::vector<RewardScriptableObject::Change>& changes) {
     // Only a game on screen is kept; the tip counts are stored all the same.
-    Game* game = Game::main;
-    GameUser::Instance->SaveLastGameData(game && node().activeInHierarchy() ? &game->state : nullptr, tips);
+    if (user) user->SaveLastGameData(game && node().activeInHierarchy() ? &game->state : nullptr, changes);
 }
 
 void GamePanel::ConnectBoard() {
-    Game* game = Game::main;
     if (!game || game->node().id() == board_) return;
     board_ = game->node().id();
     finishSub_ = game->onGameFinished.Add([this] { GameFinish(); });
     guideSub_ = game->onGuideHand.Add([this](bool show, engine::Vec2 pos) { UpdateGuideHand(show, pos); });
     topLevelSub_ = game->onNewTopLevel.Add([this](int level) {
-        UIManager* ui = UIManager::selfInstance;
-        const AdData* ads = ui && ui->TAinstance ? &ui->TAinstance->adData : nullptr;
-        if (level >= (ads ? ads->gameAdLevel : 99999)) DelayNgs(0.36f);
+        const TarvelAdsInstance* bridge = adBridge;
+        if (level >= (bridge ? bridge->adData.gameAdLevel : 99999)) DelayNgs(0.36f);
     });
     touchSub_ = game->onTouchStarted.Add([this] { emptyTouchTime = 0; });
     // Every settled move is kept at once, so a crash or a kill loses nothing of the game.
@@ -83,7 +77,7 @@ void GamePanel::ConnectBoard() {
 }
 
 void GamePanel::ConnectBridge() {
-    Base* base = Base::_instance;
+    Base* base = videos;
     if (!base || base->node().id() == bridge_) return;
     bridge_ = base->node().id();
     badgesSub_ = base->onTipBadges.Add([this](const Base::TipBadges& b) { ShowTipBadges(b); });
@@ -95,12 +89,12 @@ void GamePanel::ConnectBridge() {
 }
 
 void GamePanel::ShowTipBadges(const Base::TipBadges& badges) {
-    const engine::Part<engine::Node>* videos[3] = {&removeVideo, &lightVideo, &undoVideo};
+    const engine::Part<engine::Node>* videoBadges[3] = {&removeVideo, &lightVideo, &undoVideo};
     const engine::Part<engine::Node>* counts[3] = {&removeCount, &lightCount, &undoCount};
     for (size_t i = 0; i < 3; ++i) {
         // A used-up tip offers a video in place of its count, while one can be watched.
         const bool offerVideo = badges.counts[i] <= 0 && badges.videoReady;
-        if (engine::Node* video = *videos[i]) {
+        if (engine::Node* video = *videoBadges[i]) {
             // Without badge pictures configured the scene's own stay.
             if (auto* pic = video->GetComponent<engine::Picture>(); pic && !badges.sprite.empty())
                 pic->sprite = badges.sprite;
@@ -130,15 +124,14 @@ void GamePanel::OnShow() {
     ConnectBridge();
     UpdateLevel();
     // Bars flush above and below the board, whose height the board has just set.
-    if (Game::main) {
-        float h = Game::main->node().Size().y;
+    if (game) {
+        float h = game->node().Size().y;
         if (engine::Node* t = topRect.get()) t->anchoredPosition.y = h / 2 + t->Size().y / 2;
         if (engine::Node* b = bottomRect.get()) b->anchoredPosition.y = -h / 2 - b->Size().y / 2;
     }
     // The theme and video buttons beside the tip buttons, at the bottom bar's height.
-    if (TopPanel* top = TopPanel::instance) {
+    if (top) {
         engine::Node* b = bottomRect.get();
-        UIManager* ui = UIManager::selfInstance;
         const float canvasH = ui ? ui->ScreenSize().y : engine::rt().canvasSize().y;
         if (b) top->UpdateThemeBtn(b->anchoredPosition.y + canvasH / 2 - 20);
         top->SwitchThemeBtn(true);
@@ -156,7 +149,7 @@ void GamePanel::LocalizePopup() {
 void GamePanel::OnHide() {
     BasePanel::OnHide();
     if (engine::Node* n = gameGo.get()) n->SetActive(false);
-    if (TopPanel* top = TopPanel::instance) top->UpdateThemeBtn(TopPanel::kMenuButtonY);
+    if (top) top->UpdateThemeBtn(TopPanel::kMenuButtonY);
     RemoveBackKey();
 }
 
@@ -165,21 +158,22 @@ void GamePanel::OnPause() {
     isEnd = true;
     AudioSystem::PlayOneShotEffect("btn");
     SaveGame();
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->pausePanel) ui->pausePanel->node().SetActive(true);
-    if (Game* game = Game::main) game->Pause();
+    if (game) game->Pause();
 }
 
 void GamePanel::OnResume() {
     isEnd = false;
-    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
-    if (Game* game = Game::main) game->Resume();
+    if (top) top->SwitchThemeBtn(true);
+    if (game) game->Resume();
 }
 
 void GamePanel::OnRestart() {
     isEnd = false;
-    GameUser::Instance->ClearLastGameData();
-    GameUser::Save();
+    if (user) {
+        user->ClearLastGameData();
+        GameUser::Save();
+    }
     UpdateLevel();
 }
 
@@ -189,16 +183,14 @@ void GamePanel::OnClose() {
 }
 
 void GamePanel::OnTips() {
-    Game* game = Game::main;
     if (isEnd || (game && game->isGuide)) return;
-    if (utils::CurrentSeconds() < GameUser::Instance->lastTipTimeCount) return;
-    if (AdsInitScript::_instance) AdsInitScript::_instance->ShowRewardByType([this] { UpdateTipStatus1(); });
+    if (user && utils::CurrentSeconds() < user->lastTipTimeCount) return;
+    if (rewardAds) rewardAds->ShowRewardByType([this] { UpdateTipStatus1(); });
 }
 
 void GamePanel::ShowUndoPicture() {
     engine::Picture* picture = undoPicture_;
     if (!picture) return;
-    Game* game = Game::main;
     const bool enabled = game && game->state.undoDotList;
     const std::string& sprite = enabled ? undoEnable : undoDisable;
     if (picture->sprite != sprite) picture->sprite = sprite;
@@ -215,7 +207,7 @@ void GamePanel::ShowPlayTime() {
 }
 
 void GamePanel::UpdateTipStatus1() {
-    const bool lightOn = Game::main && Game::main->state.tipStatus == TIPSTATUS::LIGHT;
+    const bool lightOn = game && game->state.tipStatus == TIPSTATUS::LIGHT;
     if (engine::Node* n = tipImg.get()) n->SetActive(false);
     if (engine::Node* n = lightGo.get()) n->SetActive(!lightOn);
     for (engine::NodeRef* ref : {&removeGo, &undoGo})
@@ -227,7 +219,7 @@ void GamePanel::UpdateTipStatus1() {
         n->SetActive(lightOn);
     }
     ShowUndoPicture();
-    if (Base::_instance) Base::_instance->UpdateCount();
+    if (videos) videos->UpdateCount();
 }
 
 void GamePanel::UpdateTipStatus2() {
@@ -237,17 +229,14 @@ void GamePanel::UpdateTipStatus2() {
         n->anchoredPosition = cancelHome_;
         n->SetActive(true);
     }
-    if (Base::_instance) Base::_instance->UpdateCount();
+    if (videos) videos->UpdateCount();
 }
 
 bool GamePanel::TipsOffered() const {
-    Game* game = Game::main;
     return !isEnd && game && !game->isGuide && game->state.status == PLAYSTATUS::RUN;
 }
 
 void GamePanel::OnLight() {
-    RewardScriptableObject* tips = RewardScriptableObject::instance;
-    Game* game = Game::main;
     if (!TipsOffered() || !tips || game->state.tipStatus != TIPSTATUS::NONE) return;
     const int32_t count = tips->tipLightCount();
     if (count <= 0) {
@@ -261,21 +250,18 @@ void GamePanel::OnLight() {
 }
 
 void GamePanel::OnRemove() {
-    RewardScriptableObject* tips = RewardScriptableObject::instance;
-    if (!TipsOffered() || !tips || Game::main->state.tipStatus == TIPSTATUS::REMOVE) return;
+    if (!TipsOffered() || !tips || game->state.tipStatus == TIPSTATUS::REMOVE) return;
     if (tips->tipRemoveCount() <= 0) {
         RequestTipVideo(RewardScriptableObject::RemoveKey);
         return;
     }
     AudioSystem::PlayOneShotEffect("btn");
     // Paid by the board when a tile is removed.
-    if (!Game::main->TipRemove()) return;
+    if (!game->TipRemove()) return;
     UpdateTipStatus2();
 }
 
 void GamePanel::OnUndo() {
-    RewardScriptableObject* tips = RewardScriptableObject::instance;
-    Game* game = Game::main;
     if (isEnd || !tips || !game || !game->state.undoDotList) return;
     if (tips->tipUndoCount() <= 0) {
         RequestTipVideo(RewardScriptableObject::UndoKey);
@@ -284,28 +270,29 @@ void GamePanel::OnUndo() {
     AudioSystem::PlayOneShotEffect("btn");
     game->TipUndo();  // pays the tip and takes the points back out
     ShowUndoPicture();
-    if (Base::_instance) Base::_instance->UpdateCount();
+    if (videos) videos->UpdateCount();
 }
 
 void GamePanel::OnCancel() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
-    if (Game::main) Game::main->ClearTipStatus();
+    if (game) game->ClearTipStatus();
     UpdateTipStatus1();
-    if (Base::_instance) Base::_instance->UpdateCount();
+    if (videos) videos->UpdateCount();
 }
 
 void GamePanel::RequestTipVideo(const char* key) {
-    AdsInitScript* ads = AdsInitScript::_instance;
+    AdsInitScript* ads = rewardAds;
     if (!ads) return;
     AudioSystem::PlayOneShotEffect("btn");
-    ads->ShowRewardByType([self = engine::ComponentRef<GamePanel>(this), key] {
-        if (RewardScriptableObject* tips = RewardScriptableObject::instance)
-            tips->SetCount(key, tips->Count(key) + 1);
+    // The tip is paid even if this screen is gone by the time the video ends.
+    ads->ShowRewardByType([self = engine::ComponentRef<GamePanel>(this),
+                           inventory = engine::ComponentRef<RewardScriptableObject>(tips), key] {
+        if (RewardScriptableObject* counts = inventory) counts->SetCount(key, counts->Count(key) + 1);
         GamePanel* panel = self;
         if (!panel) return;
-        if (Game::main && Game::main->state.tipStatus == TIPSTATUS::REMOVE) {
-            if (Base::_instance) Base::_instance->UpdateCount();
+        if (panel->game && panel->game->state.tipStatus == TIPSTATUS::REMOVE) {
+            if (panel->videos) panel->videos->UpdateCount();
         } else {
             panel->UpdateTipStatus1();
         }
@@ -318,17 +305,16 @@ void GamePanel::UpdateLevel() {
     if (engine::Node* n = labNow.get()) n->SetActive(true);
     if (engine::Node* n = costTimeGo.get()) n->SetActive(true);
     BoardState& model = board();
-    nowScore = model.score = GameUser::Instance->lastRecord;
+    nowScore = model.score = user ? user->lastRecord : 0;
     SetLabel(labNow, FormatScore(model.score));
-    model.playTime = GameUser::Instance->lastTime;
+    model.playTime = user ? user->lastTime : 0;
     shownSecond_ = -1;
     ShowPlayTime();
-    if (Game* game = Game::main) {
-        UIManager* ui = UIManager::selfInstance;
+    if (game) {
         if (ui) game->screenSize = ui->ScreenSize();
         // New tiles may reach as many levels more as the online configuration says.
-        TarvelAdsInstance* ads = TarvelAdsInstance::Instance();
-        game->GameInit(ads ? ads->adData.gameExtraLevel : 0);
+        const TarvelAdsInstance* bridge = adBridge;
+        game->GameInit(bridge ? bridge->adData.gameExtraLevel : 0);
     }
 }
 
@@ -343,8 +329,8 @@ void GamePanel::OnTipKeys() {
                                                                                                : -1;
     if (tip < 0) return;
     auto* focus = tree().FindObjectOfType<engine::FocusManager>();
-    engine::FocusScope* top = focus ? focus->TopScope() : nullptr;
-    if (top && !node().IsDescendantOf(&top->node()) && &top->node() != &node()) return;
+    engine::FocusScope* scope = focus ? focus->TopScope() : nullptr;
+    if (scope && !node().IsDescendantOf(&scope->node()) && &scope->node() != &node()) return;
     engine::NodeRef* order[] = {&lightGo, &removeGo, &undoGo};
     auto pressable = [](engine::Node* n) -> engine::Button* {
         auto* b = n && n->activeInHierarchy() ? n->GetComponent<engine::Button>() : nullptr;
@@ -352,7 +338,7 @@ void GamePanel::OnTipKeys() {
     };
     engine::Button* b = pressable(order[tip]->get());
     // The tip is on: its key turns it off.
-    const TIPSTATUS on = Game::main ? Game::main->state.tipStatus : TIPSTATUS::NONE;
+    const TIPSTATUS on = game ? game->state.tipStatus : TIPSTATUS::NONE;
     if (!b && ((tip == 0 && on == TIPSTATUS::LIGHT) || (tip == 1 && on == TIPSTATUS::REMOVE)))
         b = pressable(cancelGo.get());
     // The button's own click: every rule of the tip buttons holds.
@@ -362,20 +348,20 @@ void GamePanel::OnTipKeys() {
 void GamePanel::OnFrame() {
     OnTipKeys();
     float dt = engine::rt().clock().deltaTime();
-    if (Game::main && Game::main->state.status == PLAYSTATUS::RUN) {
+    if (game && game->state.status == PLAYSTATUS::RUN) {
         ShowPlayTime();
         // Poll for a rewarded video until one has been seen.
         videoCheckTime += dt;
         if (videoCheckTime >= 5 && !isVideoCache) {
             videoCheckTime = 0;
-            if (Base::_instance && Base::_instance->IsRewardReady()) {
+            if (videos && videos->IsRewardReady()) {
                 isVideoCache = true;
                 if (engine::Node* n = tipImg.get())
                     if (auto* p = n->GetComponent<engine::Picture>()) p->color = pinkActiveColor;
             }
         }
         const int64_t now = utils::CurrentSeconds();
-        const int64_t lock = GameUser::Instance->lastTipTimeCount;
+        const int64_t lock = user ? user->lastTipTimeCount : 0;
         if (lock == 0 || lock < now) {
             if (isVideoCache) emptyTouchTime += dt;
             if (engine::Label* l = tipCountLabel_; l && !l->text.empty()) l->text.clear();
@@ -408,7 +394,7 @@ void GamePanel::OnFrame() {
 
 void GamePanel::OnApplicationPause(bool paused) {
     // Only called while the screen is shown; a stopped board is already saved or finished.
-    if (paused && Game::main && Game::main->state.status != PLAYSTATUS::STOP) SaveGame();
+    if (paused && game && game->state.status != PLAYSTATUS::STOP) SaveGame();
 }
 
 void GamePanel::DelayNgs(float delayTim) {
@@ -417,8 +403,7 @@ void GamePanel::DelayNgs(float delayTim) {
 }
 
 void GamePanel::InvokeAds() {
-    if (UIManager::selfInstance && UIManager::selfInstance->TAinstance)
-        UIManager::selfInstance->TAinstance->ShowNGS(false);
+    if (adBridge) adBridge->ShowNGS(false);
 }
 
 void GamePanel::UpdateGuideHand(bool isShow, engine::Vec2 newPos) {
@@ -439,11 +424,9 @@ engine::Routine GamePanel::GoToPassPanel() {
     co_await engine::WaitSeconds(0.1f);
     CaptureSharePicture();
     co_await engine::WaitSeconds(0.5f);
-    UIManager* ui = UIManager::selfInstance;
-    GameUser& user = *GameUser::Instance;
     // One revive per game: the flag comes back only when the finished game is cleared.
-    if (user.isNewGame && Base::_instance && Base::_instance->IsRewardReady() && ui && ui->revivePanel) {
-        user.isNewGame = false;
+    if (user && user->isNewGame && videos && videos->IsRewardReady() && ui && ui->revivePanel) {
+        user->isNewGame = false;
         GameUser::Save();
         ui->revivePanel->node().SetActive(true);  // over this screen, which stays locked
     } else {
@@ -470,15 +453,14 @@ void GamePanel::CaptureSharePicture() {
 }
 
 void GamePanel::ToPassPanel() {
-    if (AdsInitScript::_instance) AdsInitScript::_instance->gameStatus(GameState::GameOver);
+    if (rewardAds) rewardAds->gameStatus(GameState::GameOver);
     isEnd = false;  // so that the switch is accepted
-    UIManager* ui = UIManager::selfInstance;
     if (ui && ui->passPanel) NextPanel(&ui->passPanel->node());
 }
 
 void GamePanel::GameRevive() {
     isEnd = false;
-    if (Game::main) Game::main->Revive();
+    if (game) game->Revive();
 }
 
 std::string GamePanel::FormatScore(int64_t score) {

@@ -5,16 +5,22 @@
 #include <cstdint>
 #include <string>
 
+#include "board/Game.h"
 #include "board/model/BoardState.h"
 #include "engine/base/Handlers.h"
 #include "engine/base/Math.h"
 #include "engine/core/ComponentRef.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Part.h"
 #include "engine/ui/Elements.h"
+#include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "screens/BasePanel.h"
+#include "screens/TopPanel.h"
 #include "services/Base.h"
+#include "services/ads/AdsInitScript.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 class GamePanel : public BasePanel {
   public:
@@ -53,6 +59,15 @@ class GamePanel : public BasePanel {
     std::string undoEnable = "icon_undo", undoDisable = "icon_undo";  // its sprites with and without a record
     engine::Color pinkActiveColor{0.96f, 0.42f, 0.6f, 1};             // tipImg once a video is ready
     engine::Color deactiveColor{1, 1, 1, 0.35f};                      // the undo icon without a record
+
+    // What the screen works with besides the screen root (ui), handed in by the root.
+    engine::Needs<Game> game{this};                    // the board this screen frames
+    engine::Needs<GameUser> user{this};                // the saved game, the tips-video lock, the revive
+    engine::Needs<RewardScriptableObject> tips{this};  // the tip counts the buttons spend
+    engine::Needs<Base> videos{this};                  // the tip badges, the video's readiness
+    engine::Needs<AdsInitScript> rewardAds{this};      // plays the rewarded videos
+    engine::Needs<TarvelAdsInstance> adBridge{this};   // interstitials, the online configuration
+    engine::Needs<TopPanel> top{this};                 // the theme and video buttons beside the tips
 
     int64_t nowScore = 0;      // score as displayed, rolling toward targetScore()
     float emptyTouchTime = 0;  // seconds since the last touch on the board
@@ -107,7 +122,7 @@ class GamePanel : public BasePanel {
     void AddScore(int64_t addNum);
     // Keeps the unfinished game as the model stands, with tip counts in the same change; with no
     // game on screen, only the tip counts.
-    void SaveGame(const std::vector<RewardScriptableObject::Change>& tips = {});
+    void SaveGame(const std::vector<RewardScriptableObject::Change>& changes = {});
     // Asks for an interstitial after delayTim seconds; a later call replaces a pending one.
     void DelayNgs(float delayTim);
     void InvokeAds();
