@@ -19,12 +19,11 @@
 
 using com::tarvel::TarvelNative;
 
-namespace {
-int64_t FinalScore() {
-    UIManager* ui = UIManager::selfInstance;
-    return ui && ui->gamePanel ? ui->gamePanel->targetScore() : 0;
+int64_t PassPanel::FinalScore() const { return gameScreen ? gameScreen->targetScore() : 0; }
+
+std::string PassPanel::Text(const std::string& key, const std::string& fallback) const {
+    return texts ? texts->getLocalString(key, fallback) : fallback;
 }
-}  // namespace
 
 void PassPanel::OnCreate() {
     BindButton(goOnBtn_, [this] { OnGoOn(); });
@@ -47,32 +46,28 @@ void PassPanel::ShowTitle(bool animate) {
 
 void PassPanel::OnShow() {
     BasePanel::OnShow();
-    UIManager* ui = UIManager::selfInstance;
     const int64_t score = FinalScore();
-    const Localization& loc = Localization::instance;
-    if (ui && ui->gamePanel && ui->prePanel == ui->gamePanel) {
-        GameUser& user = *GameUser::Instance;
-        const int64_t best = user.bestRecord;
+    if (ui && gameScreen && ui->prePanel == gameScreen && user) {
+        const int64_t best = user->bestRecord;
         if (score > best) {
-            SetLabelText(labTitle,
-                         loc.getLocalString(praises[engine::rt().random().Range(0, 3)], "AWESOME!"));
-            user.bestRecord = score;
+            SetLabelText(labTitle, Text(praises[engine::rt().random().Range(0, 3)], "AWESOME!"));
+            user->bestRecord = score;
             if (engine::Node* n = labBest.get()) n->SetActive(false);
         } else {
-            SetLabelText(labTitle, loc.getLocalString(praises[3], "AWESOME!"));
-            SetLabelText(labBest, loc.getLocalString("txtBest", "Best") + ":" + GamePanel::FormatScore(best));
+            SetLabelText(labTitle, Text(praises[3], "AWESOME!"));
+            SetLabelText(labBest, Text("txtBest", "Best") + ":" + GamePanel::FormatScore(best));
             if (engine::Node* n = labBest.get()) n->SetActive(true);
         }
         isEnd = true;  // the buttons wait for the count-up
         if (engine::Node* n = labTitle.get()) n->SetActive(false);
         // Stored before the count-up, so stopping the program now keeps the result.
-        user.ClearLastGameData();
+        user->ClearLastGameData();
         GameUser::Save();
         if (InitScript::isLoginGameCenter)
             TarvelNative::invokeNative(
                 TarvelNative::TN_UPLOADSCORE,
-                TarvelNative::UploadScoreMessage(TarvelNative::LeaderboardId(), user.bestRecord));
-        TarvelAdsInstance::SendPassEvent(user.bestRecord);
+                TarvelNative::UploadScoreMessage(TarvelNative::LeaderboardId(), user->bestRecord));
+        TarvelAdsInstance::SendPassEvent(user->bestRecord);
         StartRoutine("GrowTime", GrowTime());
     } else if (ui && ui->settingPanel && ui->prePanel == ui->settingPanel) {
         // Back from the settings opened here: the same result, the praise without its animation.
@@ -81,7 +76,7 @@ void PassPanel::OnShow() {
         SetLabelText(labNow, GamePanel::FormatScore(score));
         AdOrRate();
     }
-    if (TopPanel* top = TopPanel::instance) top->SwitchThemeBtn(true);
+    if (top) top->SwitchThemeBtn(true);
     AddBackKey([this] { OnBackKeyEvent(); });
 }
 
@@ -110,37 +105,32 @@ engine::Routine PassPanel::GrowTime() {
 }
 
 void PassPanel::AdOrRate() {
-    UIManager* ui = UIManager::selfInstance;
     if (engine::rt().prefs().HasKey("rated")) {
-        if (ui && ui->TAinstance) ui->TAinstance->ShowNGS(false);
+        if (adBridge) adBridge->ShowNGS(false);
     } else if (ui) {
         if (engine::Node* popup = ui->ratePanel.get()) popup->SetActive(true);
     }
 }
 
 void PassPanel::OnBackKeyEvent() {
-    UIManager* ui = UIManager::selfInstance;
     engine::Node* popup = ui ? ui->ratePanel.get() : nullptr;
     // While the rating popup is open the key is left to it.
     if (!popup || !popup->activeInHierarchy()) OnClose();
 }
 
 void PassPanel::OnClose() {
-    UIManager* ui = UIManager::selfInstance;
-    if (isEnd || !ui || !ui->menuPanel) return;
+    if (isEnd || !menu) return;
     AudioSystem::PlayOneShotEffect("btn");
-    NextPanel(&ui->menuPanel->node());
+    NextPanel(&menu->node());
 }
 
 void PassPanel::OnGoOn() {
-    UIManager* ui = UIManager::selfInstance;
-    if (isEnd || !ui || !ui->gamePanel) return;
+    if (isEnd || !gameScreen) return;
     AudioSystem::PlayOneShotEffect("btn");
-    NextPanel(&ui->gamePanel->node());
+    NextPanel(&gameScreen->node());
 }
 
 void PassPanel::OnSetting() {
-    UIManager* ui = UIManager::selfInstance;
     if (isEnd || !ui || !ui->settingPanel) return;
     AudioSystem::PlayOneShotEffect("btn");
     NextPanel(&ui->settingPanel->node());
@@ -152,16 +142,15 @@ void PassPanel::OnShare() {
     const std::string link = TarvelNative::invokeNative(TarvelNative::TN_GETSHARELINK, "");
     TarvelNative::invokeNative(
         TarvelNative::TN_SHOWSHARE,
-        TarvelNative::ShareMessage(Localization::instance->getLocalString("txtShareContent", ""), link,
-                                   utils::GetWritablePath("")));
+        TarvelNative::ShareMessage(Text("txtShareContent", ""), link, utils::GetWritablePath("")));
 }
 
 void PassPanel::OnRank() {
     if (isEnd) return;
     AudioSystem::PlayOneShotEffect("btn");
-    UIManager* ui = UIManager::selfInstance;
-    const int32_t scope = ui && ui->TAinstance ? ui->TAinstance->adData.rankScope : 0;
-    TarvelNative::ShowLeaderboard(std::max(GameUser::Instance->bestRecord, FinalScore()), scope);
+    const int32_t scope = adBridge ? adBridge->adData.rankScope : 0;
+    const int64_t score = FinalScore();
+    TarvelNative::ShowLeaderboard(user ? std::max(user->bestRecord, score) : score, scope);
 }
 
 void PassPanel::OnMoreGame() {

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Needs.h"
 #include "engine/core/Node.h"
+#include "persistence/GameUser.h"
 #include "screens/BasePanel.h"
+#include "screens/GamePanel.h"
+#include "screens/TopPanel.h"
+#include "services/ads/TarvelAdsInstance.h"
 
 class PassPanel : public BasePanel {
   public:
@@ -17,6 +22,14 @@ class PassPanel : public BasePanel {
     // Label: "Best:" and the best score, when this game did not beat it.
     engine::Part<engine::Node> labBest{this, "labBest", "window/labBest"};
     std::array<std::string, 4> praises{"txtPass0", "txtPass1", "txtPass2", "txtPass3"};
+
+    // What the screen works with besides the screen root and the texts (ui, texts), handed in by
+    // the root.
+    engine::Needs<GameUser> user{this};               // the best score, the finished game to clear
+    engine::Needs<GamePanel> gameScreen{this};        // the finished game's score; "go on" returns there
+    engine::Needs<MenuPanel> menu{this};              // where closing goes
+    engine::Needs<TopPanel> top{this};                // the theme button
+    engine::Needs<TarvelAdsInstance> adBridge{this};  // interstitials, the leaderboard's scope
 
     // Frames of the score count-up after its first value.
     static constexpr int kGrowSteps = 60;
@@ -38,6 +51,10 @@ class PassPanel : public BasePanel {
     void AdOrRate();
 
   private:
+    // The game screen's score, 0 without one.
+    int64_t FinalScore() const;
+    // The text for a key, the fallback without the texts.
+    std::string Text(const std::string& key, const std::string& fallback) const;
     engine::Routine GrowTime();
     void ShowTitle(bool animate);
     engine::Part<engine::Button> goOnBtn_{this, "goOnBtn", "window/goOnBtn"};
