@@ -148,8 +148,9 @@ void AutoPlayer::BeforeFrame() {
     steps_.pop_front();
 }
 
+int AutoPlayer::GuideStep() const { return user ? user->guideStep : 0; }
+
 void AutoPlayer::WatchTips() {
-    RewardScriptableObject* tips = RewardScriptableObject::instance;
     if (!tips) return;
     const int32_t counts[3] = {tips->tipLightCount(), tips->tipRemoveCount(), tips->tipUndoCount()};
     // Videos only add tips; a count that went down is a tip spent.
@@ -160,8 +161,6 @@ void AutoPlayer::WatchTips() {
 }
 
 void AutoPlayer::NoteProgress() {
-    UIManager* ui = UIManager::selfInstance;
-    Game* game = Game::main;
     // What a person would see change: the screen, the score, the board's state, the counts.
     char now[160];
     std::snprintf(now, sizeof now, "%c%c%c%c%c %lld %d %d %d %d %d%s",
@@ -172,7 +171,7 @@ void AutoPlayer::NoteProgress() {
                   ui && Shown(ui->ratePanel.get()) ? 'a' : '-',
                   static_cast<long long>(ui && ui->gamePanel ? ui->gamePanel->targetScore() : 0),
                   game ? static_cast<int>(game->state.status) : -1, moves_, gamesPlayed_, tipsUsed_,
-                  GameUser::Instance->guideStep, tree().FindObjectOfType<ads::AdPlaceholder>() ? " ad" : "");
+                  GuideStep(), tree().FindObjectOfType<ads::AdPlaceholder>() ? " ad" : "");
     if (lastSituation_ != now) {
         lastSituation_ = now;
         idleSeconds_ = 0;
@@ -197,13 +196,12 @@ void AutoPlayer::Finish(const std::string& problem) {
 }
 
 void AutoPlayer::Decide() {
-    UIManager* ui = UIManager::selfInstance;
     if (!ui) return;
     if (moveToCheck_) {
         // The release has been handled: a merge has added its points, a guided one its step.
         moveToCheck_ = false;
         const int64_t score = ui->gamePanel ? ui->gamePanel->targetScore() : 0;
-        if (score > scoreBeforeMove_ || GameUser::Instance->guideStep > guideStepBeforeMove_) ++moves_;
+        if (score > scoreBeforeMove_ || GuideStep() > guideStepBeforeMove_) ++moves_;
     }
     if (HandleOverlays()) return;
 
@@ -236,7 +234,6 @@ void AutoPlayer::Decide() {
 }
 
 bool AutoPlayer::HandleOverlays() {
-    UIManager* ui = UIManager::selfInstance;
     // A stand-in ad covers everything: a video ends by itself, an interstitial is closed.
     if (ads::AdPlaceholder* ad = tree().FindObjectOfType<ads::AdPlaceholder>()) {
         if (!ad->video()) Click(ad->node().FindDeep("Close"));
@@ -265,7 +262,6 @@ bool AutoPlayer::HandleOverlays() {
 }
 
 bool AutoPlayer::BoardSettled() const {
-    Game* game = Game::main;
     if (!game || game->state.status != PLAYSTATUS::RUN || game->IsSettling()) return false;
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y) {
@@ -280,7 +276,6 @@ bool AutoPlayer::BoardSettled() const {
 }
 
 bool AutoPlayer::PlayGameScreen(GamePanel& panel) {
-    Game* game = Game::main;
     if (!game) return false;
     if (reported_) {
         // A new game has begun since the last result.
@@ -312,22 +307,20 @@ bool AutoPlayer::PlayGameScreen(GamePanel& panel) {
 }
 
 void AutoPlayer::PlayGuide() {
-    Game* game = Game::main;
     // The hand shows the chain; the guide's next board is dealt a second after a merge.
-    GamePanel* panel = UIManager::selfInstance->gamePanel;
+    GamePanel* panel = ui->gamePanel;
     if (!panel || !Shown(panel->guideHand.get())) return;
     std::vector<engine::Vec2> points;
     for (const auto& ref : game->guideDot)
         if (Dot* d = ref.get()) points.push_back(CentreOnScreen(d->node()));
     if (points.size() < 2) return;
     scoreBeforeMove_ = panel->targetScore();
-    guideStepBeforeMove_ = GameUser::Instance->guideStep;
+    guideStepBeforeMove_ = GuideStep();
     moveToCheck_ = true;
     Drag(points);
 }
 
 void AutoPlayer::PlayMove() {
-    Game* game = Game::main;
     ChainPicker::Levels levels(static_cast<size_t>(game->cellSizeX),
                                std::vector<int>(static_cast<size_t>(game->cellSizeY), -1));
     for (int x = 0; x < game->cellSizeX; ++x)
@@ -338,15 +331,14 @@ void AutoPlayer::PlayMove() {
     if (choice.chain.size() < 2) return;  // no move: the board ends the game by itself
     std::vector<engine::Vec2> points;
     for (const auto& [x, y] : choice.chain) points.push_back(CentreOnScreen(game->DotAt(x, y)->node()));
-    scoreBeforeMove_ = UIManager::selfInstance->gamePanel->targetScore();
-    guideStepBeforeMove_ = GameUser::Instance->guideStep;
+    scoreBeforeMove_ = ui->gamePanel->targetScore();
+    guideStepBeforeMove_ = GuideStep();
     moveToCheck_ = true;
     Drag(points);
 }
 
 bool AutoPlayer::UseTip() {
-    Game* game = Game::main;
-    GamePanel* panel = UIManager::selfInstance->gamePanel;
+    GamePanel* panel = ui->gamePanel;
     // A tip whose count is 0 plays a video that pays one, and the next try spends it; a tip
     // that does not come within three tries is given up.
     if (++tipAttempts_ > 3) {
@@ -374,7 +366,6 @@ bool AutoPlayer::UseTip() {
         tipAttempts_ = 0;
         return false;
     }
-    RewardScriptableObject* tips = RewardScriptableObject::instance;
     const char* key = wantedTip_ == Tip::Light    ? RewardScriptableObject::LightKey
                       : wantedTip_ == Tip::Remove ? RewardScriptableObject::RemoveKey
                                                   : RewardScriptableObject::UndoKey;
@@ -390,7 +381,6 @@ bool AutoPlayer::UseTip() {
 void AutoPlayer::TapToRemove() {
     // The lowest tile goes (the first one in column order among equals): a quick tap, a press
     // and its release one frame apart.
-    Game* game = Game::main;
     Dot* lowest = nullptr;
     for (int x = 0; x < game->cellSizeX; ++x)
         for (int y = 0; y < game->cellSizeY; ++y)
@@ -399,7 +389,7 @@ void AutoPlayer::TapToRemove() {
                 lowest = d;
     if (!lowest || ++removeTaps_ > 3) {
         // No tile to take: leave the tip unspent.
-        Click(UIManager::selfInstance->gamePanel->cancelGo.get());
+        Click(ui->gamePanel->cancelGo.get());
         return;
     }
     const engine::Vec2 p = CentreOnScreen(lowest->node());
@@ -409,12 +399,11 @@ void AutoPlayer::TapToRemove() {
 
 void AutoPlayer::ReportGame() {
     reported_ = true;
-    UIManager* ui = UIManager::selfInstance;
     GameReport r;
     r.index = ++gamesPlayed_;
     r.score = ui->gamePanel ? ui->gamePanel->targetScore() : 0;
-    r.best = GameUser::Instance->bestRecord;
-    if (Game* game = Game::main)
+    r.best = user ? user->bestRecord : 0;
+    if (game)
         for (int x = 0; x < game->cellSizeX; ++x)
             for (int y = 0; y < game->cellSizeY; ++y)
                 if (Dot* d = game->DotAt(x, y); d && d->number > topTile_) topTile_ = d->number;
@@ -424,7 +413,7 @@ void AutoPlayer::ReportGame() {
     onGameEnd(r);
     onLine(GameLine(r));
     if (gamesPlayed_ >= options_.games) {
-        onLine(SummaryLine(gamesPlayed_, GameUser::Instance->bestRecord, tipsUsed_));
+        onLine(SummaryLine(gamesPlayed_, user ? user->bestRecord : 0, tipsUsed_));
         Finish("");
     }
 }

@@ -6,27 +6,32 @@
 // offered, waits out videos, closes the rating popup and interstitials, and goes on from the
 // result screen to the next game. It reports one line per game and a summary.
 //
-// The program creates it on its own node when asked to play by itself; it is in no scene.
+// The program creates it on its own node when asked to play by itself, once the scene is built;
+// it is in no scene, and plays the one whose screen root handed it what it needs.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "board/Game.h"
 #include "engine/base/Handlers.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRef.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Platform.h"
+#include "persistence/GameUser.h"
+#include "persistence/RewardScriptableObject.h"
 #include "screens/ChainPicker.h"
+#include "screens/UIManager.h"
 
 namespace engine {
 class Node;
 class Runtime;
 class Tree;
 }  // namespace engine
-class GamePanel;
 
 class AutoPlayer : public engine::Component {
   public:
@@ -61,6 +66,12 @@ class AutoPlayer : public engine::Component {
 
     // The player on a node of its own at the top of the tree, kept across scene changes.
     static AutoPlayer* Create(engine::Tree& tree, Options options);
+
+    // What it looks at and clicks through, handed in by the screen root.
+    engine::Needs<UIManager> ui{this};                 // the screens
+    engine::Needs<Game> game{this};                    // the board
+    engine::Needs<GameUser> user{this};                // the guide's progress, the best score
+    engine::Needs<RewardScriptableObject> tips{this};  // the tip counts, to see a tip spent
 
     bool WantsFrame() const override { return false; }
     void Configure(Options options);
@@ -115,6 +126,8 @@ class AutoPlayer : public engine::Component {
     bool Covered(const engine::Node& n) const;
     // Whether every tile rests on its cell and the board takes touches.
     bool BoardSettled() const;
+    // The record's guide step (0 without a record).
+    int GuideStep() const;
     void WatchTips();
     void NoteProgress();
 
