@@ -13,8 +13,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/Part.h"
 #include "engine/ui/Elements.h"
-#include "screens/ScreenNeeds.h"
 #include "services/Localization.h"
+
+class MenuPanel;
+class UIManager;
 
 // A panel's no-argument action.
 using Function = std::function<void()>;

@@ -10,8 +10,9 @@
 #include "engine/core/Needs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Part.h"
-#include "screens/ScreenNeeds.h"
 #include "services/Localization.h"
+
+class UIManager;
 
 class PopupController : public engine::Component {
   public:

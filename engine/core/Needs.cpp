@@ -4,10 +4,11 @@
 
 namespace engine {
 
-NeedBase::NeedBase(Component* owner, std::type_index type, Setter set) : type_(type), set_(set) {
-    owner->AddNeed(this);
-}
+NeedBase::NeedBase(Component* owner, ProvisionKey key) : key_(key) { owner->AddNeed(this); }
 
-void NeedBase::Resolve(const Tree& tree) { set_(*this, tree.Provided(type_)); }
+void NeedBase::Resolve(const Tree& tree) {
+    const Tree::Provision p = tree.Provided(key_);
+    Set(p.value, &tree, p.owner);
+}
 
 }  // namespace engine

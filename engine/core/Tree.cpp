@@ -70,19 +70,19 @@ Node* Tree::CreateNode(std::string name, Node* parent) {
     return NewNode(std::move(name), parent ? parent : root_);
 }
 
-void Tree::Provide(std::type_index type, void* value, NodeId owner) {
+void Tree::Provide(ProvisionKey key, void* value, NodeId owner) {
     if (value) {
-        provided_[type] = {value, owner};
+        provided_[key] = {value, owner};
     } else {
-        provided_.erase(type);
+        provided_.erase(key);
     }
 }
 
-void* Tree::Provided(std::type_index type) const {
-    auto it = provided_.find(type);
-    if (it == provided_.end()) return nullptr;
+Tree::Provision Tree::Provided(ProvisionKey key) const {
+    auto it = provided_.find(key);
+    if (it == provided_.end()) return {};
     const Provision& p = it->second;
-    return !p.owner || Get(p.owner) ? p.value : nullptr;
+    return !p.owner || Get(p.owner) ? p : Provision{};
 }
 
 void Tree::OnAttached(Component* c) {

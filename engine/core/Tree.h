@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +32,15 @@ struct SceneLoad {
 };
 
 using ComponentFactory = std::function<std::unique_ptr<Component>()>;
+
+// The key of a type in the tree's provisions: the address of a variable of its own, so that the
+// type need not be complete where it is named.
+using ProvisionKey = const void*;
+template <typename T>
+ProvisionKey KeyOf() {
+    static const char key = 0;
+    return &key;
+}
 
 class Tree {
   public:
@@ -67,17 +75,21 @@ class Tree {
     Node* Find(std::string_view path) const { return root_->Find(path); }
 
     // What the components made from now on may need (engine/core/Needs.h), handed to each before
-    // its OnCreate. A component given here is checked when handed: once its node is destroyed it
-    // is handed as nullptr. nullptr takes a provision back.
+    // its OnCreate. A component given here is checked when read: once its node is destroyed it
+    // reads nullptr. nullptr takes a provision back.
     template <typename T>
     void Provide(T* value) {
         NodeId owner{};
         if constexpr (std::is_base_of_v<Component, T>) owner = value ? value->node().id() : NodeId{};
-        Provide(typeid(T), static_cast<void*>(value), owner);
+        Provide(KeyOf<T>(), static_cast<void*>(value), owner);
     }
-    void Provide(std::type_index type, void* value, NodeId owner = {});
-    // What was provided for this type, or nullptr.
-    void* Provided(std::type_index type) const;
+    struct Provision {
+        void* value = nullptr;
+        NodeId owner{};  // a component's node
+    };
+    void Provide(ProvisionKey key, void* value, NodeId owner = {});
+    // What was provided under this key (value nullptr when nothing was, or its node is gone).
+    Provision Provided(ProvisionKey key) const;
 
     // Component types that templates name in "type", registered once per process.
     static void RegisterComponent(const std::string& type, ComponentFactory factory);
@@ -131,11 +143,7 @@ class Tree {
     void Hide(Component* c);
 
   private:
-    struct Provision {
-        void* value = nullptr;
-        NodeId owner{};  // a component's node, checked when handed
-    };
-    std::unordered_map<std::type_index, Provision> provided_;
+    std::unordered_map<ProvisionKey, Provision> provided_;
 
     struct RoutineEntry {
         Component* owner;
