@@ -1,12 +1,10 @@
 # The folders of the game itself: their targets (the libraries and the program) are what ships.
 # Tests, benchmarks, fuzz targets and packaging's build tool are made elsewhere.
 set(KOLVINA_PRODUCTION_FOLDERS engine persistence services board screens app)
-# Of those, the folders whose targets also warn on conversions that may change a value or its sign.
-# Only the engine builds clean so far; once the game's folders do, this is
-# set(KOLVINA_CONVERSION_FOLDERS ${KOLVINA_PRODUCTION_FOLDERS}). Given on the command line
-# (-DKOLVINA_CONVERSION_FOLDERS="engine;board"), it tries a folder first.
+# Of those, the folders whose targets also warn on conversions that may change a value or its sign:
+# all of them. Given on the command line (-DKOLVINA_CONVERSION_FOLDERS="engine;board"), fewer.
 if(NOT DEFINED KOLVINA_CONVERSION_FOLDERS)
-  set(KOLVINA_CONVERSION_FOLDERS engine)
+  set(KOLVINA_CONVERSION_FOLDERS ${KOLVINA_PRODUCTION_FOLDERS})
 endif()
 
 # kolvina_conversion_warnings(TARGET): -Wconversion -Wsign-conversion on the target's own sources.

@@ -50,7 +50,8 @@ void PassPanel::OnShow() {
     if (ui && gameScreen && ui->prePanel == gameScreen && user) {
         const int64_t best = user->bestRecord;
         if (score > best) {
-            SetLabelText(labTitle, Text(praises[engine::rt().random().Range(0, 3)], "AWESOME!"));
+            const auto praise = static_cast<size_t>(engine::rt().random().Range(0, 3));  // 0 to 2
+            SetLabelText(labTitle, Text(praises[praise], "AWESOME!"));
             user->bestRecord = score;
             if (engine::Node* n = labBest.get()) n->SetActive(false);
         } else {

@@ -13,7 +13,8 @@ namespace {
 // Percent-encodes everything but the unreserved characters of a URL.
 std::string QueryValue(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);  // the byte, not a signed char
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
             c == '.' || c == '_' || c == '~') {
             out += static_cast<char>(c);
