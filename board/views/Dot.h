@@ -11,13 +11,6 @@
 
 class Dot : public Widget {
   public:
-    // Parts of the template (the template may name other child paths).
-    engine::Part<engine::Node> baseDotTran{this, "baseDotTran", "base"};
-    engine::Part<engine::Picture> waveDot{this, "waveDot", "wave"};
-    engine::Part<engine::Picture> imgDot{this, "imgDot", "img"};
-    engine::Part<engine::Label> labDot{this, "labDot", "lab"};
-    engine::Part<engine::Picture> warnDot{this, "warnDot", "warn"};
-
     int numberLevel = 0;
     int64_t number = 0;
     engine::NodeRef mvToTarget;  // the tile this one is being merged into
@@ -27,6 +20,13 @@ class Dot : public Widget {
     engine::Vec2 velocity{};
     float shakeTargertZ = 0;
     bool mvToDead = false;
+    // Parts of the template (the template may name other child paths). After the fields a frame
+    // reads, which stay on the lines next to the component's own.
+    engine::Part<engine::Node> baseDotTran{this, "baseDotTran", "base"};
+    engine::Part<engine::Picture> waveDot{this, "waveDot", "wave"};
+    engine::Part<engine::Picture> imgDot{this, "imgDot", "img"};
+    engine::Part<engine::Label> labDot{this, "labDot", "lab"};
+    engine::Part<engine::Picture> warnDot{this, "warnDot", "warn"};
 
     static constexpr float kMaxSpeed = 2400;
 

@@ -43,9 +43,10 @@ void Line::InvokeUpdate(float /*tim*/) {
         if (Dot* next = linkDots[1]) targetPos = next->node().anchoredPosition;
     Vec2 s = own->node().anchoredPosition;
     node().anchoredPosition = s;
-    if (!baseLineTran) return;
+    engine::Node* bar = baseLineTran;  // checked once a frame
+    if (!bar) return;
     Vec2 d = targetPos - s;
-    Vec2 size = baseLineTran->Size();
-    baseLineTran->SetSize({d.Length(), size.y});
-    baseLineTran->localEuler = {0, 0, std::atan2(d.y, d.x) * 57.29578f};
+    Vec2 size = bar->Size();
+    bar->SetSize({d.Length(), size.y});
+    bar->localEuler = {0, 0, std::atan2(d.y, d.x) * 57.29578f};
 }
