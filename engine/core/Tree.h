@@ -34,11 +34,12 @@ struct SceneLoad {
 using ComponentFactory = std::function<std::unique_ptr<Component>()>;
 
 // The key of a type in the tree's provisions: the address of a variable of its own, so that the
-// type need not be complete where it is named.
+// type need not be complete where it is named. Not const: a compiler may fold equal constants into
+// one address, and then two types would share a key.
 using ProvisionKey = const void*;
 template <typename T>
 ProvisionKey KeyOf() {
-    static const char key = 0;
+    static char key;
     return &key;
 }
 

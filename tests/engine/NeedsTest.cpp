@@ -14,9 +14,13 @@ struct Record {
 };
 
 struct Service : Component {};
+struct Other {
+    int best = 0;
+};
 
 struct Client : Component {
     Needs<Record> record{this};
+    Needs<Other> other{this};
     Needs<Service> service{this};
     bool recordAtCreate = false, serviceAtCreate = false;
     void OnCreate() override {
@@ -56,6 +60,19 @@ TEST_F(NeedsTest, WhatTheTreeWasGivenIsHandedInBeforeOnCreate) {
             EXPECT_EQ(client->record.get(), c.giveRecord ? &record : nullptr);
         }
     }
+}
+
+// Each type has a key of its own: types alike (two plain structs) are never handed each other's
+// value, even where a compiler folds equal constants into one address.
+TEST_F(NeedsTest, TypesAlikeAreHandedTheirOwn) {
+    Record record;
+    Other other;
+    rt.tree().Provide(&record);
+    rt.tree().Provide(&other);
+    EXPECT_NE(KeyOf<Record>(), KeyOf<Other>());
+    Client* client = Build();
+    EXPECT_EQ(client->record.get(), &record);
+    EXPECT_EQ(client->other.get(), &other);
 }
 
 // A component handed in is a checked reference: once its node goes, it reads nullptr, and a
