@@ -12,7 +12,8 @@ namespace engine {
 class PreferenceStore {
   public:
     virtual ~PreferenceStore() = default;
-    // A key holding a value of the other kind reads as the default.
+    // A key holding a value of the other kind reads as the default; a stored number beyond the
+    // 32-bit range reads as the nearest one within it.
     virtual std::string GetString(const std::string& key, const std::string& def = "") const = 0;
     virtual int32_t GetInt(const std::string& key, int32_t def = 0) const = 0;
     // Every set is durable when it returns.

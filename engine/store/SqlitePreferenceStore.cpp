@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <limits>
 
 #include "engine/base/Log.h"
 
@@ -560,7 +561,11 @@ int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t def) const
     sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
     ResetOnExit reset{s};
     if (!Lookup(s, key, KIND_INT)) return def;
-    return static_cast<int32_t>(sqlite3_column_int64(s, 2));
+    // The file may hold a wider number (another program, a hand edit): the nearest one that fits,
+    // not its low 32 bits, which would turn a huge count negative.
+    const int64_t n = sqlite3_column_int64(s, 2);
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(n, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool SqlitePreferenceStore::Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num) {
