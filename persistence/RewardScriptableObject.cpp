@@ -1,14 +1,37 @@
 #include "persistence/RewardScriptableObject.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace {
 
-int32_t Read(const char* key) { return engine::rt().prefs().GetInt(key, 0); }
+// The count a stored one stands for, and a warning naming where it came from when it is not
+// within 0..kMaxTipCount (a hand edit, or a writer bug that must not spread). shown is the stored
+// value as written where it differs from stored (beyond int64).
+int32_t InRange(int64_t stored, const std::string& entry, const std::string& shown = {}) {
+    const int32_t count =
+        static_cast<int32_t>(std::clamp<int64_t>(stored, 0, RewardScriptableObject::kMaxTipCount));
+    if (count != stored) {
+        engine::LogWarning(entry + " " + (shown.empty() ? std::to_string(stored) : shown) + " is out of 0.." +
+                           std::to_string(RewardScriptableObject::kMaxTipCount) + ", read as " +
+                           std::to_string(count));
+    }
+    return count;
+}
+
+int32_t Read(const char* key) {
+    auto& prefs = engine::rt().prefs();
+    const int32_t stored = prefs.GetInt(key, 0);
+    const int32_t count = InRange(stored, std::string("tip count ") + key);
+    // Stored back so that the warning comes once and the next save starts from a valid count.
+    if (count != stored) prefs.SetInt(key, count);
+    return count;
+}
 void Write(const char* key, int32_t value) { engine::rt().prefs().SetInt(key, value); }
 
 bool IsCountKey(const std::string& key) {
@@ -26,6 +49,7 @@ int32_t RewardScriptableObject::tipUndoCount() const { return Read(UndoKey); }
 void RewardScriptableObject::SetTipUndoCount(int32_t value) { Write(UndoKey, value); }
 
 int32_t RewardScriptableObject::Count(const char* key) const { return Read(key); }
+int32_t RewardScriptableObject::StoredCount(const char* key) { return Read(key); }
 void RewardScriptableObject::SetCount(const char* key, int32_t value) { Write(key, value); }
 
 void RewardScriptableObject::OnCreate() { instance.Register(this); }
@@ -58,9 +82,12 @@ void RewardScriptableObject::CompletePending() {
     if (pending.is_object()) {
         for (const auto& [key, value] : pending.items()) {
             if (!IsCountKey(key) || !value.is_number_integer()) continue;
-            const int64_t v = value.get<int64_t>();
-            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) continue;
-            prefs.SetInt(key, static_cast<int32_t>(v));
+            // Beyond int64 it is beyond the range all the same.
+            const int64_t v = value.is_number_unsigned()
+                                  ? static_cast<int64_t>(std::min<uint64_t>(
+                                        value.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
+                                  : value.get<int64_t>();
+            prefs.SetInt(key, InRange(v, std::string("interrupted tip save: ") + key, value.dump()));
         }
         engine::LogInfo("tip counts of an interrupted save completed");
     } else {

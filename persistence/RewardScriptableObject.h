@@ -1,5 +1,6 @@
 // How many tips of each kind the player owns. Each count is a plain integer preference, read
-// and written straight through to the store (no cache, no digest, no bounds).
+// and written straight through to the store (no cache, no digest). A count read back is kept to
+// 0..kMaxTipCount.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ class RewardScriptableObject : public engine::Component {
     // Plain text entry holding the counts of a change that is being stored together with other
     // entries; present only while such a change is under way (or was cut short by a crash).
     static constexpr const char* PendingKey = "TipsPending";
+    // The most tips of one kind a player keeps.
+    static constexpr int32_t kMaxTipCount = 99'999;
 
     // A count to store: the preference key of its kind and the new value.
     struct Change {
@@ -39,6 +42,9 @@ class RewardScriptableObject : public engine::Component {
     // The count under one of the three keys, for callers that handle every kind alike.
     int32_t Count(const char* key) const;
     void SetCount(const char* key, int32_t value);
+    // The stored count under key, for callers without the component. A stored count out of
+    // 0..kMaxTipCount reads as the nearest one within, is stored so, and is logged once.
+    static int32_t StoredCount(const char* key);
 
     void OnCreate() override;
     bool WantsFrame() const override { return false; }

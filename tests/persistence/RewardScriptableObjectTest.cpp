@@ -56,13 +56,14 @@ TEST(RewardScriptableObjectTest, CountsArePlainIndependentPreferences) {
     EXPECT_EQ(inv.tipLightCount(), 0);
     EXPECT_EQ(inv.tipRemoveCount(), 0);
     inv.SetTipLightCount(2);
-    inv.SetTipRemoveCount(-1);  // no lower bound: stored and returned as given
+    inv.SetTipRemoveCount(-1);
     EXPECT_EQ(inv.tipUndoCount(), 5);
+    EXPECT_EQ(run.rt.prefs().GetInt("RemoveTip", 99), -1);
     EXPECT_EQ(inv.tipLightCount(), 2);
-    EXPECT_EQ(inv.tipRemoveCount(), -1);
+    EXPECT_EQ(inv.tipRemoveCount(), 0) << "a count below the range reads as 0, and is stored so";
     EXPECT_EQ(run.rt.prefs().GetInt("UndoTip", 99), 5);
     EXPECT_EQ(run.rt.prefs().GetInt("LightTip", 99), 2);
-    EXPECT_EQ(run.rt.prefs().GetInt("RemoveTip", 99), -1);
+    EXPECT_EQ(run.rt.prefs().GetInt("RemoveTip", 99), 0);
     // Nothing is cached: a change in the store shows at once.
     run.rt.prefs().SetInt("LightTip", 9);
     EXPECT_EQ(inv.tipLightCount(), 9);

@@ -137,8 +137,9 @@ TEST(TipSaveTest, StartAfterACrashSetsThePendingCountsOnce) {
     };
     const Case cases[] = {
         {"counts of the cut-short change", R"({"LightTip":4,"RemoveTip":0})", 4, 0},
-        {"unknown keys and bad values are left out", R"({"LightTip":"x","Other":7,"RemoveTip":9999999999})",
-         1, 1},
+        {"unknown keys and bad values are left out", R"({"LightTip":"x","Other":7,"RemoveTip":2.5})", 1, 1},
+        {"a count out of range is the nearest one within", R"({"LightTip":-5,"RemoveTip":9999999999})", 0,
+         RewardScriptableObject::kMaxTipCount},
         {"unreadable text", "{not json", 1, 1},
     };
     for (const auto& c : cases) {
