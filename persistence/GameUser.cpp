@@ -1,5 +1,6 @@
 #include "persistence/GameUser.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -12,9 +13,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Each reader leaves out untouched when the key is missing and fails on a value of the wrong type
-// or out of the field's range. The stored text passed the digest, so a bad value means a writer
-// bug or a careful hand edit; either way the record is not trusted.
+// Each reader leaves out untouched when the key is missing and fails on a value of the wrong type.
+// The stored text passed the digest, so a wrong type means a writer bug or a careful hand edit;
+// either way the record is not trusted. A value of the right type outside the field's range reads
+// as the nearest one within, with a warning: the rest of the record is still good, and a value
+// taken as it is could lock the guide or overflow a score.
 class Reader {
   public:
     explicit Reader(const Json& doc) : doc_(doc) {}
@@ -22,13 +25,15 @@ class Reader {
     bool ok() const { return why_.empty(); }
 
     template <typename Int>
-    void Integer(const char* key, Int& out) {
+    void Integer(const char* key, Int& out, Int lo = std::numeric_limits<Int>::min(),
+                 Int hi = std::numeric_limits<Int>::max()) {
         const Json* v = Find(key);
         if (!v) return;
-        if (auto n = AsInteger<Int>(*v)) {
-            out = *n;
+        if (auto n = InRange(*v, lo, hi)) {
+            if (n->clamped) Clamped(key, v->dump(), std::to_string(n->value));
+            out = n->value;
         } else {
-            Fail(key, "an integer in range");
+            Fail(key, "an integer");
         }
     }
 
@@ -42,16 +47,18 @@ class Reader {
         }
     }
 
-    void Float(const char* key, float& out) {
+    void Float(const char* key, float& out, float lo) {
         const Json* v = Find(key);
         if (!v) return;
         double d = v->is_number() ? v->get<double>() : NAN;
-        // Beyond the float range the conversion itself would be undefined.
-        if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
-            out = static_cast<float>(d);
-        } else {
+        if (!std::isfinite(d)) {
             Fail(key, "a finite number");
+            return;
         }
+        // Beyond the float range the conversion itself would be undefined.
+        const double kept = std::clamp(d, static_cast<double>(lo), static_cast<double>(FLT_MAX));
+        out = static_cast<float>(kept);
+        if (kept != d) Clamped(key, v->dump(), Json(out).dump());
     }
 
     void Text(const char* key, std::string& out) {
@@ -64,7 +71,8 @@ class Reader {
         }
     }
 
-    void IntegerList(const char* key, std::vector<int32_t>& out) {
+    // One warning for the list, however many of its items are out of range.
+    void IntegerList(const char* key, std::vector<int32_t>& out, int32_t lo, int32_t hi) {
         const Json* v = Find(key);
         if (!v) return;
         if (!v->is_array()) {
@@ -73,13 +81,19 @@ class Reader {
         }
         std::vector<int32_t> list;
         list.reserve(v->size());
+        int clamped = 0;
         for (const Json& item : *v) {
-            auto n = AsInteger<int32_t>(item);
+            auto n = InRange(item, lo, hi);
             if (!n) {
                 Fail(key, "a list of integers");
                 return;
             }
-            list.push_back(*n);
+            clamped += n->clamped;
+            list.push_back(n->value);
+        }
+        if (clamped > 0) {
+            Clamped(key, std::to_string(clamped) + (clamped == 1 ? " item" : " items"),
+                    "the nearest of " + std::to_string(lo) + ".." + std::to_string(hi));
         }
         out = std::move(list);
     }
@@ -92,19 +106,32 @@ class Reader {
     }
 
     template <typename Int>
-    static std::optional<Int> AsInteger(const Json& v) {
+    struct Kept {
+        Int value;
+        bool clamped;
+    };
+
+    // An integer of any size kept to lo..hi; nullopt when v is not an integer.
+    template <typename Int>
+    static std::optional<Kept<Int>> InRange(const Json& v, Int lo, Int hi) {
         if (v.is_number_unsigned()) {
-            uint64_t u = v.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<Int>::max())) return std::nullopt;
-            return static_cast<Int>(u);
+            const uint64_t u = v.get<uint64_t>();
+            if (hi < 0 || u > static_cast<uint64_t>(hi)) return Kept<Int>{hi, true};
+            if (lo > 0 && u < static_cast<uint64_t>(lo)) return Kept<Int>{lo, true};
+            return Kept<Int>{static_cast<Int>(u), false};
         }
         if (v.is_number_integer()) {
-            int64_t i = v.get<int64_t>();
-            if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max())
-                return std::nullopt;
-            return static_cast<Int>(i);
+            const int64_t i = v.get<int64_t>();
+            if (i < lo) return Kept<Int>{lo, true};
+            if (i > hi) return Kept<Int>{hi, true};
+            return Kept<Int>{static_cast<Int>(i), false};
         }
         return std::nullopt;
+    }
+
+    static void Clamped(const char* key, const std::string& stored, const std::string& kept) {
+        engine::LogWarning(std::string("player record: ") + key + " " + stored +
+                           " is out of range, read as " + kept);
     }
 
     void Fail(const char* key, const char* expected) { why_ = std::string(key) + " is not " + expected; }
@@ -146,19 +173,19 @@ std::optional<GameUser> GameUser::FromJson(std::string_view text, std::string* w
 
     GameUser user;
     Reader r(doc);
-    r.Integer("guideStep", user.guideStep);
+    r.Integer("guideStep", user.guideStep, 0, kGuideSteps);
     r.Boolean("alreadyRate", user.alreadyRate);
-    r.Integer("bestRecord", user.bestRecord);
+    r.Integer<int64_t>("bestRecord", user.bestRecord, -1);
     r.Integer("nowTheme", user.nowTheme);
     r.Boolean("forceTheme", user.forceTheme);
     r.Boolean("forceChristmas", user.forceChristmas);
     r.Integer("version", user.version);
-    r.IntegerList("lastGames", user.lastGames);
-    r.Float("lastTime", user.lastTime);
-    r.Integer("lastRecord", user.lastRecord);
+    r.IntegerList("lastGames", user.lastGames, 0, BoardState::kMaxLevel);
+    r.Float("lastTime", user.lastTime, 0);
+    r.Integer<int64_t>("lastRecord", user.lastRecord, 0);
     r.Text("dateStr", user.dateStr);
-    r.Integer("lastTipTimes", user.lastTipTimes);
-    r.Integer("lastTipTimeCount", user.lastTipTimeCount);
+    r.Integer("lastTipTimes", user.lastTipTimes, 0);
+    r.Integer<int64_t>("lastTipTimeCount", user.lastTipTimeCount, 0);
     r.Boolean("isNewGame", user.isNewGame);
     if (!r.ok()) return fail(r.why());
     return user;
@@ -190,7 +217,7 @@ void GameUser::CheckCompatible() {
 
 void GameUser::SaveLastGameData(const BoardState* board,
                                 const std::vector<RewardScriptableObject::Change>& tips) {
-    const bool game = board && guideStep >= 4;
+    const bool game = board && guideStep >= kGuideSteps;
     if (game) {
         lastGames = board->CellLevels();
         lastRecord = board->score;

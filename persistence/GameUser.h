@@ -15,7 +15,7 @@
 
 class GameUser {
   public:
-    int32_t guideStep = 0;  // guide runs while below 4
+    int32_t guideStep = 0;  // guide runs while below kGuideSteps
     bool alreadyRate = false;
     int64_t bestRecord = -1;  // -1: no game finished yet
     int32_t nowTheme = 0;
@@ -32,6 +32,8 @@ class GameUser {
 
     // The record version this program writes.
     static constexpr int32_t kVersion = 2;
+    // The guided boards: guideStep counts those done.
+    static constexpr int32_t kGuideSteps = 4;
 
     // The one record of the process (kept in the runtime).
     static inline engine::PerRuntime<GameUser> Instance;
@@ -65,7 +67,7 @@ class GameUser {
     std::string ToJson() const;
     // A record from stored JSON text: missing keys keep their defaults, unknown keys are ignored.
     // nullopt (with the reason in *why) when the text is not a JSON object or a value has the wrong
-    // type or range.
+    // type; a value out of its field's range reads as the nearest one within, with a warning.
     static std::optional<GameUser> FromJson(std::string_view text, std::string* why = nullptr);
 
     // The program's record version (kVersion).

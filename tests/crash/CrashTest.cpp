@@ -32,7 +32,8 @@ namespace {
 // Round i's record. The counter is its bestRecord, so any record names the round it claims to be.
 GameUser RecordOf(int64_t i) {
     GameUser u;
-    u.guideStep = static_cast<int32_t>(i % 7);
+    u.guideStep =
+        static_cast<int32_t>(i % (GameUser::kGuideSteps + 1));  // a step beyond would read as the last
     u.alreadyRate = i % 2 == 1;
     u.bestRecord = i;
     u.nowTheme = static_cast<int32_t>(i % 4);
