@@ -96,11 +96,13 @@ void Base::ShowInters() {
 void Base::UpdateCount() { Publish(IsRewardReady(), ""); }
 
 void Base::Publish(bool videoReady, std::string sprite) {
-    // The inventory reads its plain preferences; without one handed in, read them directly.
-    auto& prefs = engine::rt().prefs();
-    badges_.counts[0] = tips ? tips->tipRemoveCount() : prefs.GetInt(RewardScriptableObject::RemoveKey, 0);
-    badges_.counts[1] = tips ? tips->tipLightCount() : prefs.GetInt(RewardScriptableObject::LightKey, 0);
-    badges_.counts[2] = tips ? tips->tipUndoCount() : prefs.GetInt(RewardScriptableObject::UndoKey, 0);
+    // The inventory reads its plain preferences; without one handed in, read them as it would.
+    badges_.counts[0] = tips ? tips->tipRemoveCount()
+                             : RewardScriptableObject::StoredCount(RewardScriptableObject::RemoveKey);
+    badges_.counts[1] =
+        tips ? tips->tipLightCount() : RewardScriptableObject::StoredCount(RewardScriptableObject::LightKey);
+    badges_.counts[2] =
+        tips ? tips->tipUndoCount() : RewardScriptableObject::StoredCount(RewardScriptableObject::UndoKey);
     badges_.videoReady = videoReady;
     badges_.sprite = std::move(sprite);
     published_ = true;
