@@ -5,8 +5,8 @@
 // is settled and gone afterwards, with only whole counts in range taken from it.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -76,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t expected = 0;
         if (withPending && doc.is_object()) {
             auto it = doc.find(count);
+            // A whole count out of range is the nearest one within.
             if (it != doc.end() && it->is_number_integer()) {
-                const int64_t v = it->get<int64_t>();
-                if (it->is_number_unsigned() ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
-                                             : v >= std::numeric_limits<int32_t>::min() &&
-                                                   v <= std::numeric_limits<int32_t>::max())
-                    expected = static_cast<int32_t>(v);
+                const int32_t max = RewardScriptableObject::kMaxTipCount;
+                expected = it->is_number_unsigned()
+                               ? static_cast<int32_t>(std::min<uint64_t>(it->get<uint64_t>(), max))
+                               : static_cast<int32_t>(std::clamp<int64_t>(it->get<int64_t>(), 0, max));
             }
         }
         fuzz::Require(prefs.GetInt(count, -1) == expected || (expected == 0 && !prefs.HasKey(count)));

@@ -1,7 +1,10 @@
 // Arbitrary bytes as the stored player record, with a digest that matches: reading must never
-// crash, and must give either the default record or one parsed from the text.
+// crash, and must give either the default record or one parsed from the text, every value within
+// its field's range.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -47,10 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto doc = nlohmann::json::parse(text, nullptr, false);
     Check(!doc.is_discarded() && doc.is_object());
     Check(user.version == GameUser::CurrentVersion());
-    // Fields present in the text hold its values.
-    if (auto it = doc.find("bestRecord"); it != doc.end()) Check(it->get<int64_t>() == user.bestRecord);
+    // Fields present in the text hold its values, those out of range the nearest valid one.
+    if (auto it = doc.find("bestRecord"); it != doc.end()) {
+        Check(it->is_number_unsigned()
+                  ? user.bestRecord == static_cast<int64_t>(std::min<uint64_t>(
+                                           it->get<uint64_t>(), std::numeric_limits<int64_t>::max()))
+                  : user.bestRecord == std::max<int64_t>(it->get<int64_t>(), -1));
+    }
     if (auto it = doc.find("lastGames"); it != doc.end()) Check(it->size() == user.lastGames.size());
     if (auto it = doc.find("dateStr"); it != doc.end()) Check(it->get<std::string>() == user.dateStr);
+    Check(user.guideStep >= 0 && user.guideStep <= GameUser::kGuideSteps);
+    for (int32_t level : user.lastGames) Check(level >= 0 && level <= BoardState::kMaxLevel);
+    Check(user.bestRecord >= -1 && user.lastRecord >= 0 && user.lastTime >= 0);
+    Check(user.lastTipTimes >= 0 && user.lastTipTimeCount >= 0);
     // What it writes back reads back the same.
     auto again = GameUser::FromJson(user.ToJson());
     Check(again.has_value() && *again == user);
