@@ -33,11 +33,33 @@ void Game::Load(const nlohmann::json& data) {
                                  std::to_string(cellHeight));
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset.x < 0 || offset.y < 0)
         throw std::runtime_error("Game: offset must be two finite numbers of 0 or more");
-    // Without its views the board would deal an empty board and end at once.
-    for (const char* name : {Res::GAME_DOT, Res::GAME_LINE})
-        if (!engine::rt().resources().LoadTemplate(name))
-            throw std::runtime_error(std::string("Game: the template ") + name +
+    // Without its views the board would deal an empty board, end at once and save that over the
+    // unfinished game; without links no chain would ever merge. So each view is built once here,
+    // out of sight, and a template that does not build stops the scene.
+    engine::Tree& tree = engine::rt().tree();
+    struct View {
+        const char* name;
+        const char* what;
+        bool (*made)(engine::Node&);
+    };
+    const View views[] = {
+        {Res::GAME_DOT, "tile", [](engine::Node& n) { return n.GetComponent<Dot>() != nullptr; }},
+        {Res::GAME_LINE, "link", [](engine::Node& n) { return n.GetComponent<Line>() != nullptr; }},
+    };
+    for (const View& v : views) {
+        if (!engine::rt().resources().LoadTemplate(v.name))
+            throw std::runtime_error(std::string("Game: the template ") + v.name +
                                      " is missing or not valid JSON");
+        engine::Node* probe = tree.CreateNode("templateProbe");
+        probe->SetActive(false);
+        engine::Node* built = tree.Instantiate(v.name, probe);
+        const bool ok = built && v.made(*built);
+        const std::string why = tree.lastBuildError();
+        probe->Destroy();
+        if (!ok)
+            throw std::runtime_error(std::string("Game: the template ") + v.name + " does not build a " +
+                                     v.what + " view" + (why.empty() ? std::string() : ": " + why));
+    }
 }
 
 void Game::OnCreate() {

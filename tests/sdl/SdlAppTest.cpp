@@ -659,12 +659,29 @@ TEST(SdlAppTest, BrokenResourcesStopTheStartAndLeaveTheStoreAlone) {
         std::string named;  // part of the message
     };
     auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+    // The template's top "name" becomes the number 7.
+    auto retype = [&](const fs::path& file) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto at = text.find("\"name\": \"");
+        ASSERT_NE(at, std::string::npos) << file;
+        const auto end = text.find('"', at + 9);
+        text.replace(at, end + 1 - at, "\"name\": 7");
+        write(file, text);
+    };
     const Case cases[] = {
         {"no resources folder", [](const fs::path& res) { fs::remove_all(res); }, "no resources folder"},
         {"scene not JSON", [&](const fs::path& res) { write(res / "scenes" / "main.json", "{ not json"); },
          "main.json"},
         {"tile template broken", [&](const fs::path& res) { write(res / "prefabs" / "dot.json", "[1, 2"); },
          "prefabs/dot"},
+        // Valid JSON with one value of the wrong kind: the tile view would not build, the board
+        // would deal nothing and save the empty board over the unfinished game.
+        {"tile template with a wrong-typed name",
+         [&](const fs::path& res) { retype(res / "prefabs" / "dot.json"); }, "prefabs/dot"},
+        // The same for the link view: no chain would ever merge.
+        {"link template with a wrong-typed name",
+         [&](const fs::path& res) { retype(res / "prefabs" / "line.json"); }, "prefabs/line"},
         {"cellHeight 0",
          [&](const fs::path& res) {
              std::ifstream in(res / "panels" / "game.json");
