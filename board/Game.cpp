@@ -46,6 +46,13 @@ void Game::Load(const nlohmann::json& data) {
         {Res::GAME_DOT, "tile", [](engine::Node& n) { return n.GetComponent<Dot>() != nullptr; }},
         {Res::GAME_LINE, "link", [](engine::Node& n) { return n.GetComponent<Line>() != nullptr; }},
     };
+    // A view template that holds a board of its own would probe itself without end.
+    static thread_local bool probing = false;
+    if (probing) throw std::runtime_error("Game: a board inside a tile or link template");
+    struct Probing {
+        Probing() { probing = true; }
+        ~Probing() { probing = false; }
+    } const guard;
     for (const View& v : views) {
         if (!engine::rt().resources().LoadTemplate(v.name))
             throw std::runtime_error(std::string("Game: the template ") + v.name +

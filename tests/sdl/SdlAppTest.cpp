@@ -679,6 +679,14 @@ TEST(SdlAppTest, BrokenResourcesStopTheStartAndLeaveTheStoreAlone) {
         // would deal nothing and save the empty board over the unfinished game.
         {"tile template with a wrong-typed name",
          [&](const fs::path& res) { retype(res / "prefabs" / "dot.json"); }, "prefabs/dot"},
+        // A board inside the tile template would build itself without end.
+        {"tile template holding a board",
+         [&](const fs::path& res) {
+             write(
+                 res / "prefabs" / "dot.json",
+                 R"({"name": "Dot", "components": [{"type": "Dot"}, {"type": "Game", "cellHeight": 150}]})");
+         },
+         "prefabs/dot"},
         // The same for the link view: no chain would ever merge.
         {"link template with a wrong-typed name",
          [&](const fs::path& res) { retype(res / "prefabs" / "line.json"); }, "prefabs/line"},
