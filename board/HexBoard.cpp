@@ -35,8 +35,6 @@ bool HexBoard::CellUnder(Vec2 p, int& x, int& y) const {
 }
 
 bool HexBoard::Neighbour(int x, int y, int k, int& nx, int& ny) const {
-    int dx = CheckArrow[k][0], dy = CheckArrow[k][1];
-    nx = x + dx;
-    ny = y + dy + ((x % 2 != 0 && dx != 0) ? 1 : 0);
+    BoardState::NeighbourCell(x, y, k, nx, ny);
     return OnBoard(nx, ny);
 }

@@ -11,15 +11,16 @@
 namespace {
 
 // The count a stored one stands for, and a warning naming where it came from when it is not
-// within 0..kMaxTipCount (a hand edit, or a writer bug that must not spread). shown is the stored
-// value as written where it differs from stored (beyond int64).
-int32_t InRange(int64_t stored, const std::string& entry, const std::string& shown = {}) {
+// within 0..kMaxTipCount (a hand edit, or a writer bug that must not spread): what (for example
+// "tip count ") and key name the entry; shown is the stored value as written where it differs from
+// stored (beyond int64). The names are joined only for the warning: counts are read often.
+int32_t InRange(int64_t stored, const char* what, const std::string& key, const std::string& shown = {}) {
     const int32_t count =
         static_cast<int32_t>(std::clamp<int64_t>(stored, 0, RewardScriptableObject::kMaxTipCount));
     if (count != stored) {
-        engine::LogWarning(entry + " " + (shown.empty() ? std::to_string(stored) : shown) + " is out of 0.." +
-                           std::to_string(RewardScriptableObject::kMaxTipCount) + ", read as " +
-                           std::to_string(count));
+        engine::LogWarning(what + key + " " + (shown.empty() ? std::to_string(stored) : shown) +
+                           " is out of 0.." + std::to_string(RewardScriptableObject::kMaxTipCount) +
+                           ", read as " + std::to_string(count));
     }
     return count;
 }
@@ -27,9 +28,10 @@ int32_t InRange(int64_t stored, const std::string& entry, const std::string& sho
 int32_t Read(const char* key) {
     auto& prefs = engine::rt().prefs();
     const int32_t stored = prefs.GetInt(key, 0);
-    const int32_t count = InRange(stored, std::string("tip count ") + key);
+    if (stored >= 0 && stored <= RewardScriptableObject::kMaxTipCount) return stored;
+    const int32_t count = InRange(stored, "tip count ", key);
     // Stored back so that the warning comes once and the next save starts from a valid count.
-    if (count != stored) prefs.SetInt(key, count);
+    prefs.SetInt(key, count);
     return count;
 }
 void Write(const char* key, int32_t value) { engine::rt().prefs().SetInt(key, value); }
@@ -87,7 +89,7 @@ void RewardScriptableObject::CompletePending() {
                                   ? static_cast<int64_t>(std::min<uint64_t>(
                                         value.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
                                   : value.get<int64_t>();
-            prefs.SetInt(key, InRange(v, std::string("interrupted tip save: ") + key, value.dump()));
+            prefs.SetInt(key, InRange(v, "interrupted tip save: ", key, value.dump()));
         }
         engine::LogInfo("tip counts of an interrupted save completed");
     } else {

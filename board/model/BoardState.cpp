@@ -15,13 +15,6 @@ void BoardState::SetLevel(int x, int y, int level) {
 
 void BoardState::ClearCells() { std::fill(levels_.begin(), levels_.end(), kEmpty); }
 
-bool BoardState::Neighbour(int x, int y, int k, int& nx, int& ny) const {
-    const int dx = CheckArrow[k][0], dy = CheckArrow[k][1];
-    nx = x + dx;
-    ny = y + dy + ((x % 2 != 0 && dx != 0) ? 1 : 0);
-    return OnBoard(nx, ny);
-}
-
 bool BoardState::AreNeighbours(Cell a, Cell b) const {
     for (int k = 0; k < 6; ++k) {
         int nx, ny;

@@ -48,7 +48,16 @@ class BoardState {
     void ClearCell(int x, int y) { SetLevel(x, y, kEmpty); }
     void ClearCells();
     // Neighbour of (x, y) in row k of CheckArrow; false when it is off the board.
-    bool Neighbour(int x, int y, int k, int& nx, int& ny) const;
+    bool Neighbour(int x, int y, int k, int& nx, int& ny) const {
+        NeighbourCell(x, y, k, nx, ny);
+        return OnBoard(nx, ny);
+    }
+    // The cell in row k of CheckArrow from (x, y), on the board or not.
+    static void NeighbourCell(int x, int y, int k, int& nx, int& ny) {
+        const int dx = CheckArrow[k][0], dy = CheckArrow[k][1];
+        nx = x + dx;
+        ny = y + dy + ((x % 2 != 0 && dx != 0) ? 1 : 0);
+    }
     bool AreNeighbours(Cell a, Cell b) const;
     // Whether two neighbouring cells hold the same level.
     bool HasMoveLeft() const;
