@@ -25,14 +25,8 @@ void Game::Load(const nlohmann::json& data) {
         const auto& o = data.at("offset");
         offset = {o.at(0).get<float>(), o.at(1).get<float>()};
     }
+    // The ranges are in DataShape, which the tree checks before Load.
     cellHeight = data.value("cellHeight", cellHeight);
-    // A board sized from these must be finite and of a few cells at most per screen: 0 divides by
-    // zero, a tiny height makes millions of cells.
-    if (!(cellHeight >= 10 && cellHeight <= 10000))
-        throw std::runtime_error("Game: cellHeight must be between 10 and 10000, not " +
-                                 std::to_string(cellHeight));
-    if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset.x < 0 || offset.y < 0)
-        throw std::runtime_error("Game: offset must be two finite numbers of 0 or more");
     // Without its views the board would deal an empty board, end at once and save that over the
     // unfinished game; without links no chain would ever merge. So each view is built once here,
     // out of sight, and a template that does not build stops the scene.
@@ -719,4 +713,22 @@ void Game::GuideDotClear() {
         }
         guideDot.erase(guideDot.begin());
     }
+}
+
+engine::JsonShape Game::DataShape() const {
+    using S = engine::JsonShape;
+    // A board sized from these must be finite and of a few cells at most per screen: 0 divides by
+    // zero, a tiny height makes millions of cells.
+    return S::Object({
+        {"offset", S::Checked("two numbers of 0 or more",
+                              [](const nlohmann::json& v, const std::string& path) -> std::optional<S::Problem> {
+                                  static const S pair = S::Numbers(2, 2);
+                                  static const S part = S::Number(0);
+                                  if (auto p = pair.Check(v, path)) return S::Problem{path, "two numbers of 0 or more"};
+                                  for (size_t i = 0; i < 2; ++i)
+                                      if (part.Check(v.at(i))) return S::Problem{S::Below(path, i), part.Expected()};
+                                  return std::nullopt;
+                              })},
+        {"cellHeight", S::Number(10, 10000)},
+    });
 }

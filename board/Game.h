@@ -70,6 +70,7 @@ class Game : public engine::Component, public HexBoard {
     Game();
 
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     // The play time runs while the board does; then the frame step.
     void OnFrame() override;

@@ -73,3 +73,7 @@ void TouchBase::AddTouchPoint(Vec3 pos) {
     if (!marker) return;
     marker->SetLocalPosition({pos.x, pos.y, -9});
 }
+
+engine::JsonShape TouchBase::DataShape() const {
+    return engine::JsonShape::Object({{"touchPoint", engine::JsonShape::String()}});
+}

@@ -26,6 +26,7 @@ class TouchBase : public engine::Component {
     float additionTime = 0;
 
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     bool WantsFrame() const override { return false; }
 
     // Polls the input once and reports what happened. timDelta is not used.

@@ -135,3 +135,30 @@ void BkgPanel::SelectTheme(int index) {
             if (Cursor* cursor = board->cursor.get()) cursor->ringColor = ring;
     }
 }
+
+engine::JsonShape BkgPanel::DataShape() const {
+    using S = engine::JsonShape;
+    const S names = S::ArrayOf(S::String());
+    return S::Object({
+        {"bkgImgs", names},
+        {"soundOnSpr", names},
+        {"soundOffSpr", names},
+        {"themeBase", names},
+        {"themeBaseSpr", names},
+        {"rateBtnSpr", names},
+        {"themeIcon", S::String()},
+        {"themeIconSpr", names},
+        {"videoIcon", S::String()},
+        {"videoIconSpr", names},
+        {"topImg", S::String()},
+        {"topImgSpr", names},
+        {"lightDark", S::ArrayOf(engine::ColorShape())},
+        {"lightImgs", names},
+        {"lightLabs", names},
+        {"themeCount", S::Integer(1, 64)},
+        {"themeSprite", names},
+        {"notiGo", S::String()},
+        {"themeBtnImgs", names},
+        {"themeBtnSpr", names},
+    });
+}

@@ -49,6 +49,7 @@ class BkgPanel : public BasePanel {
     // Scene settings: the lists above by name, pictures and labels as paths from the scene's root
     // (so they may sit on any screen), sprites by name, "lightDark" as two colours.
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     void OnBeforeFirstFrame() override;
     void OnHide() override;

@@ -487,3 +487,8 @@ std::string GamePanel::PlayTimeText(double seconds) {
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, s % 60);
     return buf;
 }
+
+engine::JsonShape GamePanel::DataShape() const {
+    using S = engine::JsonShape;
+    return S::Object({{"undoEnable", S::String()}, {"undoDisable", S::String()}, {"deactiveColor", S::Numbers(4, 4)}});
+}

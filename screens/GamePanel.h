@@ -81,6 +81,7 @@ class GamePanel : public BasePanel {
     double costTim() const { return board().playTime; }
 
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TemplateShape.h"
 
 namespace {
 
@@ -138,4 +139,13 @@ void ListView::Clear() {
     for (const engine::NodeRef& c : childs)
         if (engine::Node* n = c.get()) n->Destroy();
     childs.clear();
+}
+
+engine::JsonShape ListView::DataShape() const {
+    using S = engine::JsonShape;
+    // The item: a template's name, or the item's node itself.
+    return S::Object({{"child", S::Either(S::String({}, true), S::Checked("a node", [](const nlohmann::json& v,
+                                                                                       const std::string& path) {
+                                              return engine::TemplateShape::Node().Check(v, path);
+                                          }))}});
 }

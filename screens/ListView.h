@@ -42,6 +42,7 @@ class ListView : public engine::Component {
     float totalSize = 0;
 
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     void OnDestroy() override;
     bool WantsFrame() const override { return false; }

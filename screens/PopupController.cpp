@@ -73,3 +73,7 @@ void PopupController::ClosePopup() {
             });
     });
 }
+
+engine::JsonShape PopupController::DataShape() const {
+    return engine::JsonShape::Object({{"closeButtons", engine::JsonShape::ArrayOf(engine::JsonShape::String())}});
+}

@@ -28,6 +28,7 @@ class PopupController : public engine::Component {
 
     // Scene settings: "closeButtons" (paths of buttons that close the popup).
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;

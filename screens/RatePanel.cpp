@@ -84,3 +84,8 @@ std::string RatePanel::StoreLink() {
         engine::Settings::Get().GetString("storePage", "https://play.google.com/store/apps/details");
     return page + "?id=" + QueryValue(engine::rt().platform().applicationId);
 }
+
+engine::JsonShape RatePanel::DataShape() const {
+    using S = engine::JsonShape;
+    return PopupController::DataShape().With({{"starBtn", S::ArrayOf(S::String())}, {"ratedSpr", S::String()}});
+}

@@ -20,6 +20,7 @@ class RatePanel : public PopupController {
 
     // Scene settings: "starBtn" (paths), "ratedSpr", and those of a popup.
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     void OnShow() override;
 

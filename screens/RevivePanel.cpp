@@ -77,3 +77,7 @@ void RevivePanel::OnRevive() {
             if (live()) OnClose(false);
         });
 }
+
+engine::JsonShape RevivePanel::DataShape() const {
+    return engine::JsonShape::Object({{"spVideoStatus", engine::JsonShape::ArrayOf(engine::JsonShape::String())}});
+}

@@ -23,6 +23,7 @@ class RevivePanel : public BasePanel {
     static constexpr float kCountdown = 10;
 
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;

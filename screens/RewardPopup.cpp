@@ -31,3 +31,9 @@ void RewardPopup::OnShow() {
     if (engine::Node* n = bodyText.get())
         if (auto* label = n->GetComponent<engine::Label>()) label->text = text;
 }
+
+engine::JsonShape RewardPopup::DataShape() const {
+    using S = engine::JsonShape;
+    return PopupController::DataShape().With(
+        {{"removeSpr", S::String()}, {"lightSpr", S::String()}, {"undoSpr", S::String()}});
+}

@@ -17,6 +17,7 @@ class RewardPopup : public PopupController {
 
     // Scene settings: the three sprites, and those of a popup.
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnShow() override;
 
     // "You've Got 3 Light Hint Tips" for kind 1 and count 3; empty for an unknown kind.

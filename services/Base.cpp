@@ -108,3 +108,8 @@ void Base::Publish(bool videoReady, std::string sprite) {
     published_ = true;
     onTipBadges(badges_);
 }
+
+engine::JsonShape Base::DataShape() const {
+    using S = engine::JsonShape;
+    return S::Object({{"videoEnable", S::String()}, {"videoDisable", S::String()}});
+}

@@ -47,6 +47,7 @@ class Base : public engine::Component {
     // Scene settings: the badge sprites "videoEnable"/"videoDisable".
     Base();
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     void OnBeforeFirstFrame() override;
     bool WantsFrame() const override { return false; }

@@ -34,6 +34,12 @@ void Component::AddPart(PartBase* part) {
     parts_ = part;
 }
 
+std::vector<std::string> Component::PartKeys() const {
+    std::vector<std::string> keys;
+    for (PartBase* p = parts_; p; p = p->next_) keys.push_back(p->key());
+    return keys;
+}
+
 void Component::ReadPartPaths(const nlohmann::json& data) {
     for (PartBase* p = parts_; p; p = p->next_) p->ReadPath(data);
 }

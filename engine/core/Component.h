@@ -6,7 +6,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/base/JsonShape.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -29,6 +31,11 @@ class Component {
     // Reads the component's settings from a template or scene ("components" entry). Called before
     // OnCreate; unknown keys are ignored.
     virtual void Load(const nlohmann::json& /*data*/) {}
+    // What Load reads, as a table: the tree checks a component's data against it (and its parts'
+    // keys, which are texts) before Load, and so does the start-up check of every template.
+    virtual JsonShape DataShape() const { return JsonShape::Object({}); }
+    // The keys of the component's scene parts (engine/core/Part.h).
+    std::vector<std::string> PartKeys() const;
 
     // Lifecycle, all optional.
     virtual void OnCreate() {}

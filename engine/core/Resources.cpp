@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/base/JsonShape.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -55,11 +56,9 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& name) {
     if (it != templates_.end()) return it->second ? &*it->second : nullptr;
     std::optional<nlohmann::json> parsed;
     if (auto text = LoadText(name)) {
-        try {
-            parsed = nlohmann::json::parse(*text);
-        } catch (const std::exception& e) {
-            LogWarning("broken template " + name + ": " + e.what());
-        }
+        std::string err;
+        parsed = JsonShape::Parse(*text, &err);
+        if (!parsed) LogWarning("broken template " + name + ": " + err);
     }
     auto& slot = templates_[name];
     slot = std::move(parsed);

@@ -2,26 +2,14 @@
 
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <set>
 
+#include "engine/base/JsonShape.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TemplateShape.h"
 
 namespace engine {
-namespace {
-
-// The templates a document names ("template": "panels/menu") anywhere in its tree, the key the
-// tree's build follows.
-void CollectNames(const nlohmann::json& j, std::deque<std::string>& out) {
-    if (j.is_object()) {
-        if (auto it = j.find("template"); it != j.end() && it->is_string())
-            out.push_back(it->get<std::string>());
-        for (const auto& item : j) CollectNames(item, out);
-    } else if (j.is_array()) {
-        for (const auto& item : j) CollectNames(item, out);
-    }
-}
-
-}  // namespace
 
 TemplatePrefetch::TemplatePrefetch(std::filesystem::path root, std::string scene)
     : thread_([this, root = std::move(root), scene = std::move(scene)]() mutable {
@@ -45,10 +33,11 @@ void TemplatePrefetch::Run(std::filesystem::path root, std::string scene) {
         if (!path) continue;
         std::ifstream in(*path, std::ios::binary);
         if (!in) continue;
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-        if (doc.is_discarded()) continue;
-        CollectNames(doc, pending);
-        parsed_.emplace(std::move(name), std::move(doc));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::optional<nlohmann::json> doc = JsonShape::Parse(text, nullptr);
+        if (!doc) continue;
+        for (std::string& named : TemplateShape::NamedTemplates(*doc)) pending.push_back(std::move(named));
+        parsed_.emplace(std::move(name), std::move(*doc));
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/JsonShape.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -99,6 +101,9 @@ class Tree {
         RegisterComponent(type, [] { return std::unique_ptr<Component>(new T()); });
     }
     static bool IsRegistered(const std::string& type);
+    // The shape of a registered type's data in a template (its DataShape and its parts' keys as
+    // texts), or nullptr for a type never registered. Safe from any thread.
+    static const JsonShape* ComponentShape(const std::string& type);
 
     // The frame, in two halves around drawing (see the top of this file).
     void BeginFrame(float unscaledSeconds);
@@ -165,6 +170,10 @@ class Tree {
     };
 
     Node* NewNode(std::string name, Node* parent);
+    // A template by name, held to its shape the first time it is used; throws what is wrong.
+    const nlohmann::json* CheckedTemplate(const std::string& name);
+    // Builds a whole template (checked first unless it was) and starts its components.
+    Node* BuildTop(const nlohmann::json& data, Node* parent, bool checked);
     Node* Build(const nlohmann::json& data, Node* parent, std::vector<Component*>& created, int depth);
     void Step(RoutineEntry& e);
     void RunRoutines(bool endOfFrame);
@@ -184,6 +193,7 @@ class Tree {
     std::vector<uint32_t> freeSlots_;
     int liveNodes_ = 0;
     int building_ = 0;
+    std::set<const nlohmann::json*> checkedTemplates_;  // documents of rt_.resources() held to their shape
 
     std::vector<Component*> frameList_;
     std::vector<Component*> frameSnapshot_;

@@ -1,11 +1,13 @@
 // Building nodes from templates and the registry of component types that templates name.
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TemplateShape.h"
 #include "engine/core/Tree.h"
 #include "engine/ui/Elements.h"
 #include "engine/ui/FocusScope.h"
@@ -14,9 +16,18 @@
 namespace engine {
 namespace {
 
-std::map<std::string, ComponentFactory>& Registry() {
-    static std::map<std::string, ComponentFactory> r;
+struct Registered {
+    ComponentFactory factory;
+    std::optional<JsonShape> shape;  // made on first use, from one instance of the type
+};
+
+std::map<std::string, Registered>& Registry() {
+    static std::map<std::string, Registered> r;
     return r;
+}
+std::mutex& RegistryLock() {
+    static std::mutex m;
+    return m;
 }
 
 Vec2 ReadVec2(const nlohmann::json& j, const char* key, Vec2 def) {
@@ -41,27 +52,71 @@ void RegisterBuiltinComponents() {
 }
 
 void Tree::RegisterComponent(const std::string& type, ComponentFactory factory) {
-    Registry()[type] = std::move(factory);
+    std::lock_guard<std::mutex> lock(RegistryLock());
+    Registry()[type] = Registered{std::move(factory), std::nullopt};
 }
 
-bool Tree::IsRegistered(const std::string& type) { return Registry().count(type) != 0; }
+bool Tree::IsRegistered(const std::string& type) {
+    std::lock_guard<std::mutex> lock(RegistryLock());
+    return Registry().count(type) != 0;
+}
+
+const JsonShape* Tree::ComponentShape(const std::string& type) {
+    std::lock_guard<std::mutex> lock(RegistryLock());
+    auto it = Registry().find(type);
+    if (it == Registry().end()) return nullptr;
+    Registered& r = it->second;
+    if (!r.shape) {
+        // A part's key names a path below the component's node: a text.
+        const std::unique_ptr<Component> sample = r.factory();
+        std::vector<JsonShape::Field> parts;
+        for (const std::string& key : sample->PartKeys()) parts.push_back({key, JsonShape::String()});
+        r.shape = sample->DataShape().With(std::move(parts));
+    }
+    return &*r.shape;
+}
+
+const nlohmann::json* Tree::CheckedTemplate(const std::string& name) {
+    const nlohmann::json* data = rt_.resources().LoadTemplate(name);
+    if (!data) throw std::runtime_error("template " + name + " is missing or not valid JSON");
+    // Each document once: the resources keep it for the runtime's life.
+    if (checkedTemplates_.insert(data).second) {
+        if (auto problem = TemplateShape::Check(*data)) {
+            checkedTemplates_.erase(data);
+            throw std::runtime_error("template " + name + ": " + problem->Text());
+        }
+    }
+    return data;
+}
 
 Node* Tree::Instantiate(const std::string& templateName, Node* parent) {
-    const nlohmann::json* data = rt_.resources().LoadTemplate(templateName);
-    if (!data) {
+    // A missing or unreadable one was logged by the resources already.
+    if (!rt_.resources().LoadTemplate(templateName)) {
         lastBuildError_ = "template " + templateName + " is missing or not valid JSON";
         return nullptr;
     }
-    return InstantiateJson(*data, parent);
+    const nlohmann::json* data = nullptr;
+    try {
+        data = CheckedTemplate(templateName);
+    } catch (const std::exception& e) {
+        lastBuildError_ = e.what();
+        LogError(std::string("broken template: ") + e.what());
+        return nullptr;
+    }
+    return BuildTop(*data, parent, /*checked=*/true);
 }
 
-Node* Tree::InstantiateJson(const nlohmann::json& data, Node* parent) {
+Node* Tree::InstantiateJson(const nlohmann::json& data, Node* parent) { return BuildTop(data, parent, false); }
+
+Node* Tree::BuildTop(const nlohmann::json& data, Node* parent, bool checked) {
     if (!parent) parent = root_;
     std::vector<Component*> created;
     ++building_;
     Node* top = nullptr;
     lastBuildError_.clear();
     try {
+        if (!checked)
+            if (auto problem = TemplateShape::Check(data)) throw std::runtime_error(problem->Text());
         top = Build(data, parent, created, 0);
     } catch (const std::exception& e) {
         lastBuildError_ = e.what();
@@ -84,8 +139,7 @@ Node* Tree::Build(const nlohmann::json& data, Node* parent, std::vector<Componen
     if (depth > 64) throw std::runtime_error("templates nested too deep");
     if (data.contains("template")) {
         const std::string name = data.at("template").get<std::string>();
-        const nlohmann::json* inner = rt_.resources().LoadTemplate(name);
-        if (!inner) throw std::runtime_error("missing nested template " + name);
+        const nlohmann::json* inner = CheckedTemplate(name);
         // The outer entry may override name, activation and rectangle of the nested root.
         nlohmann::json merged = *inner;
         for (auto it = data.begin(); it != data.end(); ++it)
@@ -127,7 +181,7 @@ Node* Tree::Build(const nlohmann::json& data, Node* parent, std::vector<Componen
                 LogError("unknown component type " + type + " in node " + n->name());
                 continue;
             }
-            auto c = it->second();
+            auto c = it->second.factory();
             c->Load(cd);
             c->ReadPartPaths(cd);
             c->enabled_ = cd.value("enabled", true);

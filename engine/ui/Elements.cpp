@@ -191,4 +191,64 @@ void Animator::Sample(float t) {
     }
 }
 
+JsonShape ColorShape() {
+    static const JsonShape colour = JsonShape::Either(
+        JsonShape::Checked("\"#rrggbb\" or \"#rrggbbaa\"",
+                           [](const nlohmann::json& v, const std::string& path) -> std::optional<JsonShape::Problem> {
+                               const bool ok = v.is_string() && [&] {
+                                   const auto& s = v.get_ref<const std::string&>();
+                                   if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+                                   for (size_t i = 1; i < s.size(); ++i)
+                                       if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+                                   return true;
+                               }();
+                               if (ok) return std::nullopt;
+                               return JsonShape::Problem{path, "\"#rrggbb\" or \"#rrggbbaa\""};
+                           }),
+        JsonShape::Numbers(3, 4));
+    return colour;
+}
+
+JsonShape Picture::DataShape() const {
+    return JsonShape::Object({
+        {"sprite", JsonShape::String()},
+        {"color", ColorShape()},
+        {"raycastTarget", JsonShape::Bool()},
+        {"fillWindow", JsonShape::Bool()},
+    });
+}
+
+JsonShape Label::DataShape() const {
+    return JsonShape::Object({
+        {"text", JsonShape::String()},
+        {"color", ColorShape()},
+        {"fontSize", JsonShape::Number(1, 1000)},
+        {"minFontSize", JsonShape::Number(1, 1000)},
+        {"wrap", JsonShape::Bool()},
+        {"bold", JsonShape::Bool()},
+        {"key", JsonShape::String()},
+        {"align", JsonShape::String({"left", "center", "right"})},
+    });
+}
+
+JsonShape Button::DataShape() const { return JsonShape::Object({{"interactable", JsonShape::Bool()}}); }
+
+JsonShape Animator::DataShape() const {
+    using S = JsonShape;
+    static const S track = S::Object({
+        {"path", S::String()},
+        {"property", S::String({"scale", "scaleX", "scaleY", "posX", "posY", "rotZ", "alpha"})},
+        {"keys", S::ArrayOf(S::Numbers(2, 2)), true},
+    });
+    static const S state = S::Object({
+        {"name", S::String()},
+        {"length", S::Number(0)},
+        {"loop", S::Bool()},
+        {"endEvent", S::String()},
+        {"tracks", S::ArrayOf(track)},
+        {"state", S::Integer()},
+    });
+    return S::Object({{"states", S::ArrayOf(state)}});
+}
+
 }  // namespace engine

@@ -14,6 +14,8 @@ namespace engine {
 
 // A colour written in a scene: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1; def otherwise.
 Color ColorFromJson(const nlohmann::json& value, Color def);
+// What ColorFromJson reads: "#rrggbb", "#rrggbbaa", or three or four numbers.
+JsonShape ColorShape();
 
 // A sprite drawn over the node's rectangle, tinted by colour (opacity in color.a).
 class Picture : public Component {
@@ -27,6 +29,7 @@ class Picture : public Component {
     bool WantsFrame() const override { return false; }
     bool IsPointerTarget() const override { return raycastTarget; }
     void Load(const nlohmann::json& data) override;
+    JsonShape DataShape() const override;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -50,6 +53,7 @@ class Label : public Component {
     std::string key;  // localisation key, for the screens that translate their labels
     bool WantsFrame() const override { return false; }
     void Load(const nlohmann::json& data) override;
+    JsonShape DataShape() const override;
 };
 
 // Fires its click handlers when the pointer is pressed and released over it. While the pointer
@@ -63,6 +67,7 @@ class Button : public Component {
     bool WantsFrame() const override { return false; }
     bool IsPointerTarget() const override { return true; }
     void Load(const nlohmann::json& data) override;
+    JsonShape DataShape() const override;
     void OnHide() override { pressed_ = false; }
     // Called by the tree's pointer handling.
     void Click();
@@ -95,6 +100,7 @@ class Animator : public Component {
   public:
     std::map<int, AnimClip> states;
     void Load(const nlohmann::json& data) override;
+    JsonShape DataShape() const override;
     void OnShow() override;
     void OnFrame() override;
 

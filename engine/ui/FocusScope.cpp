@@ -11,4 +11,13 @@ void FocusScope::Load(const nlohmann::json& d) {
     arrows = d.value("arrows", arrows);
 }
 
+JsonShape FocusScope::DataShape() const {
+    return JsonShape::Object({
+        {"firstFocus", JsonShape::String()},
+        {"modal", JsonShape::Bool()},
+        {"autoFocus", JsonShape::Bool()},
+        {"arrows", JsonShape::Bool()},
+    });
+}
+
 }  // namespace engine

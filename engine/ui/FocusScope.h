@@ -17,6 +17,7 @@ class FocusScope : public Component {
 
     bool WantsFrame() const override { return false; }
     void Load(const nlohmann::json& data) override;
+    JsonShape DataShape() const override;
     void OnShow() override { ++showings; }
 };
 

@@ -156,4 +156,12 @@ void ScrollView::ReportChange() {
     onValueChanged(NormalizedPosition());
 }
 
+JsonShape ScrollView::DataShape() const {
+    return JsonShape::Object({
+        {"content", JsonShape::String()},
+        {"vertical", JsonShape::Bool()},
+        {"horizontal", JsonShape::Bool()},
+    });
+}
+
 }  // namespace engine

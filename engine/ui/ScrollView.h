@@ -21,6 +21,7 @@ class ScrollView : public Component {
     Handlers<Vec2> onValueChanged;
 
     void Load(const nlohmann::json& data) override;
+    JsonShape DataShape() const override;
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;

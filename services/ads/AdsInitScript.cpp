@@ -113,3 +113,19 @@ void AdsInitScript::CheckDaily() {
     prefs.SetInt(key, day);
     prefs.Flush();
 }
+
+engine::JsonShape AdsInitScript::DataShape() const {
+    using S = engine::JsonShape;
+    return S::Object({
+        {"adUnitIdInsterstitial", S::String()},
+        {"adUnitIdRewardedVideo", S::String()},
+        {"adUnitIdBanner", S::String()},
+        {"appId", S::String()},
+        {"useAdmobRewards", S::Bool()},
+        {"adsEvents", S::ArrayOf(S::Object({
+                          {"adType", S::Integer(static_cast<int>(AdType::Admob), static_cast<int>(AdType::SecondNetwork))},
+                          {"adPlacement",
+                           S::Integer(static_cast<int>(GameState::GoToHome), static_cast<int>(GameState::GameOver))},
+                      }))},
+    });
+}

@@ -31,6 +31,7 @@ class AdsInitScript : public engine::Component {
     // Scene settings: the ids (empty ones come from the "ads.*" installation settings),
     // "useAdmobRewards" and "adsEvents": [{"adType": 0|1, "adPlacement": 0|1}, ...].
     void Load(const nlohmann::json& data) override;
+    engine::JsonShape DataShape() const override;
     void OnCreate() override;
     bool WantsFrame() const override { return false; }
 
