@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
+#include "app/GameResourceRules.h"
 #include "app/LanguageChoice.h"
 #include "app/ResourceFolder.h"
 #include "engine/core/Runtime.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     config.options = parsed.options;
     config.resourceRoot = resources;
     config.registerComponents = RegisterGameComponents;
+    config.resourceRules = GameResourceRules::All();
     std::string locale = lang.empty() ? PreferredLocale() : lang;
     const bool autoplay = parsed.options.autoplay;
     const uint32_t seed = parsed.options.seed;

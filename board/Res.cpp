@@ -34,3 +34,14 @@ Color Res::NumberColorOfLevel(int level) {
     Color body = ColorOfLevel(level);
     return Contrast(body, kLightNumber) >= Contrast(body, kDarkNumber) ? kLightNumber : kDarkNumber;
 }
+
+std::vector<std::string> Res::SoundNames() {
+    std::vector<std::string> names = {SFX_BTN,    SFX_LEVEL_COMPLETE, SFX_CAMERA,        SFX_SCORE,
+                                      SFX_NEW_LEVEL, SFX_PAGE_FLIP,   SFX_PAGE_FLIP_MORE};
+    for (int i = 1; i <= 14; ++i) {
+        std::string name = SFX_DOT_HEAD;
+        name += std::to_string(i);
+        names.push_back(std::move(name));
+    }
+    return names;
+}

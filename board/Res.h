@@ -1,6 +1,8 @@
 // Resource paths, sound names and the tile level colours.
 #pragma once
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -19,6 +21,9 @@ class Res {
     static constexpr const char* SFX_NEW_LEVEL = "newlevel";
     static constexpr const char* SFX_PAGE_FLIP = "pageflip";
     static constexpr const char* SFX_PAGE_FLIP_MORE = "pageflip_more";
+
+    // Every sound the game plays (names in music/ without extension).
+    static std::vector<std::string> SoundNames();
 
     // Colour of level L is LevelColor[L mod 15].
     static const std::array<engine::Color, 15> LevelColor;

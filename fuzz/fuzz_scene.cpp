@@ -8,9 +8,12 @@
 // game's services, the store, the sounds, the seeds) is dropped, so no input sees another's.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "engine/base/JsonShape.h"
 #include "app/GameComponents.h"
 
 namespace {
@@ -47,8 +50,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Parsed the way the resources read a template file.
-    nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return 0;
+    const std::optional<nlohmann::json> parsed =
+        engine::JsonShape::Parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr);
+    if (!parsed) return 0;
+    const nlohmann::json& doc = *parsed;
 
     engine::Runtime& rt = Host();
     fuzz::FixTimeAndSeeds();

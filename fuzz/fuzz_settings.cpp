@@ -8,10 +8,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "engine/core/Settings.h"
+#include "engine/base/JsonShape.h"
 #include "persistence/Storage.h"
+#include "services/SettingsShape.h"
 #include "services/ads/AdSdks.h"
 #include "services/ads/TarvelNative.h"
 
@@ -60,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Settings::Reload();
     const engine::Settings& s = engine::Settings::Get();
 
-    const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc =
+        engine::JsonShape::Parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr)
+            .value_or(nlohmann::json());
+    // What the start-up check lets through holds its salt, and the network it names is the one installed.
+    const bool passes = !SettingsShape::Of().Check(doc);
     if (!doc.is_object()) fuzz::Require(s.Find("storageSalt") == nullptr && s.Find("ads") == nullptr);
     Walk(s, doc, "", 0);
 
@@ -76,5 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ads::AdSdks::Uninstall();
     ads::AdSdks::InstallFromSettings();
     fuzz::Require(ads::AdSdks::installed());
+    if (passes) {
+        fuzz::Require(salt == doc.at("storageSalt").get<std::string>() && !salt.empty());
+        const std::string network = s.GetString("ads.network", "standin");
+        fuzz::Require(network == "standin" || network == "none");
+    }
     return 0;
 }

@@ -14,6 +14,9 @@ class AudioSystem {
   public:
     // Loads the sounds and the stored switch; builds the "sfx" parent node.
     static void Init();
+    // What is wrong with a sound file's bytes, for the start-up check (empty when nothing is): a
+    // RIFF WAVE of PCM samples, one or two channels of 8 or 16 bits, with its sample data.
+    static std::string CheckClip(const std::string& bytes);
     // Turns sound on or off and stores the choice; playing effects run to their end.
     static void SwitchSound(bool open);
     // Plays the effect when sound is on (the screens' entry point).

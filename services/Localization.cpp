@@ -120,3 +120,47 @@ bool Localization::switchLang(const std::string& label) {
         }
     return switchLang(index);
 }
+
+namespace {
+bool ValidUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+        i += n;
+    }
+    return true;
+}
+}  // namespace
+
+std::string Localization::CheckTable(const std::string& text) {
+    if (!ValidUtf8(text)) return "not UTF-8 text";
+    const auto rows = CSVReader::ParseCSVText(text, 0);
+    // A table may hold fewer languages than the game knows (the rest fall back), not more.
+    constexpr size_t kLanguages = ID + 1;
+    if (rows.empty()) return "empty: expected a header of \"key\" and the language codes";
+    const auto& header = rows[0];
+    if (header.size() < 2 || header.size() > kLanguages + 1)
+        return "row 1: expected \"key\" and 1 to " + std::to_string(kLanguages) + " language codes, found " +
+               std::to_string(header.size()) + " cells";
+    for (size_t c = 1; c < header.size(); ++c)
+        for (size_t d = 1; d < c; ++d)
+            if (header[c] == header[d]) return "row 1: the language \"" + header[c] + "\" is there twice";
+    std::map<std::string, size_t> seen;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        const std::string line = "row " + std::to_string(r + 1);
+        if (row.size() != header.size())
+            return line + " (" + row[0] + "): expected " + std::to_string(header.size()) + " cells split by \"|\", found " +
+                   std::to_string(row.size());
+        if (row[0].empty()) return line + ": expected a key in the first cell";
+        if (auto [it, fresh] = seen.emplace(row[0], r + 1); !fresh)
+            return line + ": the key \"" + row[0] + "\" is already on row " + std::to_string(it->second);
+        for (size_t c = 1; c < row.size(); ++c)
+            if (row[c].empty()) return line + " (" + row[0] + "): expected a text for " + header[c];
+    }
+    return {};
+}

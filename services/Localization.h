@@ -53,6 +53,9 @@ class Localization {
     // a short row fills its missing cells from its English cell, a repeated key keeps its first
     // row, and no rows at all leave every text at the caller's default.
     void LoadRows(const std::vector<std::vector<std::string>>& rows);
+    // What is wrong with a table's text, for the start-up check (empty when nothing is): the
+    // header names the twelve languages, and every row has a key of its own and a text in each.
+    static std::string CheckTable(const std::string& text);
 
     int32_t curIndex = 0;
     std::map<std::string, std::vector<std::string>> langData;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/JsonShape.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -12,11 +13,11 @@ std::unique_ptr<Settings> LoadSettings() {
     nlohmann::json data = nlohmann::json::object();
     if (Runtime::HasCurrent()) {
         if (auto text = rt().resources().LoadText("settings")) {
-            try {
-                data = nlohmann::json::parse(*text);
-            } catch (const std::exception& e) {
-                LogWarning(std::string("settings.json is not valid JSON, using defaults: ") + e.what());
-            }
+            std::string err;
+            if (auto doc = JsonShape::Parse(*text, &err))
+                data = std::move(*doc);
+            else
+                LogWarning("settings.json is not valid JSON, using defaults: " + err);
         }
     }
     auto s = std::make_unique<Settings>();

@@ -16,6 +16,13 @@ TemplatePrefetch::TemplatePrefetch(std::filesystem::path root, std::string scene
           Run(std::move(root), std::move(scene));
       }) {}
 
+TemplatePrefetch::TemplatePrefetch(std::filesystem::path root, std::vector<ResourceCheck::Rule> rules)
+    : thread_([this, root = std::move(root), rules = std::move(rules)] {
+          ResourceCheck::Result result = ResourceCheck::Run(root, rules);
+          checkError_ = std::move(result.error);
+          parsed_ = std::move(result.templates);
+      }) {}
+
 TemplatePrefetch::~TemplatePrefetch() {
     if (thread_.joinable()) thread_.join();
 }

@@ -253,8 +253,13 @@ int SdlApp::Start() {
     const fs::path resources =
         config_.resourceRoot.empty() ? DefaultResourceRoot(config_.app.resourceRoot) : config_.resourceRoot;
     std::error_code ec;
-    // The scene and its templates are parsed meanwhile, on a thread of their own.
-    if (!config_.scene.empty() && fs::is_directory(resources, ec))
+    // The check reads the types the templates name.
+    if (config_.registerComponents) config_.registerComponents();
+    // The resources are checked, or the scene and its templates parsed, meanwhile, on a thread of
+    // their own.
+    if (!config_.resourceRules.empty() && fs::is_directory(resources, ec))
+        templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.resourceRules);
+    else if (!config_.scene.empty() && fs::is_directory(resources, ec))
         templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.scene);
     // Fonts first: without them there is nothing to show, and nothing has been written yet.
     std::string err;
@@ -266,7 +271,8 @@ int SdlApp::Start() {
     // A game without its resources would show a blank window; say which file is wrong instead,
     // before anything could be written.
     if (!fs::is_directory(resources, ec)) return Fail(1, "no resources folder at " + resources.string());
-    if (!config_.scene.empty() && !Resources(resources).LoadTemplate(config_.scene))
+    // (With resource rules, the check says more, and says it before the store opens.)
+    if (config_.resourceRules.empty() && !config_.scene.empty() && !Resources(resources).LoadTemplate(config_.scene))
         return Fail(
             1, "the scene " + (resources / config_.scene).string() + ".json is missing or not valid JSON");
     if (!o.headless) {
@@ -296,6 +302,14 @@ int SdlApp::Start() {
 
     // The fonts are opened meanwhile, and the first frame's texts shaped at their sizes.
     fontWarmup_ = std::make_unique<FontWarmup>(std::move(fontFiles), firstFrameTexts_);
+    // Nothing is stored before every resource has passed its check.
+    std::map<std::string, nlohmann::json> templates;
+    if (templatePrefetch_) {
+        templates = templatePrefetch_->Take();
+        const std::string checkError = templatePrefetch_->checkError();
+        templatePrefetch_.reset();
+        if (!checkError.empty()) return Fail(1, "a resource is broken: " + checkError);
+    }
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
     Mark(config_.app.name, "store");
@@ -360,14 +374,10 @@ int SdlApp::Start() {
     ro.screenSize = {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
     fs::path spriteFolder = ro.resourceRoot / "sprites";
     runtime_ = std::make_unique<Runtime>(std::move(ro));
-    if (templatePrefetch_) {
-        runtime_->resources().Adopt(templatePrefetch_->Take());
-        templatePrefetch_.reset();
-    }
+    runtime_->resources().Adopt(std::move(templates));
     UpdateViewport();
 
     Mark(config_.app.name, "runtime");
-    if (config_.registerComponents) config_.registerComponents();
     if (config_.onRuntimeReady) config_.onRuntimeReady(*runtime_);
     // A scene that cannot be built stops the start before any of its components ran.
     if (!config_.scene.empty() && !runtime_->tree().Instantiate(config_.scene))

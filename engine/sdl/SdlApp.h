@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ResourceCheck.h"
 #include "engine/sdl/AppInfo.h"
 #include "engine/sdl/AppOptions.h"
 #include "engine/sdl/FontWarmup.h"
@@ -42,6 +43,9 @@ struct SdlAppConfig {
     // Called with the runtime made, before the scene is instantiated.
     std::function<void(Runtime&)> onRuntimeReady;
     std::string scene = "scenes/main";
+    // When given, every resource is checked by these rules before the store is opened; anything
+    // wrong stops the start naming the file (the templates are parsed once, by the check).
+    std::vector<ResourceCheck::Rule> resourceRules;
     // Empty: resources/ beside the program if there is one, else app.resourceRoot.
     std::filesystem::path resourceRoot;
     std::string preferenceFile = "preferences.sqlite";
