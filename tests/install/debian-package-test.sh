@@ -86,6 +86,8 @@ check "... which names the game" bash -c 'gzip -dc "$1" | grep -q "^kolvina \\\\
 check "the package holds the bash completion" test -s "$root/bash-completion/completions/kolvina"
 check "the package holds the desktop entry" test -s "$root/applications/$id.desktop"
 check "... translated (Comment[ja])" grep -q '^Comment\[ja\]=' "$root/applications/$id.desktop"
+check "... which starts /usr/games/kolvina" grep -qx 'Exec=/usr/games/kolvina' "$root/applications/$id.desktop"
+check "... and passes desktop-file-validate" desktop-file-validate "$root/applications/$id.desktop"
 check "the package holds the metainfo" test -s "$root/metainfo/$id.metainfo.xml"
 check "the package holds the copyright, machine-readable, with the MIT licence" \
   grep -qx 'License: MIT' "$root/doc/kolvina/copyright"
