@@ -58,6 +58,26 @@ check "the resources are installed" test -f "$prefix/share/kolvina/settings.json
 check "the desktop entry is installed" test -f "$prefix/share/applications/$id.desktop"
 check "the metainfo is installed" test -f "$prefix/share/metainfo/$id.metainfo.xml"
 check "the scalable icon is installed" test -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
+check "the manual page kolvina(6) is installed" test -s "$prefix/share/man/man6/kolvina.6.gz"
+# Every flag of --help is in it, and man reads it without a warning.
+LC_ALL=C.UTF-8 MANWIDTH=120 man -l --warnings "$prefix/share/man/man6/kolvina.6.gz" >"$work/man.txt" 2>"$work/man.err" || true
+check "... and man renders it without a warning" test ! -s "$work/man.err"
+[[ -s $work/man.err ]] && cat "$work/man.err" >&2
+for flag in $("$prefix/bin/kolvina" --help | grep -oE '^  --[a-z-]+'); do
+  check "... with $flag" grep -qF -- "$flag" "$work/man.txt"
+done
+check "the bash completion is installed" test -s "$prefix/share/bash-completion/completions/kolvina"
+check "... and loads" bash -c 'source "$1" && complete -p kolvina >/dev/null' _ "$prefix/share/bash-completion/completions/kolvina"
+check "the copyright and change log are installed" test -s "$prefix/share/doc/kolvina/copyright" -a -s "$prefix/share/doc/kolvina/changelog.gz"
+# The desktop entry speaks every language of the game's table.
+desktop=$prefix/share/applications/$id.desktop
+for code in $(head -1 "$source/resources/binaryData/localization.txt" | tr -d '\r' | cut -d'|' -f3- | tr '|' ' '); do
+  case $code in zh-Hans) locale=zh_CN ;; zh-Hant) locale=zh_TW ;; *) locale=$code ;; esac
+  for key in Name GenericName Comment Keywords; do
+    grep -q "^$key\[$locale\]=." "$desktop" || fail "the desktop entry has no $key[$locale] ($code)"
+  done
+done
+echo "ok: the installed desktop entry has Name, GenericName, Comment and Keywords in every language"
 for s in $sizes; do
   png=$prefix/share/icons/hicolor/${s}x${s}/apps/$id.png
   if [[ -f "$png" ]]; then
