@@ -14,6 +14,8 @@
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
+#include "services/RegisterServicesComponents.h"
+#include "persistence/PersistenceComponents.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
@@ -41,8 +43,11 @@ Vec2 ToScreen(engine::Runtime& rt, engine::Node& board, Vec2 local) {
 }
 
 void BM_BoardFrame(benchmark::State& state) {
+    // Every type the scene names: a template naming an unknown one does not build.
     RegisterBoardComponents();
     RegisterScreensComponents();
+    RegisterServicesComponents();
+    RegisterPersistenceComponents();
     engine::Runtime rt{TestOptions()};
     InitScript::InitAll();
     GameUser::Instance->guideStep = 4;

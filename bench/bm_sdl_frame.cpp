@@ -235,6 +235,7 @@ void BM_BoardChangeDraw(benchmark::State& state) { BoardDraw(state, false); }
 BENCHMARK(BM_FullBoardDraw)
     ->Args({540, 960})
     ->Args({1080, 1920})
+    ->Args({3840, 2160})
     ->Iterations(1000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardChangeDraw)

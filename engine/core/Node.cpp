@@ -30,6 +30,7 @@ void Node::SetParent(Node* newParent) {
     }
     parent_ = newParent;
     parent_->children_.push_back(this);
+    tree_->Reshaped();
     tree_->ApplyActivation(*this);
 }
 
@@ -47,6 +48,7 @@ void Node::SetSiblingIndex(int index) {
     sib.erase(it);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    tree_->Reshaped();
 }
 
 void Node::SetAsLastSibling() {

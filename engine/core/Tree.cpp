@@ -44,6 +44,7 @@ Tree::~Tree() {
 }
 
 Node* Tree::NewNode(std::string name, Node* parent) {
+    Reshaped();
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -86,6 +87,7 @@ Tree::Provision Tree::Provided(ProvisionKey key) const {
 }
 
 void Tree::OnAttached(Component* c) {
+    Reshaped();
     if (building_) return;  // InstantiateJson runs the handlers once the tree is complete
     c->created_ = true;
     c->ResolveParts();  // by their default paths: a component attached by hand has no scene data
@@ -107,6 +109,7 @@ void UpdateFlags(Node& n, bool parentActive, std::vector<Node*>& changed) {
 }  // namespace
 
 void Tree::ApplyActivation(Node& n) {
+    Reshaped();
     // Every flag first, so a handler sees the whole subtree in its new state; then the handlers.
     std::vector<Node*> changed;
     UpdateFlags(n, n.parent_ ? n.parent_->activeInHierarchy_ : true, changed);
@@ -126,12 +129,14 @@ void Tree::ApplyActivation(Node& n) {
 void Tree::SetActiveFlag(Node& n, bool v) { n.activeInHierarchy_ = v; }
 
 void Tree::ComponentEnabledChanged(Component* c) {
+    Reshaped();
     bool want = c->enabled_ && c->node_->activeInHierarchy_ && !c->destroyed_;
     if (want && !c->shown_) Show(c);
     if (!want && c->shown_) Hide(c);
 }
 
 void Tree::Show(Component* c) {
+    Reshaped();
     if (!c->created_) return;
     c->shown_ = true;
     if (c->WantsFrame()) {
@@ -148,6 +153,7 @@ void Tree::Show(Component* c) {
 }
 
 void Tree::Hide(Component* c) {
+    Reshaped();
     c->shown_ = false;
     if (c->frameSlot_ >= 0) {
         SwapRemove(frameList_, c);
@@ -158,6 +164,7 @@ void Tree::Hide(Component* c) {
 }
 
 void Tree::DestroyNode(Node& n) {
+    Reshaped();
     if (n.destroyed_) return;
     // Hide first (handlers see a live node), then mark the whole subtree.
     n.activeSelf_ = false;

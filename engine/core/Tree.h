@@ -128,10 +128,17 @@ class Tree {
     // Whether the pointer is over a user-interface element this frame.
     bool IsPointerOverUI() const;
 
+    // Goes up whenever a node is made, destroyed, moved among its siblings or to another parent,
+    // turned on or off, or a component comes, shows, hides or is enabled or disabled: what a walk
+    // over the tree found (which components exist, in which order, shown or not) holds while it
+    // stays the same.
+    uint64_t shapeVersion() const { return shapeVersion_; }
+
     int NodeCount() const { return liveNodes_; }
     int ShownComponentCount() const { return static_cast<int>(frameList_.size()); }
 
     // Internal: called by Node and Component.
+    void Reshaped() { ++shapeVersion_; }
     void OnAttached(Component* c);
     void ApplyActivation(Node& n);
     void DestroyNode(Node& n);
@@ -193,6 +200,7 @@ class Tree {
     std::vector<uint32_t> freeSlots_;
     int liveNodes_ = 0;
     int building_ = 0;
+    uint64_t shapeVersion_ = 0;
     std::set<const nlohmann::json*> checkedTemplates_;  // documents of rt_.resources() held to their shape
 
     std::vector<Component*> frameList_;

@@ -62,6 +62,9 @@ Button* FocusManager::focused() const {
 void FocusManager::SetFocus(Button* b) { focus_ = b ? &b->node() : nullptr; }
 
 const std::vector<FocusScope*>& FocusManager::ScopesInReach() const {
+    // Asked every frame by the board's cursor: the walk is made again only when the tree changed.
+    if (scopesVersion_ == tree().shapeVersion()) return scopesInReach_;
+    scopesVersion_ = tree().shapeVersion();
     allScopes_.clear();
     tree().root().GetComponentsInChildren<FocusScope>(allScopes_);
     scopesInReach_.clear();

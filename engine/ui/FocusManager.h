@@ -56,6 +56,7 @@ class FocusManager : public Component {
     bool ringShownLastFrame_ = false;
     bool firstPending_ = false;  // the top scope's first focus is still to be given
     mutable std::vector<FocusScope*> allScopes_, scopesInReach_;
+    mutable uint64_t scopesVersion_ = ~uint64_t{0};  // the tree's shape they were found in
 };
 
 }  // namespace engine
