@@ -359,7 +359,8 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
 bool SpriteCache::Exists(const std::string& name) { return !Lookup(name).missing; }
 
 SDL_Surface* SpriteCache::RasterisePixels(Sprite& s, int w, int h) {
-    SDL_Surface* surf = PixelsAt(s.file, s.naturalW, s.naturalH, w, h);
+    SDL_Surface* surf = s.region ? SvgRasteriser::RasteriseRegion(s.file, s.fullW, s.fullH, s.regionX, s.regionY, w, h)
+                                 : PixelsAt(s.file, s.naturalW, s.naturalH, w, h);
     if (surf) ++rasters_;
     return surf;
 }
@@ -518,6 +519,36 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
         it->second.lastUsed = frame_;
         return it->second.image;
     }
+    return GetSized(s, w, h, tint);
+}
+
+SpriteCache::Image SpriteCache::GetRegion(const std::string& name, int fullW, int fullH, int x, int y, int w, int h,
+                                          uint32_t tint) {
+    Sprite& whole = Lookup(name);
+    // A bitmap, or a gathering (whose drawing ahead knows whole pictures only): the whole picture.
+    if (whole.missing || !whole.vector || gathering_) return Get(name, fullW, fullH, tint);
+    // Kept as a sprite of its own, so sizes, tints and their ageing work for it as for any.
+    const std::string key = name + '\n' + std::to_string(fullW) + 'x' + std::to_string(fullH) + '@' +
+                            std::to_string(x) + ',' + std::to_string(y);
+    auto [it, fresh] = sprites_.try_emplace(key);
+    Sprite& part = it->second;
+    if (part.missing) return Get(name, fullW, fullH, tint);
+    if (fresh) {
+        part.file = whole.file;
+        part.naturalW = whole.naturalW;
+        part.naturalH = whole.naturalH;
+        part.region = true;
+        part.fullW = fullW;
+        part.fullH = fullH;
+        part.regionX = x;
+        part.regionY = y;
+    }
+    Image img = GetSized(part, w, h, tint);
+    // A file bands cannot be cut from draws no part: the whole picture, scaled, stands in.
+    return img.texture ? img : Get(name, fullW, fullH, tint);
+}
+
+SpriteCache::Image SpriteCache::GetSized(Sprite& s, int w, int h, uint32_t tint) {
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
     const bool tinting = pretint_ && tint != kWhite;
@@ -554,7 +585,8 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
     const bool keep = pretint_ && (tinting || static_cast<long>(w) * h <= kKeepPixelsUpTo);
     sized.image = Rasterise(s, w, h, keep ? &sized.pixels : nullptr);
     if (!sized.image.texture) {
-        LogWarning("sprite '" + name + "' cannot be drawn: " + SDL_GetError());
+        // A part that cannot be cut is drawn from the whole picture instead (GetRegion).
+        if (!s.region) LogWarning("sprite '" + s.file.stem().string() + "' cannot be drawn: " + SDL_GetError());
         s.missing = true;
         Free(sized);
         return {};

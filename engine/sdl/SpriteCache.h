@@ -36,6 +36,10 @@ class SpriteCache {
     // With pretinting on, a tint (0xRRGGBB) other than white gives a copy with the colour
     // multiplied into its pixels, kept like the sizes.
     Image Get(const std::string& name, int w, int h, uint32_t tint = kWhite);
+    // Only the part [x, x + w) x [y, y + h) of the sprite stretched to fullW x fullH, made exactly,
+    // kept like a size: for a picture grown past the window, of which the window shows a part.
+    Image GetRegion(const std::string& name, int fullW, int fullH, int x, int y, int w, int h,
+                    uint32_t tint = kWhite);
     // For renderers that tint slowly (software): bake tints into the pixels instead.
     void SetPretint(bool on) { pretint_ = on; }
     // The pixel format of what the textures are drawn into: opaque pictures made from now on are
@@ -97,7 +101,11 @@ class SpriteCache {
         int naturalW = 0, naturalH = 0;
         std::map<std::pair<int, int>, Sized> sizes;
         std::map<std::pair<int, int>, Pending> pending;  // sizes asked for but not made yet
+        // A part of another sprite (GetRegion): the whole picture's size and where the part starts.
+        bool region = false;
+        int fullW = 0, fullH = 0, regionX = 0, regionY = 0;
     };
+    Image GetSized(Sprite& s, int w, int h, uint32_t tint);
     Sprite& Lookup(const std::string& name);
     // The sprite's ARGB pixels at exactly w x h, or nullptr.
     SDL_Surface* RasterisePixels(Sprite& s, int w, int h);

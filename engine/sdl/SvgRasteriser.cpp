@@ -178,6 +178,11 @@ SDL_Surface* SvgRasteriser::Rasterise(const fs::path& file, int w, int h) {
 }
 
 SDL_Surface* SvgRasteriser::RasteriseStretched(const fs::path& file, int w, int h, int threads) {
+    return RasteriseRegion(file, w, h, 0, 0, w, h, threads);
+}
+
+SDL_Surface* SvgRasteriser::RasteriseRegion(const fs::path& file, int fullW, int fullH, int x, int y, int w, int h,
+                                            int threads) {
     if (threads <= 0) {
         static const int usable = UsableProcessors();
         threads = usable;
@@ -185,7 +190,16 @@ SDL_Surface* SvgRasteriser::RasteriseStretched(const fs::path& file, int w, int 
     bool read = false;
     const std::string text = ReadFile(file, &read);
     Root root;
-    if (!kSizedLoader || !read || w <= 0 || h <= 0 || !SplitRoot(text, &root)) return nullptr;
+    if (!kSizedLoader || !read || w <= 0 || h <= 0 || fullW <= 0 || fullH <= 0 || !SplitRoot(text, &root))
+        return nullptr;
+    if (x != 0 || y != 0 || w != fullW || h != fullH) {
+        // The view box narrowed to the region: the bands below draw it as a picture of its own.
+        const float unitsX = root.viewW / static_cast<float>(fullW), unitsY = root.viewH / static_cast<float>(fullH);
+        root.viewX += static_cast<float>(x) * unitsX;
+        root.viewY += static_cast<float>(y) * unitsY;
+        root.viewW = static_cast<float>(w) * unitsX;
+        root.viewH = static_cast<float>(h) * unitsY;
+    }
     int bands = 1;
     if (static_cast<long>(w) * h >= kMinBandedPixels)
         bands = std::clamp(std::min(threads, h / kMinBandRows), 1, kMaxBands);

@@ -20,6 +20,11 @@ class SvgRasteriser {
     // read or is not one bands can be cut from (no pixel size or view box, or a view box of another
     // shape than the picture): Rasterise and a resampling then stand in.
     static SDL_Surface* RasteriseStretched(const std::filesystem::path& file, int w, int h, int threads = 0);
+    // Only the pixels [x, x + w) x [y, y + h) of the picture stretched to fullW x fullH: a picture
+    // grown past the window (a backdrop covering a wide one) is drawn where it shows, at its
+    // size, instead of at a capped size and then enlarged every frame. nullptr as above.
+    static SDL_Surface* RasteriseRegion(const std::filesystem::path& file, int fullW, int fullH, int x, int y, int w,
+                                        int h, int threads = 0);
     // The processors this process may run on (its affinity, not the machine's count).
     static int UsableProcessors();
     // Pictures smaller than this, or with fewer rows a band than kMinBandRows, are drawn in one

@@ -342,11 +342,31 @@ void TreeRenderer::DrawBackdrop(const Picture& pic, Quad q, Color color) {
         Submit(q, nullptr, color);
     } else {
         uint32_t rgb = (uint32_t{ToByte(color.r)} << 16) | (uint32_t{ToByte(color.g)} << 8) | ToByte(color.b);
-        SpriteCache::Image img = sprites_.Get(pic.sprite, q.w, q.h, rgb);
+        // Grown past the output (a window of another shape than the picture), only the part that
+        // shows is made, at its size: the whole would be capped and enlarged on every frame.
+        const int x0 = std::max(q.x, 0), y0 = std::max(q.y, 0);
+        const int x1 = std::min(q.x + q.w, outW), y1 = std::min(q.y + q.h, outH);
+        Quad shown = q;
+        SpriteCache::Image img;
+        if (x1 > x0 && y1 > y0 && (x0 != q.x || y0 != q.y || x1 != q.x + q.w || y1 != q.y + q.h)) {
+            img = sprites_.GetRegion(pic.sprite, q.w, q.h, x0 - q.x, y0 - q.y, x1 - x0, y1 - y0, rgb);
+            if (img.w == x1 - x0 && img.h == y1 - y0) {
+                shown.x = x0;
+                shown.y = y0;
+                shown.w = x1 - x0;
+                shown.h = y1 - y0;
+                shown.tl = {asFloat(x0), asFloat(y0)};
+                shown.tr = {asFloat(x1), asFloat(y0)};
+                shown.br = {asFloat(x1), asFloat(y1)};
+                shown.bl = {asFloat(x0), asFloat(y1)};
+            }
+        } else {
+            img = sprites_.Get(pic.sprite, q.w, q.h, rgb);
+        }
         if (img.texture) {
             if (first && img.opaque && ToByte(color.a) == 255) coversWindow_ = true;
             if (img.tinted) color.r = color.g = color.b = 1;
-            Submit(q, img.texture, color, img.opaque);
+            Submit(shown, img.texture, color, img.opaque);
         }
     }
     SetClip(&clip_);
