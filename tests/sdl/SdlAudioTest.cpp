@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -31,14 +32,30 @@ class SdlAudioTest : public ::testing::Test {
     std::unique_ptr<SdlAudio> audio;
 };
 
-TEST_F(SdlAudioTest, ClipLengthMatchesTheFile) {
-    for (const char* name : {"btn.wav", "levelcomplete.wav", "p1.wav"}) {
-        engine::ClipId id = audio->LoadClip(Clip(name));
+// Every sound the game ships reads and plays: its length from its header, and its samples,
+// converted to the device's format, as long as that says.
+TEST_F(SdlAudioTest, EveryShippedClipPlaysForItsLength) {
+    const auto spec = audio->deviceFormat();
+    ASSERT_TRUE(spec);
+    const double bytesPerSecond = spec->frequency * spec->channels * (SDL_AUDIO_BITSIZE(spec->format) / 8.0);
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sdltest::GameResources() / "music")) {
+        const std::string path = entry.path().string();
+        const std::string name = entry.path().filename().string();
+        engine::ClipId id = audio->LoadClip(path);
         ASSERT_GE(id, 0) << name;
-        float expected = engine::WavLengthSeconds(Clip(name));
+        float expected = engine::WavLengthSeconds(path);
         ASSERT_GT(expected, 0) << name;
         EXPECT_NEAR(audio->ClipLength(id), expected, 0.01f + expected * 0.01f) << name;
+        const size_t before = audio->decodedBytes();
+        const engine::VoiceId v = audio->Play(id, 1);
+        ASSERT_GE(v, 0) << name;
+        EXPECT_TRUE(audio->IsPlaying(v)) << name;
+        EXPECT_NEAR(static_cast<double>(audio->decodedBytes() - before), expected * bytesPerSecond, 16.0) << name;
+        audio->Stop(v);
+        ++clips;
     }
+    EXPECT_EQ(clips, 21);
 }
 
 TEST_F(SdlAudioTest, EffectsOverlapOnSeparateVoices) {
