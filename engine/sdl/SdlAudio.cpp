@@ -44,7 +44,9 @@ SdlAudio::~SdlAudio() {
     FreeSamples();
 }
 
-void SdlAudio::Fill(void* self, Uint8* stream, int len) { static_cast<SdlAudio*>(self)->mixer_.Mix(stream, len); }
+void SdlAudio::Fill(void* self, Uint8* stream, int len) {
+    static_cast<SdlAudio*>(self)->mixer_.Mix(stream, len);
+}
 
 bool SdlAudio::StartSubsystem(std::string* err) {
     if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
@@ -55,7 +57,7 @@ bool SdlAudio::StartSubsystem(std::string* err) {
 }
 
 // Any thread: nothing else uses SDL's audio while the device is closed.
-SdlAudio::Opened SdlAudio::OpenNow() const {
+SdlAudio::Opened SdlAudio::OpenNow() {
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -64,12 +66,13 @@ SdlAudio::Opened SdlAudio::OpenNow() const {
     // often as with 512 while sound plays.
     want.samples = 1024;
     want.callback = &SdlAudio::Fill;
-    want.userdata = const_cast<SdlAudio*>(this);
+    want.userdata = this;
     Opened o;
     // The rate and the channels the device likes best: the clips are converted to them once,
     // instead of every buffer by SDL.
-    o.device = SDL_OpenAudioDevice(options_.device.empty() ? nullptr : options_.device.c_str(), 0, &want,
-                                   &o.spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    o.device =
+        SDL_OpenAudioDevice(options_.device.empty() ? nullptr : options_.device.c_str(), 0, &want, &o.spec,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!o.device) o.error = std::string("the sound device did not open: ") + SDL_GetError();
     return o;
 }
@@ -194,7 +197,8 @@ void SdlAudio::DeviceOpened(const Opened& o) {
     outChannels_ = o.spec.channels;
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format_) / 8;
     // Opened again in another format: the decoded samples no longer fit it.
-    if (everOpened_ && (frequency != frequency_ || format != format_ || outChannels != outChannels_)) FreeSamples();
+    if (everOpened_ && (frequency != frequency_ || format != format_ || outChannels != outChannels_))
+        FreeSamples();
     // The device opens paused: its thread does not mix yet.
     mixer_.Reset(options_.channels, format_, o.spec.silence);
     channelVoice_.assign(static_cast<size_t>(mixer_.channels()), -1);
@@ -268,8 +272,8 @@ bool SdlAudio::Decode(Clip& c) {
         return false;
     }
     // Converted once, through a stream: it knows the exact size of what comes out.
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, format_, static_cast<Uint8>(outChannels_), frequency_);
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, format_,
+                                                 static_cast<Uint8>(outChannels_), frequency_);
     bool ok = stream && SDL_AudioStreamPut(stream, wav, static_cast<int>(wavBytes)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
     SDL_FreeWAV(wav);
@@ -316,7 +320,8 @@ ClipId SdlAudio::LoadClip(const std::string& path) {
 }
 
 int SdlAudio::decodedCount() const {
-    return static_cast<int>(std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.samples; }));
+    return static_cast<int>(
+        std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.samples; }));
 }
 
 size_t SdlAudio::decodedBytes() const {
@@ -361,7 +366,8 @@ VoiceId SdlAudio::Play(ClipId clip, float volume) {
 }
 
 SdlAudio::Waiting* SdlAudio::FindWaiting(VoiceId voice) {
-    auto it = std::find_if(waiting_.begin(), waiting_.end(), [voice](const Waiting& w) { return w.voice == voice; });
+    auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                           [voice](const Waiting& w) { return w.voice == voice; });
     return it == waiting_.end() ? nullptr : &*it;
 }
 

@@ -125,7 +125,7 @@ class SdlAudio : public Audio {
     class DeviceLock;
     static void Fill(void* self, Uint8* stream, int len);
     static bool StartSubsystem(std::string* err);
-    Opened OpenNow() const;
+    Opened OpenNow();
     // The clip's samples in the device's format, in a buffer of their exact size.
     bool Decode(Clip& c);
     bool OpenDevice(std::string* err);

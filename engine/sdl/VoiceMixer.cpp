@@ -36,7 +36,8 @@ bool VoiceMixer::Playing(int channel) const {
 }
 
 int VoiceMixer::PlayingCount() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.samples; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.samples; }));
 }
 
 void VoiceMixer::Halt(int channel) {

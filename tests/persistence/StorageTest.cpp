@@ -33,10 +33,11 @@ TEST_F(StorageTest, Md5IsLowerCaseHexOfTheUtf8Bytes) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
-        {"\xc3\xa9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},  // "é"
+        {"\xc3\xa9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},              // "é"
         {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},  // bytes after a zero count
     };
     for (const Case& c : cases) EXPECT_EQ(Storage::md5(c.input), c.digest) << c.input;

@@ -27,8 +27,9 @@ TEST(AudioDriverOrder, TheSoundServersAloneWhereAlsaHasNothingToPlayOn) {
 }
 
 TEST(AudioDriverOrder, TheKernelsCardListIsRead) {
-    EXPECT_TRUE(AudioDriverOrder::ListsACard(" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
-                                             "                      HDA Intel PCH at 0xf7f10000 irq 32\n"));
+    EXPECT_TRUE(
+        AudioDriverOrder::ListsACard(" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+                                     "                      HDA Intel PCH at 0xf7f10000 irq 32\n"));
     EXPECT_TRUE(AudioDriverOrder::ListsACard("10 [Device        ]: USB-Audio - USB Audio Device\n"));
     EXPECT_FALSE(AudioDriverOrder::ListsACard("--- no soundcards ---\n"));
     EXPECT_FALSE(AudioDriverOrder::ListsACard(""));  // no such file

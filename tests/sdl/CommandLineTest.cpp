@@ -190,10 +190,11 @@ TEST(KolvinaProgram, WithoutASoundDeviceOneLineSaysSo) {
     if (machine.soundCard || machine.alsaConfig) GTEST_SKIP() << "this machine has a sound card for ALSA";
     sdltest::TempDir tmp;
     std::filesystem::create_directories(tmp / "run");
-    Result r = RunKolvina("--frames 30 --data-dir '" + (tmp / "data").string() + "'", tmp,
-                          "SDL_AUDIODRIVER= PULSE_SERVER=unix:/nonexistent/kolvina PIPEWIRE_REMOTE=kolvina-none "
-                          "XDG_RUNTIME_DIR='" +
-                              (tmp / "run").string() + "'");
+    Result r =
+        RunKolvina("--frames 30 --data-dir '" + (tmp / "data").string() + "'", tmp,
+                   "SDL_AUDIODRIVER= PULSE_SERVER=unix:/nonexistent/kolvina PIPEWIRE_REMOTE=kolvina-none "
+                   "XDG_RUNTIME_DIR='" +
+                       (tmp / "run").string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.err);
     std::vector<std::string> said;

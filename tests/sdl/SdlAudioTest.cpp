@@ -51,7 +51,8 @@ TEST_F(SdlAudioTest, EveryShippedClipPlaysForItsLength) {
         const engine::VoiceId v = audio->Play(id, 1);
         ASSERT_GE(v, 0) << name;
         EXPECT_TRUE(audio->IsPlaying(v)) << name;
-        EXPECT_NEAR(static_cast<double>(audio->decodedBytes() - before), expected * bytesPerSecond, 16.0) << name;
+        EXPECT_NEAR(static_cast<double>(audio->decodedBytes() - before), expected * bytesPerSecond, 16.0)
+            << name;
         audio->Stop(v);
         ++clips;
     }

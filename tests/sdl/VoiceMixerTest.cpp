@@ -1,8 +1,7 @@
 // The mixing of the voices into the device's buffer: each voice scaled by its volume and added,
 // paused ones holding their place, a voice ending at its clip's end.
-#include <gtest/gtest.h>
-
 #include <SDL_audio.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -41,13 +40,14 @@ TEST_F(VoiceMixerTest, TheMixedSamplesScaleWithTheVolumeAndAdd) {
         int16_t expected;
     };
     const Case cases[] = {
-        {{1.0f}, 8000},         {{0.5f}, 4000}, {{0.25f}, 2000},        {{0.0f}, 0},
-        {{1.5f}, 8000},  // kept to full volume
-        {{1.0f, 0.5f}, 12000},  {{}, 0},        {{1.0f, 1.0f, 1.0f, 1.0f}, 32000},
+        {{1.0f}, 8000},        {{0.5f}, 4000}, {{0.25f}, 2000},
+        {{0.0f}, 0},           {{1.5f}, 8000},  // kept to full volume
+        {{1.0f, 0.5f}, 12000}, {{}, 0},        {{1.0f, 1.0f, 1.0f, 1.0f}, 32000},
     };
     for (const Case& c : cases) {
         mixer.HaltAll();
-        for (float v : c.volumes) ASSERT_GE(mixer.Start(loud.data(), static_cast<uint32_t>(loud.size()), v), 0);
+        for (float v : c.volumes)
+            ASSERT_GE(mixer.Start(loud.data(), static_cast<uint32_t>(loud.size()), v), 0);
         for (int16_t s : MixSamples(mixer, 16)) ASSERT_EQ(s, c.expected) << c.volumes.size() << " voices";
     }
     // The sum is clipped, not wrapped round.
