@@ -12,6 +12,8 @@
 # Usage: bench/after-game.sh [BUILD_DIR] (default: build). RUNS=N (default 5), LINGER=S (default
 # 5). BASE=OTHER_BUILD_DIR also runs that build's bench_after_game in every turn, at the same time
 # as this one's, so both see the same load (before / after a change). DRIVERS="x11 offscreen".
+# SMOKE=1 only shows that the script works, in a few seconds: one turn on the offscreen driver,
+# the game played headless on the fixed step, a linger of 0.2 s; its figures measure nothing.
 set -euo pipefail
 
 stats() {  # values on stdin -> "min / median / max"
@@ -23,6 +25,8 @@ stats() {  # values on stdin -> "min / median / max"
 # One driver's figures; called again under xvfb-run for the X display.
 if [[ "${1:-}" == --driver ]]; then
   driver="$2" new="$3" base="$4" bare="$5" runs="$6" linger="$7"
+  play=()
+  [[ "${SMOKE:-0}" == 1 ]] && play=(--headless 1)
   export SDL_AUDIODRIVER=dummy
   if [[ $driver == offscreen ]]; then export SDL_VIDEODRIVER=offscreen; else unset SDL_VIDEODRIVER; fi
   tmp="$(mktemp -d)"
@@ -37,7 +41,7 @@ if [[ "${1:-}" == --driver ]]; then
     for b in "${builds[@]}"; do
       exe="$new"
       [[ $b == base ]] && exe="$base"
-      "$exe" --linger "$linger" >"$tmp/$b.out" 2>/dev/null &
+      "$exe" --linger "$linger" "${play[@]}" >"$tmp/$b.out" 2>/dev/null &
     done
     wait
     for b in "${builds[@]}"; do
@@ -79,7 +83,11 @@ for exe in "$new" "$bare" ${base:+"$base"}; do
 done
 runs="${RUNS:-5}"
 linger="${LINGER:-5}"
-for driver in ${DRIVERS:-x11 offscreen}; do
+drivers="${DRIVERS:-x11 offscreen}"
+if [[ "${SMOKE:-0}" == 1 ]]; then
+  runs=1 linger=0.2 drivers=offscreen
+fi
+for driver in $drivers; do
   if [[ $driver == x11 ]]; then
     if command -v xvfb-run >/dev/null; then
       xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --driver x11 "$new" "$base" "$bare" "$runs" "$linger"

@@ -4,9 +4,12 @@
 // where the memory on that screen goes: the window's picture, each drawing cache, the sound
 // samples, SQLite, the scene, the heap in use and what a trim of the heap hands back.
 //   bench_after_game [--games N] [--linger SECONDS] [--seed S] [--trace SECONDS] [--quick-exit 1]
+//                    [--headless 1]
 // --trace prints the resident memory and the caches every SECONDS while lingering; --quick-exit
 // leaves without tearing down, so a heap profiler (heaptrack) lists what the result screen holds
-// as not freed. bench/after-game.sh runs it with the bare SDL program's peak beside it.
+// as not freed. --headless plays with no window on the fixed step as fast as it can: the same
+// lines in a second or two, but no figure of a window (bench/after-game.sh's smoke mode).
+// bench/after-game.sh runs it with the bare SDL program's peak beside it.
 #include <SDL.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -80,9 +83,11 @@ int main(int argc, char** argv) {
     uint32_t seed = 1;
     double trace = 0;
     bool quickExit = false;
+    bool headless = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--trace") == 0) trace = std::atof(argv[i + 1]);
         if (std::strcmp(argv[i], "--quick-exit") == 0) quickExit = std::atoi(argv[i + 1]) != 0;
+        if (std::strcmp(argv[i], "--headless") == 0) headless = std::atoi(argv[i + 1]) != 0;
         if (std::strcmp(argv[i], "--games") == 0) games = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--linger") == 0) linger = std::atof(argv[i + 1]);
         if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
@@ -94,6 +99,7 @@ int main(int argc, char** argv) {
     cfg.app.resourceRoot = KOLVINA_RESOURCE_DIR;
     cfg.resourceRoot = KOLVINA_RESOURCE_DIR;
     cfg.options.dataDir = dir.string();
+    cfg.options.headless = headless;
     cfg.registerComponents = RegisterGameComponents;
     cfg.onRuntimeReady = [seed](engine::Runtime& rt) { AutoPlayer::MakeReplayable(rt, seed); };
     engine::sdl::SdlApp app(std::move(cfg));

@@ -3,12 +3,17 @@
 # so both see the same machine load. Prints, per benchmark, min / median / max of each build's
 # time and of the ratio new / old, and each build's allocations per frame.
 # Usage: bench/compare-builds.sh OLD_BUILD_DIR NEW_BUILD_DIR [FILTER] (default filter:
-# the board and engine frames). PAIRS=N sets the number of pairs (default 15).
+# the board and engine frames). PAIRS=N sets the number of pairs (default 15). SMOKE=1 only
+# shows that the script works, in a second or two: one pair of very short runs (no figure to read).
 set -euo pipefail
 old="${1:?old build dir}/bench/kolvina_bench"
 new="${2:?new build dir}/bench/kolvina_bench"
 filter="${3:-^BM_BoardFrame$|^BM_EngineFrame$}"
 pairs="${PAIRS:-15}"
+short=()
+if [[ "${SMOKE:-0}" == 1 ]]; then
+  pairs=1 short=(--benchmark_min_time=0.01)
+fi
 for exe in "$old" "$new"; do
   [[ -x "$exe" ]] || { echo "compare-builds: $exe is missing; build first" >&2; exit 1; }
 done
@@ -22,7 +27,7 @@ run() {  # exe tag: appends "name cpu_time allocs unit" lines to $tmp/tag
   for name in $names; do run_one "$1" "$2" "$name"; done
 }
 run_one() {
-  "$1" --benchmark_filter="^$3\$" --benchmark_format=csv 2>/dev/null |
+  "$1" --benchmark_filter="^$3\$" --benchmark_format=csv "${short[@]}" 2>/dev/null |
     awk -F, 'NR > 1 && $1 != "" {
       gsub(/"/, "", $1); allocs = "-"
       # the counters follow the fixed columns; allocs_per_frame is named in the header

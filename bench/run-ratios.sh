@@ -12,7 +12,9 @@
 # draw alone of a full board with a chain of ten at 540 x 960 and 1080 x 1920.
 # Usage: bench/run-ratios.sh [BUILD_DIR] (default: build). RUNS=N pairs per driver (default 11),
 # FRAMES=N frames per run (default 60). GAME=path runs another kolvina binary against the same
-# yardstick (a build from before a change). Sound goes to the dummy driver.
+# yardstick (a build from before a change). Sound goes to the dummy driver. SMOKE=1 only shows
+# that the script works, in a few seconds: one pair of 3 frames per driver and the one board draw
+# at 1080 x 1920 (its figures measure nothing).
 set -euo pipefail
 
 # One driver's figures; called again under xvfb-run for the X display.
@@ -74,6 +76,10 @@ bare="$build/bench/bench_bare_sdl"
 benchexe="$build/bench/kolvina_bench"
 runs="${RUNS:-11}"
 frames="${FRAMES:-60}"
+draws='^BM_BoardFrameDraw|^BM_FullBoardDraw'
+if [[ "${SMOKE:-0}" == 1 ]]; then
+  runs=1 frames=3 draws='^BM_FullBoardDraw/1080/1920/'
+fi
 for exe in "$game" "$bare"; do
   [[ -x "$exe" ]] || { echo "run-ratios: $exe is missing; build first" >&2; exit 1; }
 done
@@ -91,7 +97,7 @@ fi
 
 if [[ -x "$benchexe" ]]; then
   export SDL_VIDEODRIVER=offscreen
-  "$benchexe" --benchmark_filter='^BM_BoardFrameDraw|^BM_FullBoardDraw' --benchmark_format=json 2>/dev/null |
+  "$benchexe" --benchmark_filter="$draws" --benchmark_format=json 2>/dev/null |
     awk '/"name"/ { gsub(/[",]/, "", $2); name = $2 }
          /"median_ms"/ { gsub(/,/, "", $2); med = $2 }
          /"p99_ms"/ { gsub(/,/, "", $2); printf "%s: median %.2f ms, p99 %.2f ms\n", name, med, $2 }'

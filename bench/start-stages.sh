@@ -6,7 +6,8 @@
 # Usage: bench/start-stages.sh [BUILD_DIR] (default: build). SDL_VIDEODRIVER as set (default
 # offscreen); sound goes to the dummy driver. The runs share one data folder, made by a first
 # run, as a player's starts do; FRESH=1 gives every run a new one (a first start: no store yet,
-# and no list of the first frame's sprites to draw ahead).
+# and no list of the first frame's sprites to draw ahead). SMOKE=1 only shows that the script
+# works: one run of 3 frames.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../build}"
@@ -14,6 +15,9 @@ game="${GAME:-$build/app/kolvina}"
 bare="$build/bench/bench_bare_sdl"
 runs="${RUNS:-7}"
 frames="${FRAMES:-60}"
+if [[ "${SMOKE:-0}" == 1 ]]; then
+  runs=1 frames=3
+fi
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" KOLVINA_PRINT_STATS=1
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT

@@ -1,9 +1,10 @@
 #include "persistence/Storage.h"
 
-// The one-call MD5, not EVP_Digest: EVP starts OpenSSL's provider machinery (over 2 MiB of
-// resident memory and a millisecond at start) for a digest of a few bytes.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/md5.h>
+// MD5 from libmd: a few kilobytes, where a general crypto library would map over a megabyte for
+// a digest of a few bytes.
+#include <md5.h>
+
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -24,11 +25,11 @@ void Storage::Init(std::string_view seed) {
 }
 
 std::string Storage::md5(std::string_view input) {
-    unsigned char digest[MD5_DIGEST_LENGTH];
-    if (!MD5(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest)) {
-        engine::LogWarning("storage: MD5 is not available");
-        return std::string();
-    }
+    MD5_CTX ctx;
+    MD5Init(&ctx);
+    MD5Update(&ctx, reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    uint8_t digest[MD5_DIGEST_LENGTH];
+    MD5Final(digest, &ctx);
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(32);
@@ -44,8 +45,7 @@ std::string Storage::ReadConfig(std::string_view type, std::string_view def) {
     std::string value = prefs.GetString(ValueKey(type), std::string(def));
     std::string stored = prefs.GetString(DigestKey(type), "");
     std::string expected = md5(*iemi + value + *iemi);
-    // An empty digest (MD5 unavailable) must not match a missing one.
-    if (expected.empty() || expected != stored) {
+    if (expected != stored) {
         // Say which entry (never its value), so vanished progress leaves a trace.
         if (prefs.HasKey(ValueKey(type)))
             engine::LogWarning("stored entry \"" + std::string(type) +

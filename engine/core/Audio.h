@@ -1,4 +1,4 @@
-// What the game needs of sound playback. The SDL backend plays through SDL_mixer; headless runs
+// What the game needs of sound playback. The SDL backend mixes on SDL's audio device; headless runs
 // and tests use RecordingAudio, which keeps a list of what was played.
 #pragma once
 #include <cstddef>

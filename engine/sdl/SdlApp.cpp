@@ -331,11 +331,8 @@ int SdlApp::Start() {
     RuntimeOptions ro;
     ro.prefs = std::move(prefs);
     if (!o.headless) {
-        // Silent until the first frame is up: then SDL_mixer loads on a worker thread (Step).
-        SdlAudio::Options so;
-        // Another name to load SDL_mixer by, for tests of a machine without it.
-        if (const char* lib = std::getenv("KOLVINA_SOUND_LIBRARY"); lib && *lib) so.library = lib;
-        auto sound = SdlAudio::Create(so);
+        // Silent until the first frame is up: then the device opens on a worker thread (Step).
+        auto sound = SdlAudio::Create(SdlAudio::Options{});
         sound_ = sound.get();
         ro.audio = std::move(sound);
     } else {

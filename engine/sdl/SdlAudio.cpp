@@ -7,73 +7,96 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/AudioDriverOrder.h"
 
 namespace engine::sdl {
-namespace {
 
-SdlAudio::Options WithChannels(int channels) {
-    SdlAudio::Options o;
-    o.channels = channels;
-    return o;
-}
+class SdlAudio::DeviceLock {
+  public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
 
-// Any thread: the mixer is not used elsewhere while the device is closed.
-bool OpenMixer(const MixerLibrary& mix, std::string* err) {
-    // 1024 samples (23 ms): effects still start promptly, and the device's thread wakes half as
-    // often as with 512 while sound plays.
-    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
-    if (err) *err = SDL_GetError();
-    return false;
-}
-
-}  // namespace
+  private:
+    SDL_AudioDeviceID device_;
+};
 
 std::unique_ptr<SdlAudio> SdlAudio::Create(Options options) {
     return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(options)));
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(int channels, std::string* err) {
-    std::unique_ptr<SdlAudio> a(new SdlAudio(WithChannels(channels)));
-    a->loadStarted_ = true;
-    std::string why;
-    a->mix_ = MixerLibrary::Load(a->options_.library, &why);
-    if (!a->mix_) {
-        if (err) *err = "SDL_mixer (" + a->options_.library + ") cannot be loaded: " + why;
-        return nullptr;
-    }
+    Options o;
+    o.channels = channels;
+    std::unique_ptr<SdlAudio> a(new SdlAudio(std::move(o)));
+    a->loadStarted_ = a->loaded_ = true;
     if (!a->OpenDevice(err)) return nullptr;
     return a;
 }
 
 SdlAudio::~SdlAudio() {
-    // The loader cannot be called off; it is a few milliseconds at most.
-    if (loading_.valid()) loading_.wait();
     CloseDevice();
-    for (auto& c : clips_) {
-        if (c.chunk) mix_->FreeChunk(c.chunk);
-        SDL_free(c.samples);
-    }
+    FreeSamples();
+}
+
+void SdlAudio::Fill(void* self, Uint8* stream, int len) {
+    static_cast<SdlAudio*>(self)->mixer_.Mix(stream, len);
+}
+
+bool SdlAudio::StartSubsystem(std::string* err) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
+    AudioDriverOrder::Apply();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    if (err) *err = std::string("no sound device was found (") + SDL_GetError() + ")";
+    return false;
+}
+
+// Any thread: nothing else uses SDL's audio while the device is closed.
+SdlAudio::Opened SdlAudio::OpenNow() {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    // 1024 samples (23 ms): effects still start promptly, and the device's thread wakes half as
+    // often as with 512 while sound plays.
+    want.samples = 1024;
+    want.callback = &SdlAudio::Fill;
+    want.userdata = this;
+    Opened o;
+    // The rate and the channels the device likes best: the clips are converted to them once,
+    // instead of every buffer by SDL.
+    o.device =
+        SDL_OpenAudioDevice(options_.device.empty() ? nullptr : options_.device.c_str(), 0, &want, &o.spec,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (!o.device) o.error = std::string("the sound device did not open: ") + SDL_GetError();
+    return o;
 }
 
 void SdlAudio::StartLoading() {
     if (loadStarted_) return;
     loadStarted_ = true;
-    loading_ = std::async(std::launch::async, [library = options_.library] {
-        Loaded out;
-        out.library = MixerLibrary::Load(library, &out.error);
-        return out;
-    });
+    std::string err;
+    if (!StartSubsystem(&err)) {
+        GoSilent(err);
+        return;
+    }
+    if (suspended_) {
+        loaded_ = true;  // opened when the window is back; what waited has ended
+        return;
+    }
+    StartOpening();
 }
 
 bool SdlAudio::Update() {
-    if (!mix_ && !silent_) {
-        if (!loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return false;
-        Ready(loading_.get());
-        return true;
-    }
-    if (reopening_.valid()) {
-        if (reopening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishReopening();
+    if (!loadStarted_) return false;
+    if (opening_.valid()) {
+        if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return loaded_;
+        FinishOpening();
     } else if (open_) {
         RestIfQuiet();
     }
@@ -82,8 +105,13 @@ bool SdlAudio::Update() {
 
 void SdlAudio::RestIfQuiet() {
     if (options_.restAfterQuietSeconds <= 0) return;
+    int playing = 0;
+    {
+        DeviceLock hold(device_);
+        playing = mixer_.PlayingCount();
+    }
     // A paused voice counts: it may be resumed where it stands.
-    if (mix_->Playing(-1) > 0) {
+    if (playing > 0) {
         quietSinceMs_.reset();
         return;
     }
@@ -97,26 +125,28 @@ void SdlAudio::RestIfQuiet() {
     resting_ = true;
 }
 
-void SdlAudio::StartReopening() {
-    if (reopening_.valid()) return;
-    reopening_ = std::async(std::launch::async, [mix = mix_] {
-        Reopened r;
-        r.ok = OpenMixer(*mix, &r.error);
-        return r;
-    });
+void SdlAudio::StartOpening() {
+    if (opening_.valid()) return;
+    opening_ = std::async(std::launch::async, [this] { return OpenNow(); });
 }
 
-void SdlAudio::FinishReopening() {
-    Reopened r = reopening_.get();
-    if (!r.ok) {
-        if (!reopenFailed_) LogWarning("sound: the device did not open again: " + r.error);
+void SdlAudio::FinishOpening() {
+    const Opened o = opening_.get();
+    const bool first = !loaded_;
+    loaded_ = true;
+    if (!o.device) {
+        if (first) {
+            GoSilent(o.error);
+            return;
+        }
+        if (!reopenFailed_) LogWarning("sound: the device did not open again: " + o.error);
         reopenFailed_ = true;
         waiting_.clear();
         return;
     }
     reopenFailed_ = false;
     resting_ = false;
-    DeviceOpened();
+    DeviceOpened(o);
     StartWaiting();
 }
 
@@ -126,25 +156,11 @@ void SdlAudio::GoSilent(const std::string& why) {
     waiting_.clear();
 }
 
-void SdlAudio::Ready(Loaded loaded) {
-    if (!loaded.library) {
-        GoSilent("SDL_mixer (" + options_.library + ") cannot be loaded: " + loaded.error);
-        return;
-    }
-    mix_ = loaded.library;
-    if (suspended_) return;  // opened when the window is back; what waited has ended
-    std::string err;
-    if (!OpenDevice(&err)) {
-        GoSilent(err);
-        return;
-    }
-    StartWaiting();
-}
-
 uint64_t SdlAudio::NowMs() const { return options_.clockMs ? options_.clockMs() : SDL_GetTicks64(); }
 
 void SdlAudio::StartWaiting() {
-    // Files that are not PCM WAV could not be decoded without the mixer: their lengths now.
+    // Files that are not PCM WAV could not be decoded without the device's format: their
+    // lengths now.
     for (auto& c : clips_)
         if (c.length <= 0) Decode(c);
     const uint64_t now = NowMs();
@@ -154,48 +170,66 @@ void SdlAudio::StartWaiting() {
     for (const Waiting& w : waiting) {
         if (now - w.askedMs > staleMs) continue;
         int ch = StartVoice(clips_[static_cast<size_t>(w.clip)], w.volume, w.voice);
-        if (ch >= 0 && w.paused) mix_->Pause(ch);
+        if (ch >= 0 && w.paused) {
+            DeviceLock hold(device_);
+            mixer_.Pause(ch);
+        }
     }
 }
 
 bool SdlAudio::OpenDevice(std::string* err) {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (err) *err = SDL_GetError();
+    if (!StartSubsystem(err)) return false;
+    const Opened o = OpenNow();
+    if (!o.device) {
+        if (err) *err = o.error;
         return false;
     }
-    if (!OpenMixer(*mix_, err)) return false;
-    DeviceOpened();
+    DeviceOpened(o);
     return true;
 }
 
-void SdlAudio::DeviceOpened() {
+void SdlAudio::DeviceOpened(const Opened& o) {
     const int frequency = frequency_, outChannels = outChannels_;
-    const Uint16 format = format_;
-    mix_->QuerySpec(&frequency_, &format_, &outChannels_);
+    const uint16_t format = format_;
+    device_ = o.device;
+    frequency_ = o.spec.freq;
+    format_ = o.spec.format;
+    outChannels_ = o.spec.channels;
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format_) / 8;
-    if (everOpened_ && (frequency != frequency_ || format != format_ || outChannels != outChannels_)) {
-        // Opened again in another format: the decoded samples no longer fit it.
-        for (auto& c : clips_) {
-            if (c.chunk) mix_->FreeChunk(c.chunk);
-            SDL_free(c.samples);
-            c.chunk = nullptr;
-            c.samples = nullptr;
-        }
-    }
-    int got = mix_->AllocateChannels(options_.channels);
-    channelVoice_.assign(static_cast<size_t>(std::max(got, 0)), -1);
+    // Opened again in another format: the decoded samples no longer fit it.
+    if (everOpened_ && (frequency != frequency_ || format != format_ || outChannels != outChannels_))
+        FreeSamples();
+    // The device opens paused: its thread does not mix yet.
+    mixer_.Reset(options_.channels, format_, o.spec.silence);
+    channelVoice_.assign(static_cast<size_t>(mixer_.channels()), -1);
     open_ = everOpened_ = true;
     quietSinceMs_.reset();
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudio::FreeSamples() {
+    for (auto& c : clips_) {
+        SDL_free(c.samples);
+        c.samples = nullptr;
+        c.bytes = 0;
+    }
 }
 
 void SdlAudio::CloseDevice() {
-    if (reopening_.valid()) {
+    if (opening_.valid()) {
         // Opened (or not) on the worker: closed here as any open device.
-        open_ = reopening_.get().ok;
+        const Opened o = opening_.get();
+        loaded_ = true;
+        if (o.device) {
+            device_ = o.device;
+            open_ = true;
+        }
     }
     if (!open_) return;
-    mix_->HaltChannel(-1);
-    mix_->CloseAudio();
+    // Its thread has stopped once this returns: the voices are ours alone.
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    mixer_.HaltAll();
     std::fill(channelVoice_.begin(), channelVoice_.end(), -1);
     open_ = false;
 }
@@ -211,7 +245,7 @@ void SdlAudio::Suspend() {
 bool SdlAudio::Wake() {
     if (!suspended_) return true;
     suspended_ = false;
-    if (!mix_ || silent_) return true;  // not loaded yet: Update opens it
+    if (!loaded_ || silent_) return true;  // not started yet: StartLoading opens it
     std::string err;
     if (!OpenDevice(&err)) {
         LogWarning("sound is off: the device did not open again: " + err);
@@ -222,38 +256,47 @@ bool SdlAudio::Wake() {
 }
 
 std::optional<SdlAudio::DeviceFormat> SdlAudio::deviceFormat() const {
-    DeviceFormat f;
-    if (!mix_ || !open_ || mix_->QuerySpec(&f.frequency, &f.format, &f.channels) == 0) return std::nullopt;
-    return f;
+    if (!open_) return std::nullopt;
+    return DeviceFormat{frequency_, format_, outChannels_};
 }
 
 bool SdlAudio::Decode(Clip& c) {
-    if (c.chunk) return true;
+    if (c.samples) return true;
     if (c.broken || !open_) return false;
-    Mix_Chunk* loaded = mix_->LoadWAV_RW(SDL_RWFromFile(c.path.c_str(), "rb"), 1);
-    if (!loaded) {
+    SDL_AudioSpec spec{};
+    Uint8* wav = nullptr;
+    Uint32 wavBytes = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(c.path.c_str(), "rb"), 1, &spec, &wav, &wavBytes)) {
         LogWarning("sound '" + c.path + "' cannot be read: " + SDL_GetError());
         c.broken = true;
         return false;
     }
-    // The mixer's buffer has room for the worst conversion (up to several times the samples):
-    // the samples move to one of their own size.
-    c.samples = static_cast<unsigned char*>(SDL_malloc(std::max<Uint32>(loaded->alen, 1)));
-    if (c.samples) {
-        SDL_memcpy(c.samples, loaded->abuf, loaded->alen);
-        c.chunk = mix_->QuickLoad_RAW(c.samples, loaded->alen);
-    }
-    if (c.chunk) {
-        c.chunk->volume = loaded->volume;
-        mix_->FreeChunk(loaded);
+    // Converted once, through a stream: it knows the exact size of what comes out.
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, format_,
+                                                 static_cast<Uint8>(outChannels_), frequency_);
+    bool ok = stream && SDL_AudioStreamPut(stream, wav, static_cast<int>(wavBytes)) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+    SDL_FreeWAV(wav);
+    const int available = ok ? SDL_AudioStreamAvailable(stream) : 0;
+    if (ok && available > 0) {
+        c.samples = static_cast<uint8_t*>(SDL_malloc(static_cast<size_t>(available)));
+        const int got = c.samples ? SDL_AudioStreamGet(stream, c.samples, available) : -1;
+        ok = got > 0;
+        c.bytes = ok ? static_cast<uint32_t>(got) : 0;
     } else {
+        ok = false;
+    }
+    if (!ok) {
+        LogWarning("sound '" + c.path + "' cannot be converted: " + SDL_GetError());
         SDL_free(c.samples);
         c.samples = nullptr;
-        c.chunk = loaded;
+        c.broken = true;
     }
+    if (stream) SDL_FreeAudioStream(stream);
+    if (!ok) return false;
     // Not a PCM WAV: the length from the samples, converted to the device's format.
-    double bytesPerSecond = static_cast<double>(frequency_) * outChannels_ * bytesPerSample_;
-    if (c.length <= 0 && bytesPerSecond > 0) c.length = static_cast<float>(c.chunk->alen / bytesPerSecond);
+    const double bytesPerSecond = static_cast<double>(frequency_) * outChannels_ * bytesPerSample_;
+    if (c.length <= 0 && bytesPerSecond > 0) c.length = static_cast<float>(c.bytes / bytesPerSecond);
     return true;
 }
 
@@ -278,13 +321,12 @@ ClipId SdlAudio::LoadClip(const std::string& path) {
 
 int SdlAudio::decodedCount() const {
     return static_cast<int>(
-        std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.chunk; }));
+        std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.samples; }));
 }
 
 size_t SdlAudio::decodedBytes() const {
     size_t n = 0;
-    for (const auto& c : clips_)
-        if (c.chunk) n += c.chunk->alen;
+    for (const auto& c : clips_) n += c.bytes;
     return n;
 }
 
@@ -295,10 +337,13 @@ float SdlAudio::ClipLength(ClipId clip) const {
 
 int SdlAudio::StartVoice(Clip& c, float volume, VoiceId id) {
     if (!Decode(c)) return -1;
-    int ch = mix_->PlayChannelTimed(-1, c.chunk, 0, -1);
+    int ch = -1;
+    {
+        DeviceLock hold(device_);
+        ch = mixer_.Start(c.samples, c.bytes, volume);
+    }
     quietSinceMs_.reset();
-    if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return -1;  // every channel busy
-    mix_->Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (ch < 0) return -1;  // every channel busy
     channelVoice_[static_cast<size_t>(ch)] = id;
     return ch;
 }
@@ -309,7 +354,7 @@ VoiceId SdlAudio::Play(ClipId clip, float volume) {
     if (!open_) {
         // Not ready yet: it waits, as long as a free channel would be there for it.
         if (static_cast<int>(waiting_.size()) >= options_.channels) return -1;
-        if (resting_) StartReopening();
+        if (resting_) StartOpening();
         const VoiceId id = nextVoice_++;
         waiting_.push_back({id, clip, volume, NowMs(), false});
         return id;
@@ -332,7 +377,10 @@ bool SdlAudio::IsPlaying(VoiceId voice) const {
         if (w.voice == voice) return true;
     if (!open_) return false;
     for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-        if (channelVoice_[ch] == voice) return mix_->Playing(static_cast<int>(ch)) != 0;
+        if (channelVoice_[ch] == voice) {
+            DeviceLock hold(device_);
+            return mixer_.Playing(static_cast<int>(ch));
+        }
     return false;
 }
 
@@ -342,7 +390,8 @@ void SdlAudio::Stop(VoiceId voice) {
     if (!open_) return;
     for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
         if (channelVoice_[ch] == voice) {
-            mix_->HaltChannel(static_cast<int>(ch));
+            DeviceLock hold(device_);
+            mixer_.Halt(static_cast<int>(ch));
             channelVoice_[ch] = -1;
         }
 }
@@ -352,7 +401,10 @@ void SdlAudio::Pause(VoiceId voice) {
     if (Waiting* w = FindWaiting(voice)) w->paused = true;
     if (!open_) return;
     for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-        if (channelVoice_[ch] == voice) mix_->Pause(static_cast<int>(ch));
+        if (channelVoice_[ch] == voice) {
+            DeviceLock hold(device_);
+            mixer_.Pause(static_cast<int>(ch));
+        }
 }
 
 void SdlAudio::Resume(VoiceId voice) {
@@ -360,13 +412,18 @@ void SdlAudio::Resume(VoiceId voice) {
     if (Waiting* w = FindWaiting(voice)) w->paused = false;
     if (!open_) return;
     for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-        if (channelVoice_[ch] == voice) mix_->Resume(static_cast<int>(ch));
+        if (channelVoice_[ch] == voice) {
+            DeviceLock hold(device_);
+            mixer_.Resume(static_cast<int>(ch));
+        }
 }
 
 int SdlAudio::PlayingCount() const {
     const auto waiting = static_cast<int>(
         std::count_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return !w.paused; }));
-    return waiting + (open_ ? mix_->Playing(-1) : 0);
+    if (!open_) return waiting;
+    DeviceLock hold(device_);
+    return waiting + mixer_.PlayingCount();
 }
 
 }  // namespace engine::sdl

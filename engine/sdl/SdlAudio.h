@@ -1,17 +1,20 @@
-// Sound effects through SDL_mixer, played on free channels so that effects overlap. A PCM WAV
-// clip is decoded when it is first played (its length comes from its header), into a buffer of
-// exactly its samples; other files are decoded when loaded.
+// Sound effects on SDL's own audio device, mixed by us (VoiceMixer) on channels of their own so
+// that effects overlap. A WAV clip is read by SDL's loader and converted once to the device's
+// format when it is first played (its length comes from its header), into a buffer of exactly
+// its samples; other files are decoded when loaded.
 //
-// The game starts silent: SDL_mixer is loaded at run time (MixerLibrary) on a worker thread once
-// StartLoading is called (after the first frame), and Update opens the device when it is there.
-// Meanwhile plays wait and start when the device opens, unless they were asked for more than
-// staleSeconds before (an effect that late no longer goes with what it was for). Without the
-// library the game stays silent, with one log line.
+// The game starts silent: StartLoading (called after the first frame) starts SDL's audio and
+// opens the device on a worker thread, and Update finishes that when it is done. Meanwhile plays
+// wait and start when the device opens, unless they were asked for more than staleSeconds before
+// (an effect that late no longer goes with what it was for). Without a device the game stays
+// silent, with one log line.
 //
 // After restAfterQuietSeconds with no voice on a channel the device rests (is closed): its thread
 // would otherwise wake at the buffer rate all the while a still screen shows. The next play waits
 // while a worker thread opens it again, and starts when it is open; the decoded clips are kept.
 #pragma once
+#include <SDL_audio.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -22,9 +25,7 @@
 #include <vector>
 
 #include "engine/core/Audio.h"
-#include "engine/sdl/MixerLibrary.h"
-
-struct Mix_Chunk;
+#include "engine/sdl/VoiceMixer.h"
 
 namespace engine::sdl {
 
@@ -32,7 +33,9 @@ class SdlAudio : public Audio {
   public:
     struct Options {
         int channels = 32;
-        std::string library = MixerLibrary::kSoname;
+        // The output device by SDL's name for it; empty: the system's default (or the one
+        // SDL_AUDIO_DEVICE_NAME names).
+        std::string device;
         double staleSeconds = 1.0;
         // Quiet this long, the device closes until the next play; 0 or less: never.
         double restAfterQuietSeconds = 5.0;
@@ -40,10 +43,10 @@ class SdlAudio : public Audio {
         // ticks); tests give one of their own, so that a slow machine cannot move the edges.
         std::function<uint64_t()> clockMs;
     };
-    // Silent until StartLoading and Update have made the device ready; nothing is loaded yet.
+    // Silent until StartLoading and Update have made the device ready; nothing is opened yet.
     static std::unique_ptr<SdlAudio> Create(Options options);
-    // Loads the library and opens the device at once (SDL's audio subsystem is started if it is
-    // not). nullptr, with the reason in err, when either fails.
+    // Opens the device at once (SDL's audio subsystem is started if it is not). nullptr, with
+    // the reason in err, when that fails.
     static std::unique_ptr<SdlAudio> Open(int channels = 32, std::string* err = nullptr);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -57,16 +60,16 @@ class SdlAudio : public Audio {
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
 
-    // Loads the library on a worker thread; once only.
+    // Starts SDL's audio and opens the device on a worker thread; once only.
     void StartLoading();
     bool loadingStarted() const { return loadStarted_; }
-    // On the main thread, every frame: once the library is loaded, opens the device (unless
-    // suspended) and starts the plays that waited. True once that has happened (or failed).
-    // Later calls rest the device after a quiet spell and finish its opening again.
+    // On the main thread, every frame: once the device has opened (unless suspended), starts
+    // the plays that waited. True once that has happened (or failed). Later calls rest the
+    // device after a quiet spell and finish its opening again.
     bool Update();
-    // The library was loaded and the device opened at least once: sound can be heard.
-    bool ready() const { return mix_ != nullptr && everOpened_; }
-    // The library or the device is missing: nothing will be heard.
+    // The device was opened at least once: sound can be heard.
+    bool ready() const { return everOpened_; }
+    // There is no device: nothing will be heard.
     bool silent() const { return silent_; }
 
     // Closes the sound device (its thread wakes every few milliseconds even in silence) while
@@ -83,7 +86,7 @@ class SdlAudio : public Audio {
         uint16_t format = 0;
         int channels = 0;
     };
-    // What the mixer says of the open device; nothing while it is closed.
+    // The open device's format; nothing while it is closed.
     std::optional<DeviceFormat> deviceFormat() const;
 
     int channels() const { return static_cast<int>(channelVoice_.size()); }
@@ -99,8 +102,8 @@ class SdlAudio : public Audio {
     explicit SdlAudio(Options options) : options_(std::move(options)) {}
     struct Clip {
         std::string path;
-        Mix_Chunk* chunk = nullptr;        // nullptr until first played
-        unsigned char* samples = nullptr;  // the chunk's samples, ours to free
+        uint8_t* samples = nullptr;  // in the device's format; nullptr until first played
+        uint32_t bytes = 0;
         float length = 0;
         bool broken = false;  // could not be decoded: not tried again
     };
@@ -112,37 +115,37 @@ class SdlAudio : public Audio {
         uint64_t askedMs;
         bool paused;
     };
-    struct Loaded {
-        const MixerLibrary* library = nullptr;
+    // An opening of the device, on a worker thread or here.
+    struct Opened {
+        SDL_AudioDeviceID device = 0;  // 0: it failed
+        SDL_AudioSpec spec{};
         std::string error;
     };
-    // The device's opening again after a rest, on a worker thread.
-    struct Reopened {
-        bool ok = false;
-        std::string error;
-    };
+    // Holds off the device's thread while the voices change.
+    class DeviceLock;
+    static void Fill(void* self, Uint8* stream, int len);
+    static bool StartSubsystem(std::string* err);
+    Opened OpenNow();
     // The clip's samples in the device's format, in a buffer of their exact size.
     bool Decode(Clip& c);
     bool OpenDevice(std::string* err);
-    // The mixer has just opened the device: its format, and channels for our voices.
-    void DeviceOpened();
+    // The device has just opened: its format, channels for our voices, and it starts.
+    void DeviceOpened(const Opened& o);
     // Closes the device; an opening under way is waited for first.
     void CloseDevice();
+    void FreeSamples();
     // Starts the plays that waited, save those asked for too long ago.
     void StartWaiting();
     void RestIfQuiet();
-    void StartReopening();
-    void FinishReopening();
-    // The library is there: opens the device and starts what waited, or turns silent.
-    void Ready(Loaded loaded);
+    void StartOpening();
+    void FinishOpening();
     void GoSilent(const std::string& why);
     int StartVoice(Clip& c, float volume, VoiceId id);
     Waiting* FindWaiting(VoiceId voice);
 
     Options options_;
-    const MixerLibrary* mix_ = nullptr;
-    std::future<Loaded> loading_;
     bool loadStarted_ = false;
+    bool loaded_ = false;  // the audio started, and its first opening is over (or put off)
     bool silent_ = false;
     bool open_ = false;        // the device is open
     bool everOpened_ = false;  // it has been, so the decoded samples have a format
@@ -150,13 +153,15 @@ class SdlAudio : public Audio {
     bool resting_ = false;
     bool reopenFailed_ = false;  // the last opening again failed (said once, tried at each play)
     std::optional<uint64_t> quietSinceMs_;
-    std::future<Reopened> reopening_;
+    std::future<Opened> opening_;
+    SDL_AudioDeviceID device_ = 0;
+    VoiceMixer mixer_;
     std::vector<Clip> clips_;
     std::vector<VoiceId> channelVoice_;  // the voice each channel plays (or last played)
     std::deque<Waiting> waiting_;
     VoiceId nextVoice_ = 0;
     int frequency_ = 0, outChannels_ = 0, bytesPerSample_ = 0;
-    unsigned short format_ = 0;
+    uint16_t format_ = 0;
 };
 
 }  // namespace engine::sdl

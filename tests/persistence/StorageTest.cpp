@@ -20,10 +20,27 @@ class StorageTest : public ::testing::Test {
     engine::PreferenceStore& prefs_ = rt_.prefs();
 };
 
+// The test suite of RFC 1321 (its appendix A.5), then UTF-8 text and bytes after a zero: the
+// digests that players' stores hold must keep matching.
 TEST_F(StorageTest, Md5IsLowerCaseHexOfTheUtf8Bytes) {
-    EXPECT_EQ(Storage::md5(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(Storage::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(Storage::md5("\xc3\xa9"), "66ddcd97cfdeabb2f6fb8a999b4bc76f");  // "é"
+    struct Case {
+        std::string input;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {"\xc3\xa9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},              // "é"
+        {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},  // bytes after a zero count
+    };
+    for (const Case& c : cases) EXPECT_EQ(Storage::md5(c.input), c.digest) << c.input;
 }
 
 TEST_F(StorageTest, FreshInstallReadsDefaultsAndInitWritesTheVersionEntry) {

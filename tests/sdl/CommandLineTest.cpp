@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameInfo.h"
+#include "engine/sdl/AudioDriverOrder.h"
 #include "sdl/SdlTestSupport.h"
 
 namespace {
@@ -178,6 +180,29 @@ TEST(KolvinaProgram, OneWindowedFrameWithAScreenshot) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+// With no sound device the program says so in one line of its own, whatever the audio library
+// underneath would print: ALSA's own errors ("ALSA lib ...", a page of them where it has no card)
+// never reach the terminal. No sound server answers here (none at the addresses given).
+TEST(KolvinaProgram, WithoutASoundDeviceOneLineSaysSo) {
+    const auto machine = engine::sdl::AudioDriverOrder::Probe();
+    if (machine.soundCard || machine.alsaConfig) GTEST_SKIP() << "this machine has a sound card for ALSA";
+    sdltest::TempDir tmp;
+    std::filesystem::create_directories(tmp / "run");
+    Result r =
+        RunKolvina("--frames 30 --data-dir '" + (tmp / "data").string() + "'", tmp,
+                   "SDL_AUDIODRIVER= PULSE_SERVER=unix:/nonexistent/kolvina PIPEWIRE_REMOTE=kolvina-none "
+                   "XDG_RUNTIME_DIR='" +
+                       (tmp / "run").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.err);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" info: ") == std::string::npos) said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << r.err;
+    EXPECT_NE(said[0].find("sound is off"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
 }
 
 TEST(KolvinaProgram, LangMustNameALanguageOfTheTable) {

@@ -170,20 +170,20 @@ TEST(SdlAppTest, WindowEventsPauseResumeAndClosingSavesAndExits) {
     EXPECT_EQ(store->GetString("savedOnPause"), "yes");
 }
 
-// Sound is not needed for the first frame: the mixer is loaded only once that frame is shown,
-// and the device opens a few frames later. Without the mixer (another name to load it by) the
-// game plays on silent and says so once.
-TEST(SdlAppTest, SoundLoadsAfterTheFirstFrameOrTheGamePlaysSilent) {
+// Sound is not needed for the first frame: the device opens only once that frame is shown, a
+// few frames later. Without a device (one SDL does not know, by SDL_AUDIO_DEVICE_NAME) the game
+// plays on silent and says so once.
+TEST(SdlAppTest, SoundOpensAfterTheFirstFrameOrTheGamePlaysSilent) {
     struct Case {
-        const char* library;  // nullptr: the real one
+        const char* device;  // nullptr: the default one
         bool heard;
     };
-    for (const Case& c : {Case{nullptr, true}, Case{"libkolvina-no-such-mixer.so.0", false}}) {
-        const std::string how = c.library ? c.library : "SDL_mixer";
-        if (c.library) {
-            setenv("KOLVINA_SOUND_LIBRARY", c.library, 1);
+    for (const Case& c : {Case{nullptr, true}, Case{"kolvina-no-such-device", false}}) {
+        const std::string how = c.device ? c.device : "the default device";
+        if (c.device) {
+            setenv("SDL_AUDIO_DEVICE_NAME", c.device, 1);
         } else {
-            unsetenv("KOLVINA_SOUND_LIBRARY");
+            unsetenv("SDL_AUDIO_DEVICE_NAME");
         }
         engine::LogCapture log;
         sdltest::TempDir tmp;
@@ -191,7 +191,8 @@ TEST(SdlAppTest, SoundLoadsAfterTheFirstFrameOrTheGamePlaysSilent) {
         ASSERT_EQ(app.Start(), 0) << app.error();
         auto* sound = dynamic_cast<engine::sdl::SdlAudio*>(&app.runtime().audio());
         ASSERT_NE(sound, nullptr) << how;
-        EXPECT_FALSE(sound->loadingStarted()) << how << ": nothing loaded before the first frame";
+        EXPECT_FALSE(sound->loadingStarted()) << how << ": nothing opened before the first frame";
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << how;
         ASSERT_TRUE(app.Step());
         EXPECT_EQ(app.framesDrawn(), 1) << how;
         EXPECT_TRUE(sound->loadingStarted()) << how;
@@ -203,7 +204,7 @@ TEST(SdlAppTest, SoundLoadsAfterTheFirstFrameOrTheGamePlaysSilent) {
         EXPECT_EQ(log.Contains("sound is off"), !c.heard) << log.Text();
         EXPECT_EQ(app.Finish(), 0) << how;
     }
-    unsetenv("KOLVINA_SOUND_LIBRARY");
+    unsetenv("SDL_AUDIO_DEVICE_NAME");
 }
 
 // Pads wait for the first frame too: their start reads SDL's whole mapping list.

@@ -1,8 +1,9 @@
-// Sound through SDL_mixer on the dummy driver: clip lengths, overlapping voices, stopping; the
-// mixer loaded after start-up, and the plays asked for before it is there.
+// Sound on SDL's dummy audio driver: clip lengths, overlapping voices, stopping; the device
+// opened after start-up, and the plays asked for before it is there.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -31,14 +32,31 @@ class SdlAudioTest : public ::testing::Test {
     std::unique_ptr<SdlAudio> audio;
 };
 
-TEST_F(SdlAudioTest, ClipLengthMatchesTheFile) {
-    for (const char* name : {"btn.wav", "levelcomplete.wav", "p1.wav"}) {
-        engine::ClipId id = audio->LoadClip(Clip(name));
+// Every sound the game ships reads and plays: its length from its header, and its samples,
+// converted to the device's format, as long as that says.
+TEST_F(SdlAudioTest, EveryShippedClipPlaysForItsLength) {
+    const auto spec = audio->deviceFormat();
+    ASSERT_TRUE(spec);
+    const double bytesPerSecond = spec->frequency * spec->channels * (SDL_AUDIO_BITSIZE(spec->format) / 8.0);
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sdltest::GameResources() / "music")) {
+        const std::string path = entry.path().string();
+        const std::string name = entry.path().filename().string();
+        engine::ClipId id = audio->LoadClip(path);
         ASSERT_GE(id, 0) << name;
-        float expected = engine::WavLengthSeconds(Clip(name));
+        float expected = engine::WavLengthSeconds(path);
         ASSERT_GT(expected, 0) << name;
         EXPECT_NEAR(audio->ClipLength(id), expected, 0.01f + expected * 0.01f) << name;
+        const size_t before = audio->decodedBytes();
+        const engine::VoiceId v = audio->Play(id, 1);
+        ASSERT_GE(v, 0) << name;
+        EXPECT_TRUE(audio->IsPlaying(v)) << name;
+        EXPECT_NEAR(static_cast<double>(audio->decodedBytes() - before), expected * bytesPerSecond, 16.0)
+            << name;
+        audio->Stop(v);
+        ++clips;
     }
+    EXPECT_EQ(clips, 21);
 }
 
 TEST_F(SdlAudioTest, EffectsOverlapOnSeparateVoices) {
@@ -75,9 +93,6 @@ TEST_F(SdlAudioTest, AShortClipEndsByItself) {
 TEST_F(SdlAudioTest, APausedVoiceHoldsItsPlaceUntilResumed) {
     engine::ClipId clip = audio->LoadClip(Clip("btn.wav"));
     ASSERT_GE(clip, 0);
-    // The mixer stores a pause as the tick it began, so a pause at tick 0 (a test that runs
-    // alone, right after start-up) would not hold: let the clock move first.
-    SDL_Delay(20);
     engine::VoiceId v = audio->Play(clip, 1);
     audio->Pause(v);
     SDL_Delay(static_cast<Uint32>(audio->ClipLength(clip) * 1000) + 400);
@@ -114,7 +129,7 @@ TEST_F(SdlAudioTest, ClipsAreDecodedWhenFirstPlayed) {
     sdltest::TempDir tmp;
     const auto bad = (tmp / "bad.wav").string();
     {
-        // A RIFF header with a format the mixer does not know (tag 0x7777).
+        // A RIFF header with a format SDL's loader does not know (tag 0x7777).
         unsigned char wav[44] = {'R', 'I', 'F',  'F',  36,  4,   0,    0,    'W', 'A',  'V',
                                  'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   0x77, 0x77,
                                  1,   0,   0x44, 0xAC, 0,   0,   0x88, 0x58, 1,   0,    2,
@@ -168,27 +183,27 @@ TEST_F(SdlAudioTest, BadClipsAndVoices) {
     audio->Stop(12345);  // unknown voice: nothing happens
 }
 
-// Sound made silent, the mixer loaded later (as the app does after its first frame).
+// Sound made silent, the device opened later (as the app does after its first frame).
 class SdlAudioLoadingTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError(); }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
     static std::string Clip(const char* name) { return (sdltest::GameResources() / "music" / name).string(); }
-    static std::unique_ptr<SdlAudio> Silent(double staleSeconds = 1.0, std::string library = "",
+    static std::unique_ptr<SdlAudio> Silent(double staleSeconds = 1.0, std::string device = "",
                                             double restAfterQuietSeconds = 5.0,
                                             std::function<uint64_t()> clockMs = {}) {
         SdlAudio::Options o;
         o.clockMs = std::move(clockMs);
         o.staleSeconds = staleSeconds;
         o.restAfterQuietSeconds = restAfterQuietSeconds;
-        if (!library.empty()) o.library = std::move(library);
+        o.device = std::move(device);
         return SdlAudio::Create(o);
     }
-    // Update until the loader is done, as frames would.
+    // Update until the device's opening is done, as frames would.
     static void LoadAndUpdate(SdlAudio& a) {
         a.StartLoading();
         for (int i = 0; i < 5000 && !a.Update(); ++i) SDL_Delay(1);
-        ASSERT_TRUE(a.Update()) << "the loader did not finish";
+        ASSERT_TRUE(a.Update()) << "the opening did not finish";
     }
 };
 
@@ -204,7 +219,7 @@ TEST_F(SdlAudioLoadingTest, NothingIsLoadedOrOpenedBeforeItIsAsked) {
     EXPECT_EQ(audio->channels(), 0);
 }
 
-// Asked for while the mixer loads, a voice counts as playing and starts when the device opens,
+// Asked for while the device opens, a voice counts as playing and starts when the device opens,
 // with its pause; a voice stopped meanwhile never starts.
 TEST_F(SdlAudioLoadingTest, PlaysAskedForWhileLoadingStartWhenTheDeviceOpens) {
     auto audio = Silent();
@@ -244,7 +259,7 @@ TEST_F(SdlAudioLoadingTest, PlaysAskedForWhileLoadingStartWhenTheDeviceOpens) {
 // An effect asked for more than staleSeconds before the device opens no longer goes with what
 // it was for: it is dropped, and one asked for since plays.
 TEST_F(SdlAudioLoadingTest, PlaysThatWaitedTooLongAreDropped) {
-    // The test's own clock: however long the mixer takes to load here, the fresh one stays fresh.
+    // The test's own clock: however long the device takes to open here, the fresh one stays fresh.
     uint64_t nowMs = 1000;
     auto audio = Silent(0.05, "", 5.0, [&nowMs] { return nowMs; });
     engine::ClipId clip = audio->LoadClip(Clip("levelcomplete.wav"));
@@ -260,10 +275,10 @@ TEST_F(SdlAudioLoadingTest, PlaysThatWaitedTooLongAreDropped) {
     EXPECT_EQ(audio->PlayingCount(), 1);
 }
 
-// Without the library the game goes on silent, saying so once.
-TEST_F(SdlAudioLoadingTest, AMissingLibraryLeavesTheGameSilentWithOneLine) {
+// Without a device the game goes on silent, saying so once.
+TEST_F(SdlAudioLoadingTest, AMissingDeviceLeavesTheGameSilentWithOneLine) {
     engine::LogCapture log;
-    auto audio = Silent(1.0, "libkolvina-no-such-mixer.so.0");
+    auto audio = Silent(1.0, "kolvina-no-such-device");
     engine::ClipId clip = audio->LoadClip(Clip("btn.wav"));
     ASSERT_GE(clip, 0) << "its length is in its header";
     const engine::VoiceId v = audio->Play(clip, 1);
@@ -278,10 +293,10 @@ TEST_F(SdlAudioLoadingTest, AMissingLibraryLeavesTheGameSilentWithOneLine) {
     EXPECT_TRUE(audio->Wake());
     EXPECT_EQ(log.Lines(), 1) << log.Text();
     EXPECT_TRUE(log.Contains("sound is off")) << log.Text();
-    EXPECT_TRUE(log.Contains("libkolvina-no-such-mixer.so.0")) << log.Text();
+    EXPECT_TRUE(log.Contains("did not open")) << log.Text();
 }
 
-// Minimised before the mixer was there: nothing opens until the window is back, and what was
+// Minimised before the device was opened: nothing opens until the window is back, and what was
 // asked for before has ended with the minimising.
 TEST_F(SdlAudioLoadingTest, ASuspendedStartOpensTheDeviceOnlyWhenWoken) {
     auto audio = Silent();
