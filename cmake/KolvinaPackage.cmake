@@ -22,8 +22,6 @@ set(KOLVINA_DEB_RUNTIME_DEPENDS
     fonts-wqy-microhei # Chinese, Japanese and Korean
 )
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${KOLVINA_DEB_RUNTIME_DEPENDS}")
-# Opened at run time too, but the game plays silent without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

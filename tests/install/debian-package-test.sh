@@ -36,7 +36,7 @@ deb=$work/kolvina_${version}_${arch}.deb
 echo "ok: cpack -G DEB made $(basename "$deb")"
 
 # The names of the packages in a Depends or Recommends field, without versions or alternatives.
-names() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$' | sort -u; }
+names() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*)//; s/^ *//; s/ *$//' | { grep -v '^$' || true; } | sort -u; }
 depends=$(names "$(dpkg-deb -f "$deb" Depends)")
 recommends=$(names "$(dpkg-deb -f "$deb" Recommends 2>/dev/null || true)")
 in_depends() { grep -qxF -- "$1" <<<"$depends"; }
