@@ -69,7 +69,6 @@ SDL_Surface* LoadSvg(const fs::path& file, int w, int h) { return SvgRasteriser:
 constexpr int kRasterBudget = 8;
 constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rasterised
 constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
-constexpr int kMaxSide = 4096;
 constexpr long kKeepPixelsUpTo = 256 * 256;
 
 // A texture of the surface's pixels; takes the surface, and hands back its ARGB pixels in *keep if

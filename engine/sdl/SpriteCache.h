@@ -30,6 +30,8 @@ class SpriteCache {
         bool tinted = false;             // the tint is in the pixels: draw it untinted
     };
     static constexpr uint32_t kWhite = 0xFFFFFF;
+    // No texture is made larger a side: a larger size is drawn from one this size, enlarged.
+    static constexpr int kMaxSide = 4096;
     // The sprite rasterised at exactly w x h pixels, so drawing it needs no scaling. While the
     // size is still changing (an animation), or over this frame's rasterising budget, the
     // nearest size already made stands in, drawn scaled.
