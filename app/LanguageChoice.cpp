@@ -32,6 +32,24 @@ bool LanguageChoice::Answers(const std::string& code, const std::vector<std::str
            LanguagePart(com::tarvel::DesktopBridgePlatform::Normalize(codes[index]));
 }
 
+std::string LanguageChoice::FromEnvironment(const Environment& env, const std::vector<std::string>& codes) {
+    auto value = [&](const char* name) -> std::string {
+        const char* v = env(name);
+        return v ? v : "";
+    };
+    const std::string list = value("LANGUAGE");
+    for (size_t start = 0; start <= list.size();) {
+        size_t colon = list.find(':', start);
+        if (colon == std::string::npos) colon = list.size();
+        const std::string entry = list.substr(start, colon - start);
+        if (!entry.empty() && (codes.empty() || Answers(entry, codes))) return entry;
+        start = colon + 1;
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (std::string v = value(name); !v.empty()) return v;
+    return {};
+}
+
 std::string LanguageChoice::Joined(const std::vector<std::string>& codes) {
     std::string out;
     for (const auto& c : codes) out += (out.empty() ? "" : ", ") + c;

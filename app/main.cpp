@@ -17,7 +17,8 @@
 
 namespace {
 
-// The user's first preferred locale as "ll_CC" (or "ll"), empty when the system says nothing.
+// The system's first preferred locale as "ll_CC" (or "ll"), empty when it says nothing; for a
+// system whose language is not in the environment.
 std::string PreferredLocale() {
     std::string out;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -92,7 +93,16 @@ int main(int argc, char** argv) {
     config.options = parsed.options;
     config.resourceRoot = resources;
     config.registerComponents = RegisterGameComponents;
-    std::string locale = lang.empty() ? PreferredLocale() : lang;
+    std::string locale = lang;
+    if (locale.empty()) {
+        const char* list = std::getenv("LANGUAGE");
+        // A list of choices is held against the game's languages; a single one needs no table.
+        const bool choices = list && std::string(list).find(':') != std::string::npos;
+        locale = LanguageChoice::FromEnvironment([](const char* name) { return std::getenv(name); },
+                                                 choices ? LanguageChoice::TableCodes(resources)
+                                                         : std::vector<std::string>{});
+    }
+    if (locale.empty()) locale = PreferredLocale();
     const bool autoplay = parsed.options.autoplay;
     const uint32_t seed = parsed.options.seed;
     config.onRuntimeReady = [locale, autoplay, seed](engine::Runtime& rt) {

@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/Viewport.h"
+#include "engine/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -69,6 +70,8 @@ class SdlApp {
     bool started() const { return runtime_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Where the files that only speed up the start are kept (empty: nowhere).
+    const std::filesystem::path& cacheDir() const { return cacheDir_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     TreeRenderer* drawer() const { return drawer_.get(); }
@@ -89,6 +92,10 @@ class SdlApp {
     bool Capture(const std::string& path, std::string* err = nullptr);
     // The default data folder: SDL's per-user folder for the program called name.
     static std::filesystem::path DefaultDataDir(const std::string& name);
+    // The default cache folder: $XDG_CACHE_HOME/name, else ~/.cache/name; empty without a home.
+    static std::filesystem::path DefaultCacheDir(const std::string& name);
+    // The cache folder of a run: "cache" in a data folder given by the user, else the default.
+    static std::filesystem::path CacheDirFor(const std::string& dataDir, const std::string& name);
     // resources/ beside the program if there is one, else fallback.
     static std::filesystem::path DefaultResourceRoot(const std::filesystem::path& fallback);
 
@@ -99,7 +106,15 @@ class SdlApp {
     std::filesystem::path FirstFrameListFile() const;
     std::filesystem::path FirstFrameTextsFile() const;
     std::filesystem::path FirstFramePixelFolder() const;
+    void RemoveOldStartFiles() const;
     bool OpenWindow();
+    std::filesystem::path PlacementFile() const;
+    // Takes the window's size and place while it is a normal window (not maximised, fullscreen
+    // or minimised).
+    void NotePlacement();
+    // Writes what the next run opens the window with.
+    void KeepPlacement();
+    void SetFullscreen(bool on);
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
     void SetAway(bool away);
@@ -112,7 +127,7 @@ class SdlApp {
 
     SdlAppConfig config_;
     std::string error_;
-    std::filesystem::path dataDir_;
+    std::filesystem::path dataDir_, cacheDir_;
     std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<FontChain> fonts_;
     std::unique_ptr<TreeRenderer> drawer_;
@@ -134,6 +149,7 @@ class SdlApp {
     SdlInput input_{false};
     PointerMapping mapping_;
     Viewport viewport_;
+    WindowPlacement placement_;  // of the normal window
     uint64_t lastCounter_ = 0;
     int framesRun_ = 0;
     int framesDrawn_ = 0;

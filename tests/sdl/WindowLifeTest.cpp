@@ -165,7 +165,7 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
     const std::string err = (tmp / "err.txt").string();
     auto run = [&](const std::string& args) {
         std::string cmd =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
             "' --data-dir '" +
             (tmp / "data").string() + "' " + args + " >/dev/null 2>'" + err + "'";
         int raw = std::system(cmd.c_str());
@@ -177,6 +177,9 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("no display found"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
+    // Nothing but the game's own line: no library's complaint about a missing runtime folder.
+    EXPECT_EQ(text.str().find("XDG_RUNTIME_DIR"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
     // Asked to run without a window, it runs.
     EXPECT_EQ(run("--headless --frames 3"), 0);
 }
