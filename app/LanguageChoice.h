@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/FontLocator.h"
+
 class LanguageChoice {
   public:
     // The language codes of the table's header row under the resources folder, in column order;
@@ -22,6 +24,9 @@ class LanguageChoice {
     // not apply.
     using Environment = std::function<const char*(const char* name)>;
     static std::string FromEnvironment(const Environment& env, const std::vector<std::string>& codes);
+    // For each language column of the table, every character its texts use, for the font
+    // lookup; empty when the table cannot be read.
+    static std::vector<engine::sdl::FontNeed> FontNeeds(const std::filesystem::path& resources);
     // "en, fr, de".
     static std::string Joined(const std::vector<std::string>& codes);
 };

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     config.options = parsed.options;
     config.resourceRoot = resources;
     config.registerComponents = RegisterGameComponents;
+    config.fontNeeds = [resources] { return LanguageChoice::FontNeeds(resources); };
     std::string locale = lang;
     if (locale.empty()) {
         const char* list = std::getenv("LANGUAGE");

@@ -376,10 +376,7 @@ int SdlApp::Start() {
     // The scene and its templates are parsed meanwhile, on a thread of their own.
     if (!config_.scene.empty() && fs::is_directory(resources, ec))
         templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.scene);
-    // Fonts first: without them there is nothing to show, and nothing has been written yet.
     std::string err;
-    auto fontFiles = FontLocator::FindChain(&err);
-    if (fontFiles.empty()) return Fail(1, err);
     if (!PrepareDataDir()) return Fail(1, error_);
     // Before the store is opened: a second copy on the same folder would save over this one.
     if (!LockDataDir()) return Fail(1, error_);
@@ -421,8 +418,13 @@ int SdlApp::Start() {
                     "are not set), so a window could not be seen; run with --headless to play without a "
                     "window");
 
-    // The fonts are opened meanwhile, and the first frame's texts shaped at their sizes.
-    fontWarmup_ = std::make_unique<FontWarmup>(std::move(fontFiles), firstFrameTexts_);
+    // The fonts are looked for and opened meanwhile, and the first frame's texts shaped at their
+    // sizes.
+    fontWarmup_ = std::make_unique<FontWarmup>(
+        [needs = config_.fontNeeds](std::string* why) {
+            return needs ? FontLocator::FindChain(needs(), why) : FontLocator::FindChain(why);
+        },
+        firstFrameTexts_);
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
     if (!prefs) return Fail(1, "cannot open the preference store in " + dataDir_.string() + ": " + err);
     Mark(config_.app.name, "store");

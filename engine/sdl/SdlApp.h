@@ -42,6 +42,9 @@ struct SdlAppConfig {
     std::function<void()> registerComponents;
     // Called with the runtime made, before the scene is instantiated.
     std::function<void(Runtime&)> onRuntimeReady;
+    // The characters the texts of each language need, for the font lookup (asked on the fonts'
+    // thread); empty: a sample of each script the game's languages use.
+    std::function<std::vector<FontNeed>()> fontNeeds;
     std::string scene = "scenes/main";
     // Empty: resources/ beside the program if there is one, else app.resourceRoot.
     std::filesystem::path resourceRoot;

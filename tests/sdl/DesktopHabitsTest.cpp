@@ -25,29 +25,7 @@ namespace fs = std::filesystem;
 using engine::sdl::SdlApp;
 using engine::sdl::WindowPlacement;
 
-// Sets (or, with nullptr, unsets) an environment variable for the scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using sdltest::ScopedEnv;
 
 class PauseSaver : public engine::Component {
   public:
