@@ -5,10 +5,14 @@
 
 #include <fstream>
 
+#include "app/GameComponents.h"
+#include "app/GameInfo.h"
 #include "app/LanguageChoice.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/FontLocator.h"
+#include "engine/sdl/SdlApp.h"
 #include "sdl/SdlTestSupport.h"
+#include "services/DesktopBridgePlatform.h"
 
 namespace {
 
@@ -68,6 +72,35 @@ TEST(FontLocatorTest, WithoutWenQuanYiAnotherCjkFaceHasTheJapaneseTexts) {
     EXPECT_TRUE(Has(chain[1].regular, "NotoSansCJK-Regular")) << chain[1].regular;
     EXPECT_TRUE(Has(chain[1].bold, "NotoSansCJK-Bold")) << chain[1].bold;
     EXPECT_FALSE(log.Contains("warning")) << log.Text();
+}
+
+// The game as a player without WenQuanYi sees it: the Japanese menu, every text of it drawn
+// without a character left as a box.
+TEST(FontLocatorTest, TheJapaneseMenuDrawsNoMissingGlyphWithoutWenQuanYi) {
+    PrivateFonts fonts({kDejaVu, kNotoCjk});
+    sdltest::TempDir tmp;
+    engine::sdl::SdlAppConfig cfg;
+    cfg.app = KolvinaInfo();
+    cfg.options.headless = true;
+    cfg.options.dataDir = (tmp / "data").string();
+    cfg.registerComponents = RegisterGameComponents;
+    cfg.fontNeeds = [] { return LanguageChoice::FontNeeds(sdltest::GameResources()); };
+    cfg.onRuntimeReady = [](engine::Runtime&) { com::tarvel::DesktopBridgePlatform::SetDesktopLocale("ja"); };
+    engine::sdl::SdlApp app(std::move(cfg));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(app.Step());
+    auto& chain = app.drawer()->fonts();
+    chain.Record(true);
+    ASSERT_TRUE(app.Capture((tmp / "menu.png").string()));
+    const auto drawn = chain.TakeRecorded();
+    chain.Record(false);
+    bool japanese = false;
+    for (const auto& t : drawn) {
+        EXPECT_TRUE(chain.MissingGlyphs(t.text).empty()) << t.text;
+        japanese = japanese || t.text.find("プレイ") != std::string::npos;
+    }
+    EXPECT_TRUE(japanese) << "the menu's Play button, in Japanese";
+    EXPECT_EQ(app.Finish(), 0);
 }
 
 TEST(FontLocatorTest, EachLanguageNoFaceCoversIsNamedOnce) {
