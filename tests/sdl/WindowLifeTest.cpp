@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -177,9 +178,10 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("no display found"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
-    // Nothing but the game's own line: no library's complaint about a missing runtime folder.
-    EXPECT_EQ(text.str().find("XDG_RUNTIME_DIR"), std::string::npos) << text.str();
-    EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
+    // The game's own line alone: no library's complaint about the missing runtime folder.
+    EXPECT_EQ(text.str().find("is invalid or not set"), std::string::npos) << text.str();
+    const std::string said = text.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     // Asked to run without a window, it runs.
     EXPECT_EQ(run("--headless --frames 3"), 0);
 }
