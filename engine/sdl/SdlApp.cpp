@@ -277,6 +277,14 @@ void SdlApp::NotePlacement() {
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
     SDL_GetWindowSize(window_, &placement_.w, &placement_.h);
+    // SDL reports where the window's inside is, while a window is opened with its frame's corner
+    // at the place asked for: kept without the frame, the window would creep down by its title
+    // bar at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        placement_.x -= left;
+        placement_.y -= top;
+    }
 }
 
 void SdlApp::KeepPlacement() {
@@ -593,6 +601,7 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
                     SetPaused(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusJustGained_ = true;
                     if (!away_) SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -613,7 +622,10 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
             return;
         case SDL_KEYDOWN:
             // Ctrl+Q leaves as closing the window does (paused, saved); the game never sees the Q.
-            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) && e.key.repeat == 0) {
+            // Keys still held when the window gets the focus come as presses with it: Ctrl+Q that
+            // closed the program before would close this one too.
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) && e.key.repeat == 0 &&
+                !focusJustGained_) {
                 quit_ = true;
                 return;
             }
@@ -699,6 +711,7 @@ bool SdlApp::Step() {
         input_.BeginFrame(runtime_->input());
         UpdateViewport();
         SDL_Event e;
+        focusJustGained_ = false;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (quit_) return false;
         if (away_) {

@@ -164,6 +164,7 @@ class SdlApp {
     bool away_ = false;
     bool freshClock_ = false;  // the next frame's time is one step, not the time away
     bool quit_ = false;
+    bool focusJustGained_ = false;  // in the events being handled
     bool finished_ = false;
 };
 

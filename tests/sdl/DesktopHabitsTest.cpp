@@ -57,6 +57,15 @@ TEST(DesktopHabits, CtrlQLeavesAndSavesAsClosingTheWindowDoes) {
     app.runtime().tree().CreateNode("saver")->AddComponent<PauseSaver>();
     PushKey(SDLK_q, KMOD_NONE);  // a board key on its own
     ASSERT_TRUE(app.Step());
+    // Held down while the window got the focus (another program's Ctrl+Q closed it): not ours.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    focus.window.windowID = SDL_GetWindowID(app.window());
+    SDL_PushEvent(&focus);
+    PushKey(SDLK_q, KMOD_LCTRL);
+    ASSERT_TRUE(app.Step());
+    EXPECT_FALSE(app.quitRequested());
     PushKey(SDLK_q, KMOD_LCTRL);
     EXPECT_FALSE(app.Step());
     EXPECT_TRUE(app.quitRequested());
