@@ -184,6 +184,14 @@ std::vector<FontFiles> FontLocator::ShippedChain() {
 std::vector<FontFiles> FontLocator::FindChain(std::string* err) { return FindChain(SampleNeeds(), err); }
 
 std::vector<FontFiles> FontLocator::FindChain(const std::vector<FontNeed>& needs, std::string* err) {
+    std::vector<std::string> warnings;
+    auto chain = FindChain(needs, err, &warnings);
+    for (const auto& w : warnings) LogWarning(w);
+    return chain;
+}
+
+std::vector<FontFiles> FontLocator::FindChain(const std::vector<FontNeed>& needs, std::string* err,
+                                              std::vector<std::string>* said) {
     std::string why;
     const FontconfigLibrary* fc = FontconfigLibrary::Get(&why);
     std::unique_ptr<Lookup> lookup;
@@ -242,7 +250,7 @@ std::vector<FontFiles> FontLocator::FindChain(const std::vector<FontNeed>& needs
         if (err) *err = std::string("no font found: install ") + kInstallHint;
         return chain;
     }
-    for (const auto& w : warnings) LogWarning(w);
+    *said = std::move(warnings);
     return chain;
 }
 

@@ -31,6 +31,9 @@ class FontLocator {
     // at all is found (err says what to install). Without the fontconfig library the shipped
     // faces are looked for where Debian puts them.
     static std::vector<FontFiles> FindChain(const std::vector<FontNeed>& needs, std::string* err = nullptr);
+    // The same, with the warnings handed back instead of logged.
+    static std::vector<FontFiles> FindChain(const std::vector<FontNeed>& needs, std::string* err,
+                                            std::vector<std::string>* warnings);
     // The chain for SampleNeeds().
     static std::vector<FontFiles> FindChain(std::string* err = nullptr);
     // A few characters of each script the game's languages use.

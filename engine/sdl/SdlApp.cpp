@@ -23,6 +23,7 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/KeptFontChoice.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SpritePrefetch.h"
@@ -192,8 +193,6 @@ bool SdlApp::PrepareDataDir() {
         error_ = "the data folder " + dataDir_.string() + " is not writable";
         return false;
     }
-    // Without a home to put it in, the start files are not kept: each start is then a first one.
-    cacheDir_ = CacheDirFor(o.dataDir, config_.app.name);
     return true;
 }
 
@@ -208,6 +207,8 @@ fs::path SdlApp::FirstFrameListFile() const { return cacheDir_ / "first-frame-sp
 fs::path SdlApp::FirstFramePixelFolder() const { return cacheDir_ / "first-frame-sprites"; }
 
 fs::path SdlApp::FirstFrameTextsFile() const { return cacheDir_ / "first-frame-texts.txt"; }
+
+fs::path SdlApp::FontChoiceFile() const { return cacheDir_.empty() ? fs::path() : cacheDir_ / "fonts.txt"; }
 
 void SdlApp::RemoveOldStartFiles() const {
     // Earlier versions kept the start files with the saves; they are a cache, now kept in one.
@@ -384,6 +385,13 @@ int SdlApp::Start() {
     // The scene and its templates are parsed meanwhile, on a thread of their own.
     if (!config_.scene.empty() && fs::is_directory(resources, ec))
         templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.scene);
+    // The faces are looked for meanwhile (fontconfig reads its configuration and caches: some
+    // milliseconds), for the fonts' thread to open.
+    // Without a home to put it in, nothing is kept for the next start: each is then a first one.
+    cacheDir_ = CacheDirFor(o.dataDir, config_.app.name);
+    fontLookup_ = std::async(std::launch::async, [needs = config_.fontNeeds, kept = FontChoiceFile()] {
+        return KeptFontChoice::Find(needs ? needs() : FontLocator::SampleNeeds(), kept);
+    }).share();
     std::string err;
     if (!PrepareDataDir()) return Fail(1, error_);
     // Before the store is opened: a second copy on the same folder would save over this one.
@@ -429,8 +437,9 @@ int SdlApp::Start() {
     // The fonts are looked for and opened meanwhile, and the first frame's texts shaped at their
     // sizes.
     fontWarmup_ = std::make_unique<FontWarmup>(
-        [needs = config_.fontNeeds](std::string* why) {
-            return needs ? FontLocator::FindChain(needs(), why) : FontLocator::FindChain(why);
+        [found = fontLookup_](std::string* why) {
+            *why = found.get().error;
+            return found.get().choice.chain;
         },
         firstFrameTexts_);
     auto prefs = SqlitePreferenceStore::Open(dataDir_ / config_.preferenceFile, &err);
@@ -777,6 +786,9 @@ bool SdlApp::Step() {
         }
         if (framesDrawn_ > 0 && firstFrameTextsAsked_ != firstFrameTexts_)
             FontWarmup::Write(FirstFrameTextsFile(), firstFrameTextsAsked_);
+        // The faces are kept once they drew a frame.
+        if (fontLookup_.valid() && fontLookup_.get().fresh)
+            fontLookup_.get().choice.Write(FontChoiceFile(), fontLookup_.get().key);
         RemoveOldStartFiles();
         firstFrameTexts_.clear();
         firstFrameTextsAsked_.clear();

@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/sdl/AppInfo.h"
 #include "engine/sdl/AppOptions.h"
 #include "engine/sdl/FontWarmup.h"
+#include "engine/sdl/KeptFontChoice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/Viewport.h"
@@ -109,6 +111,7 @@ class SdlApp {
     std::filesystem::path FirstFrameListFile() const;
     std::filesystem::path FirstFrameTextsFile() const;
     std::filesystem::path FirstFramePixelFolder() const;
+    std::filesystem::path FontChoiceFile() const;
     void RemoveOldStartFiles() const;
     bool OpenWindow();
     std::filesystem::path PlacementFile() const;
@@ -138,6 +141,7 @@ class SdlApp {
     std::unique_ptr<SpritePrefetch> prefetch_;            // until the first frame is shown
     std::vector<SpritePrefetch::Entry> firstFrameList_, firstFrameAsked_;
     SpritePrefetch::Counts firstFramePrefetch_;
+    std::shared_future<KeptFontChoice::Found> fontLookup_;  // the faces
     std::unique_ptr<FontWarmup> fontWarmup_;  // until the scene is built
     std::vector<FontChain::Sample> firstFrameTexts_, firstFrameTextsAsked_;
     std::unique_ptr<Runtime> runtime_;

@@ -140,6 +140,8 @@ TEST(DesktopHabits, StartFilesLiveInTheCacheAndADamagedCacheIsRebuiltSilently) {
     EXPECT_GE(sprites.size(), 5u);
     EXPECT_FALSE(texts.empty());
     EXPECT_FALSE(fs::is_empty(cache / "first-frame-sprites"));
+    const std::string faces = ReadAll(cache / "fonts.txt");
+    EXPECT_NE(faces.find("DejaVuSans.ttf"), std::string::npos) << faces;
     EXPECT_FALSE(fs::exists(data / "CacheData" / "first-frame-texts.txt"));
     EXPECT_FALSE(fs::exists(data / "CacheData" / "first-frame-sprites"));
     EXPECT_TRUE(fs::exists(data / "CacheData" / "share.png"));
@@ -152,11 +154,13 @@ TEST(DesktopHabits, StartFilesLiveInTheCacheAndADamagedCacheIsRebuiltSilently) {
         EXPECT_NE(fs::file_size(f.path()), 5u) << f.path() << " drawn again";
     std::ofstream(cache / "first-frame-sprites.txt") << "\x01\x02garbage\n-5 x ../../etc/passwd\n";
     std::ofstream(cache / "first-frame-texts.txt") << "99999 7 \\q\n";
+    std::ofstream(cache / "fonts.txt") << "kolvina fonts 1\nkey 0\nface x y\n";
     said += run();
     EXPECT_EQ(said.find("warning"), std::string::npos) << said;
     EXPECT_EQ(said.find("error"), std::string::npos) << said;
     EXPECT_EQ(engine::sdl::SpritePrefetch::Read(cache / "first-frame-sprites.txt"), sprites) << "rebuilt";
     EXPECT_EQ(engine::sdl::FontWarmup::Read(cache / "first-frame-texts.txt"), texts) << "rebuilt";
+    EXPECT_EQ(ReadAll(cache / "fonts.txt"), faces) << "rebuilt";
 
     // Gone altogether (a cleaned cache): the start is a first one, and fills it again.
     fs::remove_all(cache);

@@ -10,6 +10,7 @@
 #include "app/LanguageChoice.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/FontLocator.h"
+#include "engine/sdl/KeptFontChoice.h"
 #include "engine/sdl/SdlApp.h"
 #include "sdl/SdlTestSupport.h"
 #include "services/DesktopBridgePlatform.h"
@@ -124,6 +125,51 @@ TEST(FontLocatorTest, NoFontAtAllIsAnErrorThatSaysWhatToInstall) {
     std::string err;
     EXPECT_TRUE(FontLocator::FindChain(GameNeeds(), &err).empty());
     EXPECT_TRUE(Has(err, "fonts-dejavu-core")) << err;
+}
+
+// The kept answer is taken while nothing it depends on changed, and the lookup runs again when
+// something did: the texts, the fontconfig configuration, a chosen file, a damaged kept file.
+TEST(FontLocatorTest, TheKeptChoiceIsTakenUntilWhatItDependsOnChanges) {
+    sdltest::TempDir tmp;
+    std::filesystem::create_directories(tmp / "fonts");
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        std::filesystem::copy_file(std::string(kDejaVu) + "/" + f, tmp / "fonts" / f);
+    PrivateFonts fonts({(tmp / "fonts").c_str()});
+    const auto file = tmp / "cache" / "fonts.txt";
+    const auto needs = GameNeeds();
+    auto find = [&](const std::vector<engine::sdl::FontNeed>& n) {
+        engine::LogCapture log;
+        auto found = engine::sdl::KeptFontChoice::Find(n, file);
+        if (found.fresh) {
+            EXPECT_TRUE(found.choice.Write(file, found.key));
+        }
+        return std::make_tuple(found.fresh, found.choice.chain, log.Lines());
+    };
+    auto [fresh, chain, said] = find(needs);
+    EXPECT_TRUE(fresh);
+    ASSERT_EQ(chain.size(), 1u);
+    EXPECT_EQ(chain[0].regular, (tmp / "fonts" / "DejaVuSans.ttf").string());
+    EXPECT_EQ(said, 4) << "Chinese twice, Japanese, Korean";
+    auto again = find(needs);
+    EXPECT_FALSE(std::get<0>(again)) << "kept";
+    EXPECT_EQ(std::get<1>(again), chain);
+    EXPECT_EQ(std::get<2>(again), 4) << "the warnings are said again";
+
+    auto fewer = needs;
+    fewer.resize(6);  // the Latin languages alone
+    EXPECT_TRUE(std::get<0>(find(fewer))) << "other texts";
+    EXPECT_EQ(std::get<2>(find(fewer)), 0);
+    EXPECT_TRUE(std::get<0>(find(needs)));
+    EXPECT_FALSE(std::get<0>(find(needs)));
+    std::filesystem::last_write_time(tmp / "fonts" / "DejaVuSans-Bold.ttf",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_TRUE(std::get<0>(find(needs))) << "a chosen file changed";
+    {
+        PrivateFonts other({kDejaVu});
+        EXPECT_TRUE(std::get<0>(find(needs))) << "another configuration";
+    }
+    std::ofstream(file, std::ios::trunc) << "kolvina fonts 1\nkey x\nface 0\n";
+    EXPECT_TRUE(std::get<0>(find(needs))) << "damaged";
 }
 
 TEST(FontLocatorTest, WithoutFontconfigTheShippedFacesAreFoundAtDebiansPaths) {
