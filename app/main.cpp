@@ -96,12 +96,11 @@ int main(int argc, char** argv) {
     config.fontNeeds = [resources] { return LanguageChoice::FontNeeds(resources); };
     std::string locale = lang;
     if (locale.empty()) {
+        // LANGUAGE's entries are held against the game's languages: the table is read only then.
         const char* list = std::getenv("LANGUAGE");
-        // A list of choices is held against the game's languages; a single one needs no table.
-        const bool choices = list && std::string(list).find(':') != std::string::npos;
         locale = LanguageChoice::FromEnvironment([](const char* name) { return std::getenv(name); },
-                                                 choices ? LanguageChoice::TableCodes(resources)
-                                                         : std::vector<std::string>{});
+                                                 list && *list ? LanguageChoice::TableCodes(resources)
+                                                               : std::vector<std::string>{});
     }
     if (locale.empty()) locale = PreferredLocale();
     const bool autoplay = parsed.options.autoplay;

@@ -2,7 +2,10 @@
 // the order the C library reads it for messages, answered by a column of the game's table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "app/LanguageChoice.h"
@@ -52,5 +55,21 @@ TEST(LanguageChoice, TheEnvironmentIsReadInTheCLibrarysOrder) {
         EXPECT_EQ(column, c.column) << shown << "-> \"" << asked << "\"";
     }
 }
+
+#ifdef KOLVINA_EXE
+// The program itself reads the environment so, and says which language it took.
+TEST(LanguageChoice, TheProgramStartsInTheLanguageTheEnvironmentAsksFor) {
+    sdltest::TempDir tmp;
+    const std::string out = (tmp / "out.txt").string();
+    const std::string cmd = "env -u LC_ALL -u LC_MESSAGES LANGUAGE=eo:ru LANG=fr_FR.UTF-8 SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
+                            "' --headless --frames 1 --data-dir '" +
+                            (tmp / "data").string() + "' >'" + out + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find("(ru)"), std::string::npos) << said.str();
+}
+#endif
 
 }  // namespace
