@@ -25,8 +25,8 @@ std::vector<engine::sdl::FontNeed> LanguageChoice::FontNeeds(const std::filesyst
         {"pt", {"pt", "Portuguese"}},
         {"ja", {"ja", "Japanese"}},
         {"ko", {"ko", "Korean"}},
-        {"zh-Hans", {"zh-cn", "Chinese (simplified)"}},
-        {"zh-Hant", {"zh-tw", "Chinese (traditional)"}},
+        {"zh-Hans", {"zh-cn", "Simplified Chinese"}},
+        {"zh-Hant", {"zh-tw", "Traditional Chinese"}},
         {"ru", {"ru", "Russian"}},
         {"id", {"id", "Indonesian"}},
     };

@@ -152,8 +152,8 @@ const std::vector<FontNeed>& FontLocator::SampleNeeds() {
         {"ru", "Russian", "Лучший счёт: сыграть ещё раз? Ёлка"},
         {"ja", "Japanese", "ベストスコア：もう一度プレイしますか？続ける"},
         {"ko", "Korean", "최고 점수: 다시 플레이할까요? 계속"},
-        {"zh-cn", "Chinese (simplified)", "最高分：再玩一次吗？连接相同的数字"},
-        {"zh-tw", "Chinese (traditional)", "最高分：再玩一次嗎？連接相同的數字"},
+        {"zh-cn", "Simplified Chinese", "最高分：再玩一次吗？连接相同的数字"},
+        {"zh-tw", "Traditional Chinese", "最高分：再玩一次嗎？連接相同的數字"},
     };
     return needs;
 }

@@ -870,6 +870,7 @@ void SdlApp::Teardown() {
     sound_ = nullptr;
     drawer_.reset();
     fontWarmup_.reset();  // its thread may still be opening fonts
+    fontLookup_ = {};     // waits for a lookup still under way
     fonts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;

@@ -109,8 +109,8 @@ TEST(FontLocatorTest, EachLanguageNoFaceCoversIsNamedOnce) {
     engine::LogCapture log;
     auto chain = FontLocator::FindChain(GameNeeds());
     ASSERT_EQ(chain.size(), 1u) << "DejaVu has Latin and Cyrillic";
-    for (const char* named : {"Japanese (ja)", "Korean (ko)", "Chinese (simplified) (zh-cn)",
-                              "Chinese (traditional) (zh-tw)"}) {
+    for (const char* named : {"Japanese (ja)", "Korean (ko)", "Simplified Chinese (zh-cn)",
+                              "Traditional Chinese (zh-tw)"}) {
         const size_t at = log.Text().find(named);
         EXPECT_NE(at, std::string::npos) << named << "\n" << log.Text();
         EXPECT_EQ(log.Text().find(named, at + 1), std::string::npos) << named << " said twice";
