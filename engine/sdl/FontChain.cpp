@@ -227,7 +227,8 @@ TTF_Font* FontChain::FontFor(int face, int pixelSize, bool bold) {
     // size larger, which reads as the heavier text beside it and stays crisp.
     const int size =
         bold && f.noBoldFace ? static_cast<int>(std::lround(pixelSize * kBoldStandInScale)) : pixelSize;
-    TTF_Font* font = ttf_->OpenFontIndex(path.c_str(), size, ownBold ? f.files.boldIndex : f.files.regularIndex);
+    TTF_Font* font =
+        ttf_->OpenFontIndex(path.c_str(), size, ownBold ? f.files.boldIndex : f.files.regularIndex);
     if (!font) {
         LogWarning("font: cannot open " + path + ": " + TTF_GetError());
         return nullptr;

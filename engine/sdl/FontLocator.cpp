@@ -175,8 +175,8 @@ std::vector<FontFiles> FontLocator::ShippedChain() {
         chain.push_back(f);
     }
     const std::string cjk =
-        first({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
-               "/usr/share/fonts/TTF/wqy-microhei.ttc"});
+        first({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+               "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc", "/usr/share/fonts/TTF/wqy-microhei.ttc"});
     if (!cjk.empty()) chain.push_back(FontFiles{cjk, {}});
     return chain;
 }
@@ -200,7 +200,8 @@ std::vector<FontFiles> FontLocator::FindChain(const std::vector<FontNeed>& needs
         if (!lookup->ok()) why = "its configuration cannot be read";
     }
     if (!lookup || !lookup->ok()) {
-        LogInfo("font: fontconfig is not usable (" + why + "); the shipped fonts are looked for at their paths");
+        LogInfo("font: fontconfig is not usable (" + why +
+                "); the shipped fonts are looked for at their paths");
         auto chain = ShippedChain();
         if (chain.empty() && err) *err = std::string("no font found: install ") + kInstallHint;
         return chain;
@@ -217,7 +218,8 @@ std::vector<FontFiles> FontLocator::FindChain(const std::vector<FontNeed>& needs
             if (!had) missing.push_back(ch);
         }
         if (missing.empty()) continue;
-        const std::vector<Candidate> regulars = lookup->Sorted(need.language, kShippedFamilies, FC_WEIGHT_REGULAR);
+        const std::vector<Candidate> regulars =
+            lookup->Sorted(need.language, kShippedFamilies, FC_WEIGHT_REGULAR);
         const Candidate* best = nullptr;
         size_t bestCount = 0;
         for (const auto& c : regulars) {
@@ -232,7 +234,8 @@ std::vector<FontFiles> FontLocator::FindChain(const std::vector<FontNeed>& needs
         }
         if (best) {
             FontFiles files{best->file, {}, best->index, 0};
-            const std::vector<Candidate> bolds = lookup->Sorted(need.language, best->families, FC_WEIGHT_BOLD);
+            const std::vector<Candidate> bolds =
+                lookup->Sorted(need.language, best->families, FC_WEIGHT_BOLD);
             if (const Candidate* bold = BoldFor(*lookup, *best, bolds, missing)) {
                 files.bold = bold->file;
                 files.boldIndex = bold->index;
@@ -241,9 +244,9 @@ std::vector<FontFiles> FontLocator::FindChain(const std::vector<FontNeed>& needs
             chosen.push_back(*best);
         }
         if (bestCount < missing.size())
-            warnings.push_back("font: no installed font has every character of " + need.name + " (" + need.language +
-                       "): " + std::to_string(missing.size() - bestCount) +
-                       " of them will show as boxes; install " + kInstallHint);
+            warnings.push_back("font: no installed font has every character of " + need.name + " (" +
+                               need.language + "): " + std::to_string(missing.size() - bestCount) +
+                               " of them will show as boxes; install " + kInstallHint);
     }
     if (chain.empty()) {
         // Nothing to draw with at all: the one error says what to install.

@@ -12,7 +12,8 @@ namespace engine::sdl {
 
 struct FontFiles {
     std::string regular;  // a face of the chain
-    std::string bold;     // its bold face, or empty (bold is then the regular weight, larger)
+    // Its bold face, or empty: bold is then the regular weight, a little larger.
+    std::string bold;
     int regularIndex = 0, boldIndex = 0;  // the face in a collection file (.ttc)
     bool operator==(const FontFiles&) const = default;
 };

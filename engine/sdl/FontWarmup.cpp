@@ -62,7 +62,8 @@ FontWarmup::FontWarmup(std::vector<FontFiles> files, std::vector<FontChain::Samp
     Start(thread);
 }
 
-FontWarmup::FontWarmup(Finder find, std::vector<FontChain::Sample> samples, bool thread) : find_(std::move(find)) {
+FontWarmup::FontWarmup(Finder find, std::vector<FontChain::Sample> samples, bool thread)
+    : find_(std::move(find)) {
     for (auto& s : samples)
         if (Acceptable(s) && samples_.size() < kMaxSamples) samples_.push_back(std::move(s));
     Start(thread);

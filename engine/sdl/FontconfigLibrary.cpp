@@ -7,7 +7,8 @@ namespace engine::sdl {
 const FontconfigLibrary* FontconfigLibrary::Get(std::string* err) {
     return OpenRuntimeLibrary<FontconfigLibrary>(
         kSoname, err, [](void* handle, FontconfigLibrary& lib, std::string* missing) {
-            return ResolveFunction(handle, "FcInitLoadConfigAndFonts", &lib.InitLoadConfigAndFonts, missing) &&
+            return ResolveFunction(handle, "FcInitLoadConfigAndFonts", &lib.InitLoadConfigAndFonts,
+                                   missing) &&
                    ResolveFunction(handle, "FcConfigDestroy", &lib.ConfigDestroy, missing) &&
                    ResolveFunction(handle, "FcConfigSubstitute", &lib.ConfigSubstitute, missing) &&
                    ResolveFunction(handle, "FcDefaultSubstitute", &lib.DefaultSubstitute, missing) &&

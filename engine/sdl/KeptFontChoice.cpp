@@ -39,11 +39,11 @@ std::vector<std::string> WatchedFolders() {
     };
     const std::string data = base("XDG_DATA_HOME", ".local/share"), cache = base("XDG_CACHE_HOME", ".cache"),
                       config = base("XDG_CONFIG_HOME", ".config");
-    std::vector<std::string> out = {"/etc/fonts",      "/etc/fonts/conf.d",     "/etc/fonts/fonts.conf",
+    std::vector<std::string> out = {"/etc/fonts",       "/etc/fonts/conf.d",      "/etc/fonts/fonts.conf",
                                     "/usr/share/fonts", "/usr/local/share/fonts", "/var/cache/fontconfig"};
-    for (const std::string& dir : {data + "/fonts", cache + "/fontconfig", config + "/fontconfig",
-                                   config + "/fontconfig/fonts.conf", config + "/fontconfig/conf.d",
-                                   home.empty() ? std::string() : home + "/.fonts"})
+    for (const std::string& dir :
+         {data + "/fonts", cache + "/fontconfig", config + "/fontconfig", config + "/fontconfig/fonts.conf",
+          config + "/fontconfig/conf.d", home.empty() ? std::string() : home + "/.fonts"})
         out.push_back(dir);
     return out;
 }
@@ -106,8 +106,8 @@ bool KeptFontChoice::Write(const fs::path& file, const std::string& key) const {
     for (const auto& f : chain) {
         // A name with a line break cannot be kept on a line: the next start asks again.
         if (f.regular.find('\n') != std::string::npos || f.bold.find('\n') != std::string::npos) return false;
-        out += "face " + std::to_string(f.regularIndex) + " " + std::to_string(f.boldIndex) + "\n" + f.regular +
-               "\n" + Stamp(f.regular) + "\n" + f.bold + "\n" + Stamp(f.bold) + "\n";
+        out += "face " + std::to_string(f.regularIndex) + " " + std::to_string(f.boldIndex) + "\n" +
+               f.regular + "\n" + Stamp(f.regular) + "\n" + f.bold + "\n" + Stamp(f.bold) + "\n";
     }
     for (const auto& w : warnings)
         if (w.find('\n') == std::string::npos) out += "warning " + w + "\n";

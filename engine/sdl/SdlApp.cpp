@@ -135,6 +135,20 @@ bool SkipUnreachableWayland() {
     return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm") == SDL_TRUE;
 }
 
+// Whether enough of the rectangle lies on some display for its title bar to be taken with the
+// pointer (a window kept from a screen since unplugged is not).
+bool ReachableOnADisplay(int x, int y, int w) {
+    constexpr int kGrip = 48;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
+        const SDL_Rect top{x, y, w, kGrip};
+        SDL_Rect both;
+        if (SDL_IntersectRect(&top, &b, &both) && both.w >= kGrip && both.h >= kGrip / 2) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlApp::SdlApp(SdlAppConfig config) : config_(std::move(config)), input_(false) {}
@@ -154,7 +168,8 @@ fs::path SdlApp::DefaultDataDir(const std::string& name) {
 fs::path SdlApp::DefaultCacheDir(const std::string& name) {
     // The base folder's rules: XDG_CACHE_HOME only when it is a full path, else ~/.cache.
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / name;
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return fs::path(home) / ".cache" / name;
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return fs::path(home) / ".cache" / name;
     return {};
 }
 
@@ -239,24 +254,6 @@ bool SdlApp::LockDataDir() {
     return false;
 }
 
-namespace {
-
-// Whether enough of the rectangle lies on some display for its title bar to be taken with the
-// pointer (a window kept from a screen since unplugged is not).
-bool ReachableOnADisplay(int x, int y, int w) {
-    constexpr int kGrip = 48;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect b;
-        if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
-        const SDL_Rect top{x, y, w, kGrip};
-        SDL_Rect both;
-        if (SDL_IntersectRect(&top, &b, &both) && both.w >= kGrip && both.h >= kGrip / 2) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void SdlApp::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Not every window system gives the window its size from before (without a window manager,
@@ -275,7 +272,8 @@ void SdlApp::NotePlacement() {
     const Uint32 flags = SDL_GetWindowFlags(window_);
     // Only a normal window's size and place are kept: the maximised or fullscreen one follows
     // from the screen.
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+        return;
     SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
     SDL_GetWindowSize(window_, &placement_.w, &placement_.h);
     // SDL reports where the window's inside is, while a window is opened with its frame's corner
@@ -385,10 +383,10 @@ int SdlApp::Start() {
     // The scene and its templates are parsed meanwhile, on a thread of their own.
     if (!config_.scene.empty() && fs::is_directory(resources, ec))
         templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.scene);
-    // The faces are looked for meanwhile (fontconfig reads its configuration and caches: some
-    // milliseconds), for the fonts' thread to open.
     // Without a home to put it in, nothing is kept for the next start: each is then a first one.
     cacheDir_ = CacheDirFor(o.dataDir, config_.app.name);
+    // The faces are looked for meanwhile (fontconfig reads its configuration and caches: some
+    // milliseconds), or read back from the cache, for the fonts' thread to open.
     fontLookup_ = std::async(std::launch::async, [needs = config_.fontNeeds, kept = FontChoiceFile()] {
         return KeptFontChoice::Find(needs ? needs() : FontLocator::SampleNeeds(), kept);
     }).share();

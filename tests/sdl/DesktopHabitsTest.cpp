@@ -104,8 +104,8 @@ TEST(DesktopHabits, TheCacheFolderFollowsTheBaseFolderRules) {
         ScopedEnv home("HOME", c.home);
         ScopedEnv xdg("XDG_CACHE_HOME", c.xdgCache);
         EXPECT_EQ(SdlApp::CacheDirFor(c.dataDir, "kolvina"), fs::path(c.expected))
-            << "HOME=" << (c.home ? c.home : "(unset)") << " XDG_CACHE_HOME=" << (c.xdgCache ? c.xdgCache : "(unset)")
-            << " data=" << c.dataDir;
+            << "HOME=" << (c.home ? c.home : "(unset)")
+            << " XDG_CACHE_HOME=" << (c.xdgCache ? c.xdgCache : "(unset)") << " data=" << c.dataDir;
     }
 }
 
@@ -171,9 +171,9 @@ TEST(DesktopHabits, StartFilesLiveInTheCacheAndADamagedCacheIsRebuiltSilently) {
 TEST(DesktopHabits, WindowPlacementLinesReadBackOrAreRefused) {
     const WindowPlacement p{40, -20, 600, 720, false, true};
     EXPECT_EQ(WindowPlacement::Parse(p.Format()), p);
-    for (const char* bad : {"", "40 -20 600 720 0", "40 -20 600 720 0 1 9", "40 -20 600 720 2 0",
-                            "40 -20 100 720 0 0", "40 -20 600 9000 0 0", "x -20 600 720 0 0",
-                            "999999 0 600 720 0 0"})
+    for (const char* bad :
+         {"", "40 -20 600 720 0", "40 -20 600 720 0 1 9", "40 -20 600 720 2 0", "40 -20 100 720 0 0",
+          "40 -20 600 9000 0 0", "x -20 600 720 0 0", "999999 0 600 720 0 0"})
         EXPECT_EQ(WindowPlacement::Parse(bad), std::nullopt) << bad;
 }
 

@@ -29,7 +29,8 @@ class PrivateFonts {
   public:
     explicit PrivateFonts(std::initializer_list<const char*> folders) {
         std::ofstream out(tmp_ / "fonts.conf");
-        out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+        out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+               "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
         for (const char* f : folders) out << "  <dir>" << f << "</dir>\n";
         // The system's caches of these folders are read; nothing new is written beside them.
         out << "  <cachedir>" << (tmp_ / "cache").string() << "</cachedir>\n"
@@ -109,8 +110,8 @@ TEST(FontLocatorTest, EachLanguageNoFaceCoversIsNamedOnce) {
     engine::LogCapture log;
     auto chain = FontLocator::FindChain(GameNeeds());
     ASSERT_EQ(chain.size(), 1u) << "DejaVu has Latin and Cyrillic";
-    for (const char* named : {"Japanese (ja)", "Korean (ko)", "Simplified Chinese (zh-cn)",
-                              "Traditional Chinese (zh-tw)"}) {
+    for (const char* named :
+         {"Japanese (ja)", "Korean (ko)", "Simplified Chinese (zh-cn)", "Traditional Chinese (zh-tw)"}) {
         const size_t at = log.Text().find(named);
         EXPECT_NE(at, std::string::npos) << named << "\n" << log.Text();
         EXPECT_EQ(log.Text().find(named, at + 1), std::string::npos) << named << " said twice";

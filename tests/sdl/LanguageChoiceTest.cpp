@@ -34,7 +34,7 @@ TEST(LanguageChoice, TheEnvironmentIsReadInTheCLibrarysOrder) {
         {{{"LANGUAGE", "zh_TW:zh_CN"}, {"LANG", "C.UTF-8"}}, "zh-Hant"},
         {{{"LANGUAGE", "::zh_CN"}}, "zh-Hans"},
         {{{"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}}, "en"},  // C names no language: the first column
-        {{{"LANG", "sv_SE.UTF-8"}}, "en"},                  // nor the table's: the same
+        {{{"LANG", "sv_SE.UTF-8"}}, "en"},                   // nor the table's: the same
         {{{"LANGUAGE", "id"}, {"LANG", "en_US.UTF-8"}}, "id"},
     };
     for (const Case& c : cases) {
@@ -61,9 +61,10 @@ TEST(LanguageChoice, TheEnvironmentIsReadInTheCLibrarysOrder) {
 TEST(LanguageChoice, TheProgramStartsInTheLanguageTheEnvironmentAsksFor) {
     sdltest::TempDir tmp;
     const std::string out = (tmp / "out.txt").string();
-    const std::string cmd = "env -u LC_ALL -u LC_MESSAGES LANGUAGE=eo:ru LANG=fr_FR.UTF-8 SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
-                            "' --headless --frames 1 --data-dir '" +
-                            (tmp / "data").string() + "' >'" + out + "' 2>&1";
+    const std::string cmd =
+        "env -u LC_ALL -u LC_MESSAGES LANGUAGE=eo:ru LANG=fr_FR.UTF-8 SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
+        "' --headless --frames 1 --data-dir '" +
+        (tmp / "data").string() + "' >'" + out + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(out);
     std::stringstream said;

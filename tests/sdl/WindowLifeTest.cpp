@@ -166,7 +166,8 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
     const std::string err = (tmp / "err.txt").string();
     auto run = [&](const std::string& args) {
         std::string cmd =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+            "'" KOLVINA_EXE
             "' --data-dir '" +
             (tmp / "data").string() + "' " + args + " >/dev/null 2>'" + err + "'";
         int raw = std::system(cmd.c_str());
