@@ -18,7 +18,8 @@
 
 namespace {
 
-// The user's first preferred locale as "ll_CC" (or "ll"), empty when the system says nothing.
+// The system's first preferred locale as "ll_CC" (or "ll"), empty when it says nothing; for a
+// system whose language is not in the environment.
 std::string PreferredLocale() {
     std::string out;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -94,7 +95,16 @@ int main(int argc, char** argv) {
     config.resourceRoot = resources;
     config.registerComponents = RegisterGameComponents;
     config.resourceRules = GameResourceRules::All();
-    std::string locale = lang.empty() ? PreferredLocale() : lang;
+    config.fontNeeds = [resources] { return LanguageChoice::FontNeeds(resources); };
+    std::string locale = lang;
+    if (locale.empty()) {
+        // LANGUAGE's entries are held against the game's languages: the table is read only then.
+        const char* list = std::getenv("LANGUAGE");
+        locale = LanguageChoice::FromEnvironment([](const char* name) { return std::getenv(name); },
+                                                 list && *list ? LanguageChoice::TableCodes(resources)
+                                                               : std::vector<std::string>{});
+    }
+    if (locale.empty()) locale = PreferredLocale();
     const bool autoplay = parsed.options.autoplay;
     const uint32_t seed = parsed.options.seed;
     config.onRuntimeReady = [locale, autoplay, seed](engine::Runtime& rt) {

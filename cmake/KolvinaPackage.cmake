@@ -18,10 +18,13 @@ set(CPACK_STRIP_FILES ON)
 set(KOLVINA_DEB_RUNTIME_DEPENDS
     libsdl2-image-2.0-0 # libSDL2_image-2.0.so.0: pictures
     libsdl2-ttf-2.0-0 # libSDL2_ttf-2.0.so.0: texts
+    libfontconfig1 # libfontconfig.so.1: finds a face for each language's texts
     fonts-dejavu-core # Latin and Cyrillic faces, regular and bold
     fonts-wqy-microhei # Chinese, Japanese and Korean
 )
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${KOLVINA_DEB_RUNTIME_DEPENDS}")
+# A bold face for Chinese, Japanese and Korean titles; without it they are drawn regular, larger.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

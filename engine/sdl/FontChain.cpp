@@ -71,6 +71,17 @@ bool NoBreakAfter(char32_t c) {
 
 bool IsSpace(char32_t c) { return c == ' ' || c == 0x3000; }
 
+// Marks between words ("?", "!", quotes, dashes): drawn by the face of the words around them,
+// so that a Korean question's "?" has the weight and shape of its letters.
+bool IsPunctuation(char32_t c) {
+    if (c < 0x80) return c > 0x20 && c < 0x7F && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') &&
+                         !(c >= 'a' && c <= 'z');
+    return (c >= 0xA1 && c <= 0xBF && c != 0xAA && c != 0xB2 && c != 0xB3 && c != 0xB9 && c != 0xBA) ||
+           (c >= 0x2010 && c <= 0x205E) || (c >= 0x3001 && c <= 0x3003) || (c >= 0x3008 && c <= 0x3011) ||
+           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) ||
+           (c >= 0xFF5B && c <= 0xFF65);
+}
+
 }  // namespace
 
 std::string FontChain::EncodeUtf8(const std::vector<char32_t>& s) {
@@ -121,23 +132,20 @@ FontChain::FontChain(std::vector<FontFiles> files) {
     for (auto& f : files) {
         Face face;
         face.files = f;
-        face.probe = ttf_->OpenFont(f.regular.c_str(), 16);
-        if (!face.probe) {
-            LogWarning("font: cannot open " + f.regular + ": " + TTF_GetError());
-            continue;
-        }
         face.noBoldFace = f.bold.empty();
-        if (!faces_.empty()) {
-            // A fallback face (the CJK one is large: each size open costs a quarter MiB) is
-            // closed again; what every line needs of it is its height at each size.
-            face.metrics.resize(kMetricSizes);
-            for (int px = 1; px < kMetricSizes; ++px)
-                if (ttf_->SetFontSize(face.probe, px) == 0)
-                    face.metrics[static_cast<size_t>(px)] = {
-                        static_cast<short>(ttf_->FontAscent(face.probe)),
-                        static_cast<short>(-ttf_->FontDescent(face.probe))};
-            ttf_->CloseFont(face.probe);
-            face.probe = nullptr;
+        if (faces_.empty()) {
+            // The first face draws most texts: it stays open.
+            face.probe = ttf_->OpenFontIndex(f.regular.c_str(), 16, f.regularIndex);
+            if (!face.probe) {
+                LogWarning("font: cannot open " + f.regular + ": " + TTF_GetError());
+                continue;
+            }
+        } else {
+            // A fallback face (a CJK one is large: each size open costs a quarter MiB) is not
+            // kept open; what every line needs of it is its height at each size.
+            face.metrics = MetricsTable(f.regular, f.regularIndex);
+            if (face.metrics.empty()) continue;
+            if (!face.noBoldFace) face.boldMetrics = MetricsTable(f.bold, f.boldIndex);
         }
         faces_.push_back(std::move(face));
     }
@@ -154,7 +162,7 @@ FontChain::~FontChain() {
 TTF_Font* FontChain::Probe(int face) const {
     Face& f = faces_[static_cast<size_t>(face)];
     if (!f.probe) {
-        f.probe = ttf_->OpenFont(f.files.regular.c_str(), 16);
+        f.probe = ttf_->OpenFontIndex(f.files.regular.c_str(), 16, f.files.regularIndex);
         if (!f.probe) LogWarning("font: cannot open " + f.files.regular + ": " + TTF_GetError());
     }
     return f.probe;
@@ -166,18 +174,36 @@ int FontChain::openFaces() const {
     return n;
 }
 
+std::vector<std::pair<short, short>> FontChain::MetricsTable(const std::string& file, int index) const {
+    std::vector<std::pair<short, short>> table;
+    TTF_Font* font = ttf_->OpenFontIndex(file.c_str(), 16, index);
+    if (!font) {
+        LogWarning("font: cannot open " + file + ": " + TTF_GetError());
+        return table;
+    }
+    table.resize(kMetricSizes);
+    for (int px = 1; px < kMetricSizes; ++px)
+        if (ttf_->SetFontSize(font, px) == 0)
+            table[static_cast<size_t>(px)] = {static_cast<short>(ttf_->FontAscent(font)),
+                                              static_cast<short>(-ttf_->FontDescent(font))};
+    ttf_->CloseFont(font);
+    return table;
+}
+
 void FontChain::Metrics(int face, int pixelSize, bool bold, int* ascent, int* descent) {
     *ascent = *descent = 0;
     Face& f = faces_[static_cast<size_t>(face)];
     const int size =
         bold && f.noBoldFace ? static_cast<int>(std::lround(pixelSize * kBoldStandInScale)) : pixelSize;
     auto& open = bold ? f.bold : f.regular;
-    // The table holds the regular file's sizes: a face with its own bold file is opened for it.
-    const bool fromTable = !f.metrics.empty() && (!bold || f.noBoldFace) && size > 0 && size < kMetricSizes &&
+    // A fallback face is not opened for the height of a line it has no character of: its
+    // heights come from a table of its regular file, or of its bold one.
+    const auto& table = bold && !f.noBoldFace ? f.boldMetrics : f.metrics;
+    const bool fromTable = !f.metrics.empty() && !table.empty() && size > 0 && size < kMetricSizes &&
                            open.find(pixelSize) == open.end();
     if (fromTable) {
-        *ascent = f.metrics[static_cast<size_t>(size)].first;
-        *descent = f.metrics[static_cast<size_t>(size)].second;
+        *ascent = table[static_cast<size_t>(size)].first;
+        *descent = table[static_cast<size_t>(size)].second;
         return;
     }
     if (TTF_Font* font = FontFor(face, pixelSize, bold)) {
@@ -194,13 +220,15 @@ TTF_Font* FontChain::FontFor(int face, int pixelSize, bool bold) {
         it->second.lastUsed = frame_;
         return it->second.font;
     }
-    const std::string& path = (bold && !f.noBoldFace) ? f.files.bold : f.files.regular;
+    const bool ownBold = bold && !f.noBoldFace;
+    const std::string& path = ownBold ? f.files.bold : f.files.regular;
     // A face without a bold weight of its own is not emboldened: thickened strokes run together in
     // dense characters (traditional Chinese above all). Its bold text is its regular weight, a
     // size larger, which reads as the heavier text beside it and stays crisp.
     const int size =
         bold && f.noBoldFace ? static_cast<int>(std::lround(pixelSize * kBoldStandInScale)) : pixelSize;
-    TTF_Font* font = ttf_->OpenFont(path.c_str(), size);
+    TTF_Font* font =
+        ttf_->OpenFontIndex(path.c_str(), size, ownBold ? f.files.boldIndex : f.files.regularIndex);
     if (!font) {
         LogWarning("font: cannot open " + path + ": " + TTF_GetError());
         return nullptr;
@@ -238,12 +266,28 @@ int FontChain::FaceOf(char32_t ch, int current) const {
     return current >= 0 ? current : 0;
 }
 
+bool FontChain::Has(int face, char32_t ch) const {
+    TTF_Font* probe = Probe(face);
+    return probe && ttf_->GlyphIsProvided32(probe, ch);
+}
+
 std::vector<FontChain::Run> FontChain::SplitRuns(const std::string& utf8) const {
     std::vector<Run> runs;
     if (faces_.empty()) return runs;
+    const std::vector<char32_t> cps = DecodeUtf8(utf8);
     int current = -1;
-    for (char32_t c : DecodeUtf8(utf8)) {
-        int face = FaceOf(c, current);
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const char32_t c = cps[i];
+        int face = -1;
+        if (IsPunctuation(c)) {
+            // With the words before it, or at the start with the words after it, where their face
+            // has it.
+            int words = current;
+            for (size_t j = i + 1; words < 0 && j < cps.size(); ++j)
+                if (!IsBlank(cps[j]) && !IsPunctuation(cps[j])) words = FaceOf(cps[j], -1);
+            if (words >= 0 && Has(words, c)) face = words;
+        }
+        if (face < 0) face = FaceOf(c, current);
         if (runs.empty() || face != current) {
             runs.push_back(Run{face, {}});
             current = face;

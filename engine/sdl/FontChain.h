@@ -37,7 +37,8 @@ class FontChain {
     FontChain& operator=(const FontChain&) = delete;
 
     int faceCount() const { return static_cast<int>(faces_.size()); }
-    // Splits a line into runs of one face each.
+    // Splits a line into runs of one face each: each character goes to the first face that has
+    // it, but blanks and punctuation stay with the words around them.
     std::vector<Run> SplitRuns(const std::string& utf8) const;
     // Characters no face of the chain has (spaces and control characters never count).
     std::vector<char32_t> MissingGlyphs(const std::string& utf8) const;
@@ -83,16 +84,19 @@ class FontChain {
         };
         std::map<int, Sized> regular, bold;  // by pixel size
         bool noBoldFace = false;             // no bold file: bold is the regular weight, larger
-        // Ascent and descent (positive) of the regular file by pixel size, for a face not open.
-        std::vector<std::pair<short, short>> metrics;
+        // Ascent and descent (positive) by pixel size of the regular file, and of the bold one,
+        // for a fallback face not open.
+        std::vector<std::pair<short, short>> metrics, boldMetrics;
     };
     static constexpr int kMetricSizes = 512;
     const FontLibrary* ttf_ = nullptr;  // none: no face opens
     TTF_Font* FontFor(int face, int pixelSize, bool bold);
     TTF_Font* Probe(int face) const;
+    std::vector<std::pair<short, short>> MetricsTable(const std::string& file, int index) const;
     // Ascent and descent of a face at a size, without opening it when it is not open.
     void Metrics(int face, int pixelSize, bool bold, int* ascent, int* descent);
     int FaceOf(char32_t ch, int current) const;
+    bool Has(int face, char32_t ch) const;
     SDL_Surface* RenderLine(const std::string& line, int pixelSize, bool bold);
     int LineWidth(const std::string& line, int pixelSize, bool bold);
     int LineHeight(int pixelSize, bool bold, int* ascent);

@@ -13,6 +13,7 @@ const FontLibrary* FontLibrary::Open(const std::string& soname, std::string* err
             return ResolveFunction(handle, "TTF_Init", &lib.Init, missing) &&
                    ResolveFunction(handle, "TTF_Quit", &lib.Quit, missing) &&
                    ResolveFunction(handle, "TTF_OpenFont", &lib.OpenFont, missing) &&
+                   ResolveFunction(handle, "TTF_OpenFontIndex", &lib.OpenFontIndex, missing) &&
                    ResolveFunction(handle, "TTF_CloseFont", &lib.CloseFont, missing) &&
                    ResolveFunction(handle, "TTF_FontAscent", &lib.FontAscent, missing) &&
                    ResolveFunction(handle, "TTF_FontDescent", &lib.FontDescent, missing) &&

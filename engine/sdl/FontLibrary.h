@@ -24,6 +24,7 @@ class FontLibrary {
     decltype(&TTF_Init) Init = nullptr;
     decltype(&TTF_Quit) Quit = nullptr;
     decltype(&TTF_OpenFont) OpenFont = nullptr;
+    decltype(&TTF_OpenFontIndex) OpenFontIndex = nullptr;  // a face of a collection file
     decltype(&TTF_CloseFont) CloseFont = nullptr;
     decltype(&TTF_FontAscent) FontAscent = nullptr;
     decltype(&TTF_FontDescent) FontDescent = nullptr;

@@ -59,6 +59,17 @@ FontWarmup::FontWarmup(std::vector<FontFiles> files, std::vector<FontChain::Samp
     : files_(std::move(files)) {
     for (auto& s : samples)
         if (Acceptable(s) && samples_.size() < kMaxSamples) samples_.push_back(std::move(s));
+    Start(thread);
+}
+
+FontWarmup::FontWarmup(Finder find, std::vector<FontChain::Sample> samples, bool thread)
+    : find_(std::move(find)) {
+    for (auto& s : samples)
+        if (Acceptable(s) && samples_.size() < kMaxSamples) samples_.push_back(std::move(s));
+    Start(thread);
+}
+
+void FontWarmup::Start(bool thread) {
     if (!thread || SvgRasteriser::UsableProcessors() < 2) return;
     try {
         thread_ = std::thread([this] { Work(); });
@@ -75,6 +86,13 @@ FontWarmup::~FontWarmup() {
 
 void FontWarmup::Work() {
     done_ = true;
+    if (find_) {
+        files_ = find_(&error_);
+        if (files_.empty()) {
+            if (error_.empty()) error_ = "no font found";
+            return;
+        }
+    }
     const FontLibrary* ttf = FontLibrary::Get(&error_);
     if (!ttf) {
         error_ = "cannot load the text renderer: " + error_;

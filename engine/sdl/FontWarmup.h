@@ -5,6 +5,7 @@
 // longer fits (another language, another window) costs only the work on texts not asked for.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +26,10 @@ class FontWarmup {
     // chain, on a thread of its own when the process may use two processors or more; otherwise
     // Take does the work.
     FontWarmup(std::vector<FontFiles> files, std::vector<FontChain::Sample> samples, bool thread = true);
+    // The same, with the faces looked for there first (FontLocator's lookup takes a few
+    // milliseconds): by find, whose empty answer is an error it explains.
+    using Finder = std::function<std::vector<FontFiles>(std::string* err)>;
+    FontWarmup(Finder find, std::vector<FontChain::Sample> samples, bool thread = true);
     // Waits for the work under way; a chain not taken is closed, and the text renderer stopped.
     ~FontWarmup();
     FontWarmup(const FontWarmup&) = delete;
@@ -43,8 +48,10 @@ class FontWarmup {
     static bool Write(const std::filesystem::path& file, const std::vector<FontChain::Sample>& samples);
 
   private:
+    void Start(bool thread);
     void Work();
 
+    Finder find_;
     std::vector<FontFiles> files_;
     std::vector<FontChain::Sample> samples_;
     std::unique_ptr<FontChain> chain_;

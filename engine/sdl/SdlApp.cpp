@@ -23,10 +23,12 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/KeptFontChoice.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/TreeRenderer.h"
+#include "engine/sdl/WindowPlacement.h"
 #include "engine/store/SqlitePreferenceStore.h"
 
 namespace engine::sdl {
@@ -115,6 +117,38 @@ void WaitForEvent(int ms) {
     SDL_FlushEvent(SDL_POLLSENTINEL);
 }
 
+// Wayland's client library finds the compositor's socket in XDG_RUNTIME_DIR unless
+// WAYLAND_DISPLAY is a full path or WAYLAND_SOCKET hands one over; without either, SDL's probe of
+// Wayland cannot succeed and only makes the library print an error line of its own. The probe is
+// then left out: the other drivers are tried in SDL's order (a driver the user names wins).
+bool SkipUnreachableWayland() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    auto absolute = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && v[0] == '/';
+    };
+    if (set("SDL_VIDEODRIVER") || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return false;
+    if (absolute("XDG_RUNTIME_DIR") || absolute("WAYLAND_DISPLAY") || set("WAYLAND_SOCKET")) return false;
+    return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm") == SDL_TRUE;
+}
+
+// Whether enough of the rectangle lies on some display for its title bar to be taken with the
+// pointer (a window kept from a screen since unplugged is not).
+bool ReachableOnADisplay(int x, int y, int w) {
+    constexpr int kGrip = 48;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
+        const SDL_Rect top{x, y, w, kGrip};
+        SDL_Rect both;
+        if (SDL_IntersectRect(&top, &b, &both) && both.w >= kGrip && both.h >= kGrip / 2) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlApp::SdlApp(SdlAppConfig config) : config_(std::move(config)), input_(false) {}
@@ -129,6 +163,14 @@ fs::path SdlApp::DefaultDataDir(const std::string& name) {
     fs::path dir(p);
     SDL_free(p);
     return dir;
+}
+
+fs::path SdlApp::DefaultCacheDir(const std::string& name) {
+    // The base folder's rules: XDG_CACHE_HOME only when it is a full path, else ~/.cache.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / name;
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return fs::path(home) / ".cache" / name;
+    return {};
 }
 
 fs::path SdlApp::DefaultResourceRoot(const fs::path& fallback) {
@@ -169,11 +211,29 @@ bool SdlApp::PrepareDataDir() {
     return true;
 }
 
-fs::path SdlApp::FirstFrameListFile() const { return dataDir_ / "CacheData" / "first-frame-sprites.txt"; }
+fs::path SdlApp::CacheDirFor(const std::string& dataDir, const std::string& name) {
+    // A folder given for the data keeps everything of the run, the cache too: runs on folders of
+    // their own (tests, a second profile) share nothing.
+    return dataDir.empty() ? DefaultCacheDir(name) : fs::path(dataDir) / "cache";
+}
 
-fs::path SdlApp::FirstFramePixelFolder() const { return dataDir_ / "CacheData" / "first-frame-sprites"; }
+fs::path SdlApp::FirstFrameListFile() const { return cacheDir_ / "first-frame-sprites.txt"; }
 
-fs::path SdlApp::FirstFrameTextsFile() const { return dataDir_ / "CacheData" / "first-frame-texts.txt"; }
+fs::path SdlApp::FirstFramePixelFolder() const { return cacheDir_ / "first-frame-sprites"; }
+
+fs::path SdlApp::FirstFrameTextsFile() const { return cacheDir_ / "first-frame-texts.txt"; }
+
+fs::path SdlApp::FontChoiceFile() const { return cacheDir_.empty() ? fs::path() : cacheDir_ / "fonts.txt"; }
+
+void SdlApp::RemoveOldStartFiles() const {
+    // Earlier versions kept the start files with the saves; they are a cache, now kept in one.
+    const fs::path old = dataDir_ / "CacheData";
+    if (old == cacheDir_) return;
+    std::error_code ec;
+    fs::remove(old / "first-frame-sprites.txt", ec);
+    fs::remove(old / "first-frame-texts.txt", ec);
+    fs::remove_all(old / "first-frame-sprites", ec);
+}
 
 bool SdlApp::LockDataDir() {
     auto lock = std::make_unique<DataFolderLock>();
@@ -194,23 +254,90 @@ bool SdlApp::LockDataDir() {
     return false;
 }
 
+void SdlApp::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Not every window system gives the window its size from before (without a window manager,
+    // X keeps the screen's): it is asked for again.
+    if (!on && placement_.w > 0) {
+        SDL_SetWindowSize(window_, placement_.w, placement_.h);
+        SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+    }
+    UpdateViewport();
+}
+
+fs::path SdlApp::PlacementFile() const { return dataDir_ / WindowPlacement::kFileName; }
+
+void SdlApp::NotePlacement() {
+    if (!window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    // Only a normal window's size and place are kept: the maximised or fullscreen one follows
+    // from the screen.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+        return;
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    SDL_GetWindowSize(window_, &placement_.w, &placement_.h);
+    // SDL reports where the window's inside is, while a window is opened with its frame's corner
+    // at the place asked for: kept without the frame, the window would creep down by its title
+    // bar at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        placement_.x -= left;
+        placement_.y -= top;
+    }
+}
+
+void SdlApp::KeepPlacement() {
+    // A size given on the command line is for that run: the kept one stays for the next.
+    if (!window_ || placement_.w <= 0 || config_.options.windowW > 0) return;
+    NotePlacement();
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    WindowPlacement kept = placement_;
+    kept.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    kept.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    // Not kept (a full disk, say): the next run opens as a first one would.
+    if (WindowPlacement::Parse(kept.Format()) && !kept.Write(PlacementFile()))
+        LogInfo("the window's size and place were not kept in " + PlacementFile().string());
+}
+
 bool SdlApp::OpenWindow() {
     int w = kLogicalW, h = kLogicalH;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Rect usable;
+    const bool haveUsable = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    std::optional<WindowPlacement> kept;
     if (config_.options.windowW > 0) {
+        // A size asked for on the command line wins over the one the last run left.
         w = config_.options.windowW;
         h = config_.options.windowH;
-    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
+    } else if ((kept = WindowPlacement::Read(PlacementFile()))) {
+        w = kept->w;
+        h = kept->h;
+        if (haveUsable) {
+            // A smaller screen than the last run's: the window still fits on it.
+            w = std::min(w, std::max(WindowPlacement::kMinSide, usable.w));
+            h = std::min(h, std::max(WindowPlacement::kMinSide, usable.h));
+        }
+        if (ReachableOnADisplay(kept->x, kept->y, w)) {
+            x = kept->x;
+            y = kept->y;
+        }
+    } else if (haveUsable && usable.h < h + 40) {
         // A small screen: keep the portrait shape, a little less tall than the screen.
         h = std::max(480, usable.h - 40);
         w = h * kLogicalW / kLogicalH;
     }
-    window_ = SDL_CreateWindow(config_.app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                               h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(config_.app.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError() + " (or run with --headless)";
         return false;
     }
+    // Made normal first, so that the window system knows the size to come back to.
+    NotePlacement();
+    if (kept && kept->fullscreen)
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    else if (kept && kept->maximized)
+        SDL_MaximizeWindow(window_);
     SDL_SetWindowMinimumSize(window_, kLogicalW / 4, kLogicalH / 4);
     if (!HasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         // Without a GPU, GL is emulated on the CPU: SDL's own software renderer draws the same
@@ -261,10 +388,14 @@ int SdlApp::Start() {
         templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.resourceRules);
     else if (!config_.scene.empty() && fs::is_directory(resources, ec))
         templatePrefetch_ = std::make_unique<TemplatePrefetch>(resources, config_.scene);
-    // Fonts first: without them there is nothing to show, and nothing has been written yet.
+    // Without a home to put it in, nothing is kept for the next start: each is then a first one.
+    cacheDir_ = CacheDirFor(o.dataDir, config_.app.name);
+    // The faces are looked for meanwhile (fontconfig reads its configuration and caches: some
+    // milliseconds), or read back from the cache, for the fonts' thread to open.
+    fontLookup_ = std::async(std::launch::async, [needs = config_.fontNeeds, kept = FontChoiceFile()] {
+        return KeptFontChoice::Find(needs ? needs() : FontLocator::SampleNeeds(), kept);
+    }).share();
     std::string err;
-    auto fontFiles = FontLocator::FindChain(&err);
-    if (fontFiles.empty()) return Fail(1, err);
     if (!PrepareDataDir()) return Fail(1, error_);
     // Before the store is opened: a second copy on the same folder would save over this one.
     if (!LockDataDir()) return Fail(1, error_);
@@ -275,7 +406,7 @@ int SdlApp::Start() {
     if (config_.resourceRules.empty() && !config_.scene.empty() && !Resources(resources).LoadTemplate(config_.scene))
         return Fail(
             1, "the scene " + (resources / config_.scene).string() + ".json is missing or not valid JSON");
-    if (!o.headless) {
+    if (!o.headless && !cacheDir_.empty()) {
         // The sprites the last first frame asked for are drawn meanwhile, on other processors.
         firstFrameList_ = SpritePrefetch::Read(FirstFrameListFile());
         prefetch_ =
@@ -286,9 +417,16 @@ int SdlApp::Start() {
     // and would wait for that load (one lock for all loading of libraries) instead.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, config_.app.title.c_str());
+    // A puzzle waits for the player: the screen may blank and the display sleep meanwhile.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const bool noWayland = !o.headless && SkipUnreachableWayland();
     Uint32 systems = o.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_Init(systems) != 0) {
         if (o.headless) return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
+        if (noWayland)
+            return Fail(1,
+                        "no display found: X11 is not reachable (DISPLAY is not set or refused) and Wayland "
+                        "cannot be, without XDG_RUNTIME_DIR; run with --headless to play without a window");
         return Fail(1, std::string("no display found (") + SDL_GetError() +
                            "); run with --headless to play without a window");
     }
@@ -300,8 +438,14 @@ int SdlApp::Start() {
                     "are not set), so a window could not be seen; run with --headless to play without a "
                     "window");
 
-    // The fonts are opened meanwhile, and the first frame's texts shaped at their sizes.
-    fontWarmup_ = std::make_unique<FontWarmup>(std::move(fontFiles), firstFrameTexts_);
+    // The fonts are looked for and opened meanwhile, and the first frame's texts shaped at their
+    // sizes.
+    fontWarmup_ = std::make_unique<FontWarmup>(
+        [found = fontLookup_](std::string* why) {
+            *why = found.get().error;
+            return found.get().choice.chain;
+        },
+        firstFrameTexts_);
     // Nothing is stored before every resource has passed its check.
     std::map<std::string, nlohmann::json> templates;
     if (templatePrefetch_) {
@@ -471,12 +615,17 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
                     SetPaused(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusJustGained_ = true;
                     if (!away_) SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateViewport();
+                    NotePlacement();
                     redraw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NotePlacement();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     redraw_ = true;
@@ -486,10 +635,16 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
             }
             return;
         case SDL_KEYDOWN:
+            // Ctrl+Q leaves as closing the window does (paused, saved); the game never sees the Q.
+            // Keys still held when the window gets the focus come as presses with it: Ctrl+Q that
+            // closed the program before would close this one too.
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) && e.key.repeat == 0 &&
+                !focusJustGained_) {
+                quit_ = true;
+                return;
+            }
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0 && window_) {
-                bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                UpdateViewport();
+                SetFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
                 return;
             }
             break;
@@ -570,6 +725,7 @@ bool SdlApp::Step() {
         input_.BeginFrame(runtime_->input());
         UpdateViewport();
         SDL_Event e;
+        focusJustGained_ = false;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (quit_) return false;
         if (away_) {
@@ -627,12 +783,18 @@ bool SdlApp::Step() {
         // What was drawn ahead and not asked for is let go; the list is what this frame asked.
         firstFramePrefetch_ = prefetch_->counts();
         prefetch_.reset();
+        // Files that cannot be written (a cache folder on a full disk, say) are left unsaid: the
+        // next start is a first one again.
         if (framesDrawn_ > 0 && firstFrameAsked_ != firstFrameList_) {
             SpritePrefetch::Write(FirstFrameListFile(), firstFrameAsked_);
             SpritePrefetch::Prune(FirstFramePixelFolder(), firstFrameAsked_);
         }
         if (framesDrawn_ > 0 && firstFrameTextsAsked_ != firstFrameTexts_)
             FontWarmup::Write(FirstFrameTextsFile(), firstFrameTextsAsked_);
+        // The faces are kept once they drew a frame.
+        if (fontLookup_.valid() && fontLookup_.get().fresh)
+            fontLookup_.get().choice.Write(FontChoiceFile(), fontLookup_.get().key);
+        RemoveOldStartFiles();
         firstFrameTexts_.clear();
         firstFrameTextsAsked_.clear();
         firstFrameAsked_.clear();
@@ -688,6 +850,7 @@ int SdlApp::Finish() {
     }
     // Leaving counts as going to the background: the game saves what it must.
     SetPaused(true);
+    KeepPlacement();
     runtime_->prefs().Flush();
     if (stats)
         std::fprintf(stderr, "%s-stats frames=%d drawn=%d rss_kb=%ld hwm_kb=%ld\n", config_.app.name.c_str(),
@@ -712,6 +875,7 @@ void SdlApp::Teardown() {
     sound_ = nullptr;
     drawer_.reset();
     fontWarmup_.reset();  // its thread may still be opening fonts
+    fontLookup_ = {};     // waits for a lookup still under way
     fonts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@
 #include "engine/sdl/AppInfo.h"
 #include "engine/sdl/AppOptions.h"
 #include "engine/sdl/FontWarmup.h"
+#include "engine/sdl/KeptFontChoice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SpritePrefetch.h"
 #include "engine/sdl/Viewport.h"
+#include "engine/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,6 +45,9 @@ struct SdlAppConfig {
     std::function<void()> registerComponents;
     // Called with the runtime made, before the scene is instantiated.
     std::function<void(Runtime&)> onRuntimeReady;
+    // The characters the texts of each language need, for the font lookup (asked on the fonts'
+    // thread); empty: a sample of each script the game's languages use.
+    std::function<std::vector<FontNeed>()> fontNeeds;
     std::string scene = "scenes/main";
     // When given, every resource is checked by these rules before the store is opened; anything
     // wrong stops the start naming the file (the templates are parsed once, by the check).
@@ -73,6 +79,8 @@ class SdlApp {
     bool started() const { return runtime_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Where the files that only speed up the start are kept (empty: nowhere).
+    const std::filesystem::path& cacheDir() const { return cacheDir_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     TreeRenderer* drawer() const { return drawer_.get(); }
@@ -93,6 +101,10 @@ class SdlApp {
     bool Capture(const std::string& path, std::string* err = nullptr);
     // The default data folder: SDL's per-user folder for the program called name.
     static std::filesystem::path DefaultDataDir(const std::string& name);
+    // The default cache folder: $XDG_CACHE_HOME/name, else ~/.cache/name; empty without a home.
+    static std::filesystem::path DefaultCacheDir(const std::string& name);
+    // The cache folder of a run: "cache" in a data folder given by the user, else the default.
+    static std::filesystem::path CacheDirFor(const std::string& dataDir, const std::string& name);
     // resources/ beside the program if there is one, else fallback.
     static std::filesystem::path DefaultResourceRoot(const std::filesystem::path& fallback);
 
@@ -103,7 +115,16 @@ class SdlApp {
     std::filesystem::path FirstFrameListFile() const;
     std::filesystem::path FirstFrameTextsFile() const;
     std::filesystem::path FirstFramePixelFolder() const;
+    std::filesystem::path FontChoiceFile() const;
+    void RemoveOldStartFiles() const;
     bool OpenWindow();
+    std::filesystem::path PlacementFile() const;
+    // Takes the window's size and place while it is a normal window (not maximised, fullscreen
+    // or minimised).
+    void NotePlacement();
+    // Writes what the next run opens the window with.
+    void KeepPlacement();
+    void SetFullscreen(bool on);
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
     void SetAway(bool away);
@@ -116,7 +137,7 @@ class SdlApp {
 
     SdlAppConfig config_;
     std::string error_;
-    std::filesystem::path dataDir_;
+    std::filesystem::path dataDir_, cacheDir_;
     std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<FontChain> fonts_;
     std::unique_ptr<TreeRenderer> drawer_;
@@ -124,6 +145,7 @@ class SdlApp {
     std::unique_ptr<SpritePrefetch> prefetch_;            // until the first frame is shown
     std::vector<SpritePrefetch::Entry> firstFrameList_, firstFrameAsked_;
     SpritePrefetch::Counts firstFramePrefetch_;
+    std::shared_future<KeptFontChoice::Found> fontLookup_;  // the faces
     std::unique_ptr<FontWarmup> fontWarmup_;  // until the scene is built
     std::vector<FontChain::Sample> firstFrameTexts_, firstFrameTextsAsked_;
     std::unique_ptr<Runtime> runtime_;
@@ -138,6 +160,7 @@ class SdlApp {
     SdlInput input_{false};
     PointerMapping mapping_;
     Viewport viewport_;
+    WindowPlacement placement_;  // of the normal window
     uint64_t lastCounter_ = 0;
     int framesRun_ = 0;
     int framesDrawn_ = 0;
@@ -149,6 +172,7 @@ class SdlApp {
     bool away_ = false;
     bool freshClock_ = false;  // the next frame's time is one step, not the time away
     bool quit_ = false;
+    bool focusJustGained_ = false;  // in the events being handled
     bool finished_ = false;
 };
 

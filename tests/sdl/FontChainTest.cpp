@@ -113,6 +113,27 @@ TEST_F(FontChainTest, RunsSwitchFaceOnlyWhereTheScriptChanges) {
     EXPECT_EQ(fonts->SplitRuns("").size(), 0u);
 }
 
+// Punctuation keeps the face of the words it stands among, where that face has it: one weight and
+// one shape through a line.
+TEST_F(FontChainTest, PunctuationStaysWithItsWords) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<int, std::string>> runs;
+    };
+    const Case cases[] = {
+        {"계속할까요?", {{1, "계속할까요?"}}},
+        {"같은 숫자를 연결해 합쳐 보세요!", {{1, "같은 숫자를 연결해 합쳐 보세요!"}}},
+        {"¿Otra vez?", {{0, "¿Otra vez?"}}},
+        {"\"最高分\"", {{1, "\"最高分\""}}},
+        {"Score: 分数! ok", {{0, "Score: "}, {1, "分数! "}, {0, "ok"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> got;
+        for (const auto& run : fonts->SplitRuns(c.text)) got.emplace_back(run.face, run.text);
+        EXPECT_EQ(got, c.runs) << c.text;
+    }
+}
+
 TEST_F(FontChainTest, CharactersNoFaceHasAreReported) {
     // Plane 16 private use: in no font of the chain.
     auto missing = fonts->MissingGlyphs("ok \xF4\x8F\xBF\xBD ok");
@@ -188,27 +209,41 @@ int Ink(SDL_Surface* s) {
     return n;
 }
 
-TEST_F(FontChainTest, BoldChineseIsTheRegularWeightLargerAndLatinBoldIsItsOwnFace) {
+// A face without a bold weight (WenQuanYi) draws bold as its regular weight at the larger size,
+// stroke for stroke, not thickened strokes that run together in dense characters.
+TEST(FontChainBold, AFaceWithoutABoldWeightDrawsItsRegularWeightLarger) {
+    TTF_Init();
+    {
+        FontChain shipped(engine::sdl::FontLocator::ShippedChain());
+        ASSERT_EQ(shipped.faceCount(), 2);
+        const int px = 40;
+        const int larger = static_cast<int>(std::lround(px * FontChain::kBoldStandInScale));
+        for (const char* text : {"繼續遊戲", "続ける", "계속할까요"}) {
+            SDL_Surface* bold = shipped.Render(text, px, true, LineAlign::Center);
+            SDL_Surface* regular = shipped.Render(text, larger, false, LineAlign::Center);
+            ASSERT_TRUE(bold && regular) << text;
+            EXPECT_EQ(bold->w, regular->w) << text;
+            EXPECT_EQ(Ink(bold), Ink(regular)) << text;
+            SDL_FreeSurface(bold);
+            SDL_FreeSurface(regular);
+        }
+    }
+    TTF_Quit();
+}
+
+// Where a real bold is installed (DejaVu's for Latin, Noto Sans CJK's for Chinese, Japanese and
+// Korean) bold text is drawn with it: heavier than the regular weight at the same size, and a
+// Korean question's "?" as heavy as its letters.
+TEST_F(FontChainTest, BoldTextHasARealBoldWhereOneIsInstalled) {
     const int px = 40;
-    const int larger = static_cast<int>(std::lround(px * FontChain::kBoldStandInScale));
-    // Traditional Chinese has no bold weight here: bold is its regular rendering at the larger
-    // size, stroke for stroke, not thickened strokes that run together.
-    for (const char* text : {"繼續遊戲", "続ける", "계속할까요"}) {
+    for (const char* text : {"Continue", "繼續遊戲", "続ける", "계속할까요"}) {
         SDL_Surface* bold = fonts->Render(text, px, true, LineAlign::Center);
-        SDL_Surface* regular = fonts->Render(text, larger, false, LineAlign::Center);
+        SDL_Surface* regular = fonts->Render(text, px, false, LineAlign::Center);
         ASSERT_TRUE(bold && regular) << text;
-        EXPECT_EQ(bold->w, regular->w) << text;
-        EXPECT_EQ(Ink(bold), Ink(regular)) << text;
+        EXPECT_GT(Ink(bold), Ink(regular) * 6 / 5) << text;
         SDL_FreeSurface(bold);
         SDL_FreeSurface(regular);
     }
-    // Latin has a real bold face: heavier than the regular one at the same size.
-    SDL_Surface* bold = fonts->Render("Continue", px, true, LineAlign::Center);
-    SDL_Surface* regular = fonts->Render("Continue", px, false, LineAlign::Center);
-    ASSERT_TRUE(bold && regular);
-    EXPECT_GT(Ink(bold), Ink(regular) * 6 / 5);
-    SDL_FreeSurface(bold);
-    SDL_FreeSurface(regular);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST(SdlAppTest, PadsStartAfterTheFirstFrame) {
 TEST(SdlAppTest, TheFirstFramesSpritesAreDrawnAheadWhereProcessorsAreFreeAndReadBackOnAnyMachine) {
     using Counts = engine::sdl::SpritePrefetch::Counts;
     sdltest::TempDir tmp;
-    const auto list = tmp / "data" / "CacheData" / "first-frame-sprites.txt";
+    const auto list = tmp / "data" / "cache" / "first-frame-sprites.txt";
     const bool freeProcessors = engine::sdl::SvgRasteriser::UsableProcessors() >= 3;
     int listed = 0;
     for (int run = 0; run < 3; ++run) {

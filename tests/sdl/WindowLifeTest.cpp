@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -165,7 +166,8 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
     const std::string err = (tmp / "err.txt").string();
     auto run = [&](const std::string& args) {
         std::string cmd =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+            "'" KOLVINA_EXE
             "' --data-dir '" +
             (tmp / "data").string() + "' " + args + " >/dev/null 2>'" + err + "'";
         int raw = std::system(cmd.c_str());
@@ -177,6 +179,10 @@ TEST(WindowLife, WithoutAnyDisplayTheProgramSaysSoAndSuggestsHeadless) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("no display found"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
+    // The game's own line alone: no library's complaint about the missing runtime folder.
+    EXPECT_EQ(text.str().find("is invalid or not set"), std::string::npos) << text.str();
+    const std::string said = text.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     // Asked to run without a window, it runs.
     EXPECT_EQ(run("--headless --frames 3"), 0);
 }
