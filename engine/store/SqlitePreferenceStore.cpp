@@ -332,17 +332,29 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
         Fail("cannot read the file", Reason(rc));
         return Check::Failed;
     }
-    bool ours = tables.empty();
-    if (tables.size() == 1 && tables[0] == "prefs") {
-        std::vector<std::string> columns;
-        rc = Rows("PRAGMA main.table_info(prefs)", &columns, 1);
+    bool ours = false;
+    if (tables.empty()) {
+        // A file of no tables is ours only if it holds nothing at all (a file cut short as it was
+        // made): a view or a trigger alone is another program's, and our table cannot be made
+        // beside it.
+        std::vector<std::string> schema;
+        rc = Rows("SELECT count(*) FROM main.sqlite_master", &schema);
         if (IsDamage(rc)) return Check::Damaged;
-        ours = std::equal(columns.begin(), columns.end(), std::begin(kColumns), std::end(kColumns));
+        ours = schema == std::vector<std::string>{"0"};
+    } else if (tables.size() == 1 && tables[0] == "prefs") {
+        rc = TableLayoutIsOurs(&ours);
+    }
+    if (IsDamage(rc)) return Check::Damaged;
+    if (rc != SQLITE_DONE) {
+        Fail("cannot read the file", Reason(rc));
+        return Check::Failed;
     }
     if (!ours) {
         // The message lists them in the schema's order, which the pragma does not keep.
+        const bool noTables = tables.empty();
         tables.clear();
-        rc = Rows(R"(SELECT t.name FROM pragma_table_list AS t
+        rc = Rows(noTables ? "SELECT name FROM main.sqlite_master ORDER BY rowid"
+                           : R"(SELECT t.name FROM pragma_table_list AS t
                      WHERE t.schema = 'main' AND t.type <> 'view' AND t.name NOT LIKE 'sqlite\_%' ESCAPE '\'
                      ORDER BY (SELECT min(rowid) FROM sqlite_master AS m WHERE m.name = t.name))",
                   &tables);
@@ -351,8 +363,8 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
             Fail("cannot read the file", Reason(rc));
             return Check::Failed;
         }
-        std::string names;
-        for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
+        std::string names = noTables ? "none; it holds " : "";
+        for (size_t i = 0; i < tables.size(); ++i) names += (i == 0 ? "" : ", ") + tables[i];
         // Closing would otherwise copy the other program's pending log into its file.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Fail("the file is a database of some other kind (tables: " + names +
@@ -383,6 +395,28 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
     }
     *hasTable = !tables.empty();
     return Check::Sound;
+}
+
+int SqlitePreferenceStore::TableLayoutIsOurs(bool* ours) {
+    *ours = false;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA main.table_info(prefs)", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // Each column by name in its place; the key alone is the primary key, and a text one: without
+    // it every write's upsert fails, and as an integer key it would take no text.
+    size_t column = 0;
+    bool same = true;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        const bool key = column == 0;
+        same = same && column < std::size(kColumns) && name && std::strcmp(name, kColumns[column]) == 0 &&
+               sqlite3_column_int(s, 5) == (key ? 1 : 0) && (!key || (type && strcasecmp(type, "TEXT") == 0));
+        ++column;
+    }
+    sqlite3_finalize(s);
+    *ours = rc == SQLITE_DONE && same && column == std::size(kColumns);
+    return rc;
 }
 
 bool SqlitePreferenceStore::AnyFile() const {
@@ -481,15 +515,7 @@ bool SqlitePreferenceStore::Setup() {
         check = fresh ? Check::Sound : CheckFile(&hasTable);
         if (check == Check::Damaged) Fail("the fresh file reads as damaged", "");
     }
-    if (check != Check::Sound || !SwitchToWal()) return false;
-
-    // FULL syncs the log on every commit: a set survives a power loss once it has returned.
-    int rc = Exec("PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK && !hasTable) rc = Exec(kCreateSql);
-    if (rc != SQLITE_OK) {
-        Fail("cannot prepare the table", Reason(rc));
-        return false;
-    }
+    if (check != Check::Sound) return false;
 
     st_ = std::make_unique<Statements>();
     struct {
@@ -498,21 +524,33 @@ bool SqlitePreferenceStore::Setup() {
     } const statements[] = {
         // Now, whatever the file: it is what recovers from a failed write.
         {&st_->rollback, "ROLLBACK"},
-        // Now for a file that was found, as compiling them is what shows its table can be used (a
-        // key without its unique index, a trigger naming what is not there, a view of that name);
-        // a file made here holds just the table, so they wait for their first use, as
-        // BEGIN and COMMIT always do.
+        // Now for a file that was found holding the table, as compiling them is what shows the
+        // table can be used (a trigger naming what is not there, say); a file made here holds just
+        // the table, so they wait for their first use, as BEGIN and COMMIT always do.
         {&st_->get, kGetSql},
         {&st_->upsert, kUpsertSql},
     };
-    const size_t now = fresh ? 1 : std::size(statements);
+    const size_t now = !fresh && hasTable ? std::size(statements) : 1;
     for (size_t i = 0; i < now; ++i) {
-        rc = sqlite3_prepare_v3(db_, statements[i].sql, -1, SQLITE_PREPARE_PERSISTENT, statements[i].target,
-                                nullptr);
+        const int rc = sqlite3_prepare_v3(db_, statements[i].sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                          statements[i].target, nullptr);
         if (rc != SQLITE_OK) {
             Fail("cannot prepare a statement", Reason(rc));
+            // Refused as found: a pending log stays beside the file, not copied into it.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             return false;
         }
+    }
+    // Only now, with every check passed, is a file that was found changed: the switch to the log
+    // rewrites its header.
+    if (!SwitchToWal()) return false;
+
+    // FULL syncs the log on every commit: a set survives a power loss once it has returned.
+    int rc = Exec("PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK && !hasTable) rc = Exec(kCreateSql);
+    if (rc != SQLITE_OK) {
+        Fail("cannot prepare the table", Reason(rc));
+        return false;
     }
     return true;
 }

@@ -60,6 +60,9 @@ class SqlitePreferenceStore : public PreferenceStore {
     // Reads what the file holds, before anything in it is changed; *hasTable tells whether a
     // sound file already holds the table.
     Check CheckFile(bool* hasTable);
+    // Whether the prefs table is laid out as this store makes it (primary key included) in *ours;
+    // SQLITE_DONE when the layout was read, else the error.
+    int TableLayoutIsOurs(bool* ours);
     // Whether the file or one of SQLite's files beside it is there.
     bool AnyFile() const;
     // Renames the file (and SQLite's files beside it) to a dated name in the same folder.
