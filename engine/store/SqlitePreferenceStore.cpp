@@ -65,6 +65,11 @@ constexpr const char* kBeginReadSql = "BEGIN";
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)";
 constexpr const char* kCommitSql = "COMMIT";
+// See Setup: a checkpoint every 32 pages of log (about 130 KB), and the log cut back to 64 KB.
+constexpr const char* kLogSettingsSql =
+    "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=32; PRAGMA journal_size_limit=65536";
+// A warning of failed reads or writes is said once in this time at most.
+constexpr auto kWarningInterval = std::chrono::minutes(1);
 
 int BindText(sqlite3_stmt* s, int index, const std::string& text) {
     // Bound with its length: embedded zero bytes and any byte sequence survive unchanged.
@@ -545,8 +550,11 @@ bool SqlitePreferenceStore::Setup() {
     // rewrites its header.
     if (!SwitchToWal()) return false;
 
-    // FULL syncs the log on every commit: a set survives a power loss once it has returned.
-    int rc = Exec("PRAGMA synchronous=FULL");
+    // FULL syncs the log on every commit: a set survives a power loss once it has returned. The
+    // log is copied into the file every kCheckpointPages pages, not SQLite's thousand (4 MB beside a
+    // file of a few pages, which a nearly full disk has no room for), and cut back to
+    // kLogBytesKept each time it starts over.
+    int rc = Exec(kLogSettingsSql);
     if (rc == SQLITE_OK && !hasTable) rc = Exec(kCreateSql);
     if (rc != SQLITE_OK) {
         Fail("cannot prepare the table", Reason(rc));
@@ -563,19 +571,59 @@ sqlite3_stmt* SqlitePreferenceStore::Prepared(sqlite3_stmt** slot, const char* s
     return *slot;
 }
 
-void SqlitePreferenceStore::Warn(const char* what) const {
-    LogWarning("preference store: " + std::string(what) + ": " + std::string(sqlite3_errmsg(db_)));
+void SqlitePreferenceStore::Warn(const char* what, WarningLimit& limit) const {
+    Say(limit, "preference store: " + std::string(what) + ": " + std::string(sqlite3_errmsg(db_)));
+}
+
+void SqlitePreferenceStore::Say(WarningLimit& limit, const std::string& line) const {
+    // A full disk fails every save, and a damaged file may fail every read: one line a minute says
+    // so as well as thousands.
+    const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
+    if (limit.said && now < limit.next) {
+        ++limit.unsaid;
+        return;
+    }
+    std::string text = line;
+    if (limit.unsaid > 0)
+        text += " (and " + std::to_string(limit.unsaid) + " more since the last such line)";
+    LogWarning(text);
+    limit = WarningLimit{now + kWarningInterval, true, 0};
+}
+
+bool SqlitePreferenceStore::MayWrite() {
+    if (!db_ || held_) return false;
+    EndSnapshot();
+    return true;
+}
+
+void SqlitePreferenceStore::Wrote(bool ok, const char* what) {
+    if (ok) {
+        if (failing_) LogInfo("preference store: writes reach the file again");
+        failing_ = false;
+        return;
+    }
+    // Taken first: the rollback and the checkpoint set the connection's error of their own.
+    const std::string why = sqlite3_errmsg(db_);
+    // A write that failed may leave its transaction open; ended, later writes still commit.
+    if (!sqlite3_get_autocommit(db_)) Run(st_->rollback);
+    // Copied into the file and cut to nothing, the log gives its room back: on a nearly full disk
+    // that may be what the next save needs (the file itself keeps its size).
+    (void)sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    failing_ = true;
+    held_ = true;
+    Say(writeWarnings_, "preference store: " + std::string(what) + ": " + why +
+                            "; no further write is tried until the game's next save");
 }
 
 bool SqlitePreferenceStore::Lookup(sqlite3_stmt* s, const std::string& key, Kind kind) const {
     if (!s) {
-        Warn("read failed");
+        Warn("read failed", readWarnings_);
         return false;
     }
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) Warn("read failed");
+        if (rc != SQLITE_DONE) Warn("read failed", readWarnings_);
         return false;
     }
     return sqlite3_column_int(s, 0) == kind;
@@ -623,36 +671,19 @@ bool SqlitePreferenceStore::Upsert(const std::string& key, Kind kind, const std:
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    if (!db_) return;
-    EndSnapshot();
-    if (!Upsert(key, KIND_TEXT, &value, 0)) Warn("write failed");
+    if (MayWrite()) Wrote(Upsert(key, KIND_TEXT, &value, 0), "write failed");
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
-    if (!db_) return;
-    EndSnapshot();
-    if (!Upsert(key, KIND_INT, nullptr, value)) Warn("write failed");
+    if (MayWrite()) Wrote(Upsert(key, KIND_INT, nullptr, value), "write failed");
 }
 
 void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
-    if (!db_ || entries.empty()) return;
-    EndSnapshot();
-    if (!Run(Prepared(&st_->begin, kBeginSql))) {
-        Warn("write failed");
-        return;
-    }
-    for (const auto& [key, value] : entries) {
-        if (!Upsert(key, KIND_TEXT, &value, 0)) {
-            Warn("write failed");
-            Run(st_->rollback);
-            return;
-        }
-    }
-    if (!Run(Prepared(&st_->commit, kCommitSql))) {
-        Warn("write failed");
-        // A commit that failed may leave the transaction open; end it so later sets still commit.
-        if (!sqlite3_get_autocommit(db_)) Run(st_->rollback);
-    }
+    if (entries.empty() || !MayWrite()) return;
+    bool ok = Run(Prepared(&st_->begin, kBeginSql));
+    for (auto it = entries.begin(); ok && it != entries.end(); ++it) ok = Upsert(it->first, KIND_TEXT, &it->second, 0);
+    // A failure rolls back what the transaction holds: all of the entries or none.
+    Wrote(ok && Run(Prepared(&st_->commit, kCommitSql)), "write failed");
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
@@ -662,39 +693,26 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     // at each open.
     sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
     if (!s) {
-        Warn("read failed");
+        Warn("read failed", readWarnings_);
         return false;
     }
     ResetOnExit reset{s};
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Warn("read failed");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Warn("read failed", readWarnings_);
     return rc == SQLITE_ROW;
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    if (!db_) return;
-    EndSnapshot();
+    if (!MayWrite()) return;
     sqlite3_stmt* s = Prepared(&st_->del, "DELETE FROM prefs WHERE key = ?1");
-    if (!s) {
-        Warn("delete failed");
-        return;
-    }
-    ResetOnExit reset{s};
-    BindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_DONE) Warn("delete failed");
+    if (s) BindText(s, 1, key);
+    Wrote(Run(s), "delete failed");
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    if (!db_) return;
-    EndSnapshot();
-    sqlite3_stmt* s = Prepared(&st_->delAll, "DELETE FROM prefs");
-    if (!s) {
-        Warn("delete failed");
-        return;
-    }
-    ResetOnExit reset{s};
-    if (sqlite3_step(s) != SQLITE_DONE) Warn("delete failed");
+    if (!MayWrite()) return;
+    Wrote(Run(Prepared(&st_->delAll, "DELETE FROM prefs")), "delete failed");
 }
 
 void SqlitePreferenceStore::Flush() {
@@ -702,7 +720,7 @@ void SqlitePreferenceStore::Flush() {
     // A snapshot held would keep the checkpoint from reaching the end of the log.
     EndSnapshot();
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
-        Warn("checkpoint failed");
+        Warn("checkpoint failed", checkpointWarnings_);
 }
 
 void SqlitePreferenceStore::BeginReads() { ++readers_; }

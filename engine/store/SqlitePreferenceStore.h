@@ -4,7 +4,9 @@
 // A file that is not a database, or is damaged, is moved aside (never deleted) and a fresh store
 // takes its place; another program's database is refused and left as it was.
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +51,21 @@ class SqlitePreferenceStore : public PreferenceStore {
     void Flush() override;
     void BeginReads() override;
     void EndReads() override;
+    bool writesFailing() const override { return failing_; }
+    void RetryWrites() override { held_ = false; }
+
+    // The clock that spaces the warnings of failed reads and writes to one line a minute of each
+    // (tests hand in their own).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
   private:
+    // A warning said at most once a minute; the next line counts those held back meanwhile.
+    struct WarningLimit {
+        std::chrono::steady_clock::time_point next{};
+        bool said = false;
+        int unsaid = 0;
+    };
     enum Kind : int { KIND_TEXT = 1, KIND_INT = 2 };
     enum class Check { Sound, Damaged, Failed };
     struct Statements;
@@ -80,7 +95,14 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num);
     // The statement in *slot, prepared on its first use; nullptr when it cannot be.
     sqlite3_stmt* Prepared(sqlite3_stmt** slot, const char* sql) const;
-    void Warn(const char* what) const;
+    // Says "preference store: what: SQLite's reason", within limit.
+    void Warn(const char* what, WarningLimit& limit) const;
+    void Say(WarningLimit& limit, const std::string& line) const;
+    // Whether a write may be tried now: the store is open and no failed write holds writes back.
+    bool MayWrite();
+    // After a write: a failure ends the transaction it left open, checkpoints the log (its room
+    // may be what the disk lacks), holds writes back until RetryWrites and warns.
+    void Wrote(bool ok, const char* what);
     // Steps the lookup s (nullptr when it could not be prepared) of key; true when it stands on a
     // row of that kind (the caller resets it).
     bool Lookup(sqlite3_stmt* s, const std::string& key, Kind kind) const;
@@ -95,6 +117,10 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::unique_ptr<Statements> st_;
     int readers_ = 0;                // BeginReads not yet ended
     mutable bool snapshot_ = false;  // a transaction of our own holds the reads' snapshot
+    bool failing_ = false;           // the last write failed
+    bool held_ = false;              // a write failed: none is tried until RetryWrites
+    Clock clock_;
+    mutable WarningLimit readWarnings_, writeWarnings_, checkpointWarnings_;
 };
 
 }  // namespace engine

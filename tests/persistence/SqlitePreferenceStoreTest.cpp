@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "SmallDisk.h"
 #include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/store/SqlitePreferenceStore.h"
@@ -744,6 +745,94 @@ TEST_F(SqliteStoreTest, OpenSaysWhatKeepsItFromWriting) {
         EXPECT_EQ(error.find("not an error"), std::string::npos) << error;
         fs::permissions(folder, fs::perms::owner_all);
     }
+}
+
+// Lines of the capture that say a write failed.
+int Warnings(const engine::LogCapture& log) {
+    int n = 0;
+    for (size_t at = 0; (at = log.Text().find("write failed", at)) != std::string::npos; ++at) ++n;
+    return n;
+}
+
+TEST_F(SqliteStoreTest, OnAFullDiskOneFailedWriteHoldsTheRestBackUntilTheNextSaveAndSaysSoOnceAMinute) {
+    SmallDisk disk(1 << 20);
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetClock([&now] { return now; });
+    store->SetString("record", "before");
+    ASSERT_FALSE(store->writesFailing());
+    const auto wal = std::filesystem::path(file_.string() + "-wal");
+    ASSERT_GT(std::filesystem::file_size(wal), 0u);
+
+    engine::LogCapture log;
+    disk.SetRoom(0);
+    store->SetString("record", "lost");
+    EXPECT_TRUE(store->writesFailing());
+    EXPECT_EQ(disk.refused(), 1);
+    EXPECT_EQ(Warnings(log), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("full")) << log.Text();
+    // The failed write left the log copied into the file and cut to nothing: its room is free
+    // (and taken by something else at once here).
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_GT(disk.room(), 0);
+    disk.SetRoom(0);
+    // Held back: none of these is tried, and none is said.
+    for (int i = 0; i < 1000; ++i) {
+        store->SetInt("count", i);
+        store->SetStrings({{"a", "1"}, {"b", "2"}});
+        store->DeleteKey("record");
+    }
+    EXPECT_EQ(disk.refused(), 1);
+    EXPECT_EQ(Warnings(log), 1);
+    // Reads go on as before.
+    EXPECT_EQ(store->GetString("record"), "before");
+
+    // Each of the game's saves tries once; within the minute nothing more is said, after it one line
+    // counts what was not.
+    for (int save = 0; save < 3; ++save) {
+        store->RetryWrites();
+        store->SetString("record", "lost again");
+        store->SetString("record", "not tried");
+    }
+    EXPECT_EQ(disk.refused(), 4);
+    EXPECT_EQ(Warnings(log), 1);
+    now += std::chrono::seconds(61);
+    store->RetryWrites();
+    store->SetString("record", "lost again");
+    EXPECT_EQ(Warnings(log), 2) << log.Text();
+    EXPECT_TRUE(log.Contains("(and 3 more since the last such line)")) << log.Text();
+
+    // Room again: the next save after a retry writes, and says so.
+    disk.SetRoom(1 << 20);
+    store->SetString("record", "still held");
+    EXPECT_TRUE(store->writesFailing());
+    store->RetryWrites();
+    store->SetStrings({{"record", "after"}, {"record_s", "digest"}});
+    EXPECT_FALSE(store->writesFailing());
+    EXPECT_TRUE(log.Contains("writes reach the file again")) << log.Text();
+    EXPECT_EQ(Warnings(log), 2);
+    store.reset();
+
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("record"), "after");
+    EXPECT_EQ(store->GetString("record_s"), "digest");
+    EXPECT_FALSE(store->HasKey("count"));
+}
+
+TEST_F(SqliteStoreTest, TheLogStaysSmallHoweverManyWritesCome) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const auto wal = std::filesystem::path(file_.string() + "-wal");
+    uintmax_t largest = 0;
+    // A game's worth of saves and more: each commit adds a page or two to the log.
+    for (int i = 0; i < 3000; ++i) {
+        store->SetStrings({{"key_useInfo", std::string(600, static_cast<char>('a' + i % 26))}, {"key_useInfo_s", "d"}});
+        largest = std::max(largest, std::filesystem::file_size(wal));
+    }
+    // SQLite's own checkpoint comes every thousand pages: some 4 MB of log beside a 12 KB file.
+    EXPECT_LT(largest, 256u * 1024) << "largest log: " << largest << " bytes";
 }
 
 }  // namespace
