@@ -575,7 +575,7 @@ void SqlitePreferenceStore::Warn(const char* what, WarningLimit& limit) const {
     Say(limit, "preference store: " + std::string(what) + ": " + std::string(sqlite3_errmsg(db_)));
 }
 
-void SqlitePreferenceStore::Say(WarningLimit& limit, const std::string& line) const {
+void SqlitePreferenceStore::Say(WarningLimit& limit, const std::string& line, LogLevel level) const {
     // A full disk fails every save, and a damaged file may fail every read: one line a minute says
     // so as well as thousands.
     const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
@@ -586,7 +586,7 @@ void SqlitePreferenceStore::Say(WarningLimit& limit, const std::string& line) co
     std::string text = line;
     if (limit.unsaid > 0)
         text += " (and " + std::to_string(limit.unsaid) + " more since the last such line)";
-    LogWarning(text);
+    Log(level, text);
     limit = WarningLimit{now + kWarningInterval, true, 0};
 }
 
@@ -598,7 +598,7 @@ bool SqlitePreferenceStore::MayWrite() {
 
 void SqlitePreferenceStore::Wrote(bool ok, const char* what) {
     if (ok) {
-        if (failing_) LogInfo("preference store: writes reach the file again");
+        if (failing_) Say(recoveryLines_, "preference store: writes reach the file again", LogLevel::Info);
         failing_ = false;
         return;
     }
@@ -609,6 +609,10 @@ void SqlitePreferenceStore::Wrote(bool ok, const char* what) {
     // Copied into the file and cut to nothing, the log gives its room back: on a nearly full disk
     // that may be what the next save needs (the file itself keeps its size).
     (void)sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // From now on the log is copied in after every commit, and each write starts it over in place:
+    // a save then needs no more room than its own pages, which a disk with none to spare may still
+    // hold. It costs one more sync a save, for the rest of the run.
+    if (!logAfterEveryCommit_) logAfterEveryCommit_ = Exec("PRAGMA wal_autocheckpoint=1") == SQLITE_OK;
     failing_ = true;
     held_ = true;
     Say(writeWarnings_, "preference store: " + std::string(what) + ": " + why +

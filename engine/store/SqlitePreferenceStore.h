@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/store/PreferenceStore.h"
 
 struct sqlite3;
@@ -97,7 +98,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     sqlite3_stmt* Prepared(sqlite3_stmt** slot, const char* sql) const;
     // Says "preference store: what: SQLite's reason", within limit.
     void Warn(const char* what, WarningLimit& limit) const;
-    void Say(WarningLimit& limit, const std::string& line) const;
+    void Say(WarningLimit& limit, const std::string& line, LogLevel level = LogLevel::Warning) const;
     // Whether a write may be tried now: the store is open and no failed write holds writes back.
     bool MayWrite();
     // After a write: a failure ends the transaction it left open, checkpoints the log (its room
@@ -120,7 +121,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool failing_ = false;           // the last write failed
     bool held_ = false;              // a write failed: none is tried until RetryWrites
     Clock clock_;
-    mutable WarningLimit readWarnings_, writeWarnings_, checkpointWarnings_;
+    bool logAfterEveryCommit_ = false;  // since a write failed, see Wrote
+    mutable WarningLimit readWarnings_, writeWarnings_, checkpointWarnings_, recoveryLines_;
 };
 
 }  // namespace engine
