@@ -65,9 +65,11 @@ constexpr const char* kBeginReadSql = "BEGIN";
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)";
 constexpr const char* kCommitSql = "COMMIT";
-// See Setup: a checkpoint every 32 pages of log (about 130 KB), and the log cut back to 64 KB.
+// See Setup: a checkpoint every 32 pages of log (about 130 KB), and a log that a large write made
+// longer cut back to 256 KB (kept above what the checkpoints leave, so that the log is written over
+// in place instead of cut and grown again each time, which made every save slower).
 constexpr const char* kLogSettingsSql =
-    "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=32; PRAGMA journal_size_limit=65536";
+    "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=32; PRAGMA journal_size_limit=262144";
 // A warning of failed reads or writes is said once in this time at most.
 constexpr auto kWarningInterval = std::chrono::minutes(1);
 
@@ -551,9 +553,8 @@ bool SqlitePreferenceStore::Setup() {
     if (!SwitchToWal()) return false;
 
     // FULL syncs the log on every commit: a set survives a power loss once it has returned. The
-    // log is copied into the file every kCheckpointPages pages, not SQLite's thousand (4 MB beside a
-    // file of a few pages, which a nearly full disk has no room for), and cut back to
-    // kLogBytesKept each time it starts over.
+    // log is copied into the file every 32 pages, not SQLite's thousand (4 MB beside a file of a
+    // few pages, which a nearly full disk has no room for), and never kept longer than 256 KB.
     int rc = Exec(kLogSettingsSql);
     if (rc == SQLITE_OK && !hasTable) rc = Exec(kCreateSql);
     if (rc != SQLITE_OK) {
