@@ -196,4 +196,19 @@ TEST_F(FullDiskTest, TheStoreStaysWholeTheScreenSaysSoOnceAndTheNextMoveAfterRoo
     rt.reset();
 }
 
+// Before the pause screen shows, what the game saved is in the store's file and the log is empty:
+// the room it took is the disk's again.
+TEST_F(FullDiskTest, ThePauseButtonLeavesTheLogCopiedIntoTheFile) {
+    TempDir dir;
+    BootOptions o;
+    o.prefsFile = dir / "prefs.sqlite3";
+    Boot(o);
+    Move();
+    const fs::path log = dir / "prefs.sqlite3-wal";
+    ASSERT_GT(fs::file_size(log), 0u);
+    panel->OnPause();
+    EXPECT_EQ(fs::file_size(log), 0u);
+    EXPECT_EQ(StoredIn(o.prefsFile).record.value_or(GameUser{}).lastRecord, panel->targetScore());
+}
+
 }  // namespace
