@@ -108,7 +108,9 @@ class SmallDisk {
             return Real(f)->pMethods->xFileSize(Real(f), size);
         };
         methods_.xLock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); };
-        methods_.xUnlock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); };
+        methods_.xUnlock = [](sqlite3_file* f, int level) {
+            return Real(f)->pMethods->xUnlock(Real(f), level);
+        };
         methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
             return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
         };

@@ -585,8 +585,7 @@ void SqlitePreferenceStore::Say(WarningLimit& limit, const std::string& line, Lo
         return;
     }
     std::string text = line;
-    if (limit.unsaid > 0)
-        text += " (and " + std::to_string(limit.unsaid) + " more since the last such line)";
+    if (limit.unsaid > 0) text += " (and " + std::to_string(limit.unsaid) + " more since the last such line)";
     Log(level, text);
     limit = WarningLimit{now + kWarningInterval, true, 0};
 }
@@ -686,7 +685,8 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
 void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
     if (entries.empty() || !MayWrite()) return;
     bool ok = Run(Prepared(&st_->begin, kBeginSql));
-    for (auto it = entries.begin(); ok && it != entries.end(); ++it) ok = Upsert(it->first, KIND_TEXT, &it->second, 0);
+    for (auto it = entries.begin(); ok && it != entries.end(); ++it)
+        ok = Upsert(it->first, KIND_TEXT, &it->second, 0);
     // A failure rolls back what the transaction holds: all of the entries or none.
     Wrote(ok && Run(Prepared(&st_->commit, kCommitSql)), "write failed");
 }

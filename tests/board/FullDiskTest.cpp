@@ -53,7 +53,8 @@ class MountedDisk : public Disk {
     // nullptr, with the reason, where mounts are not allowed (not root, a container, CI).
     static std::unique_ptr<MountedDisk> Mount(std::string* why) {
         auto disk = std::unique_ptr<MountedDisk>(new MountedDisk);
-        if (mount("kolvina-test", disk->dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") != 0) {
+        if (mount("kolvina-test", disk->dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") !=
+            0) {
             *why = std::strerror(errno);
             return nullptr;
         }
@@ -97,7 +98,8 @@ Stored StoredIn(const fs::path& file) {
             sqlite3_stmt* s = nullptr;
             std::string text;
             if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-                if (const unsigned char* t = sqlite3_column_text(s, 0)) text = reinterpret_cast<const char*>(t);
+                if (const unsigned char* t = sqlite3_column_text(s, 0))
+                    text = reinterpret_cast<const char*>(t);
             sqlite3_finalize(s);
             return text;
         };
@@ -138,7 +140,8 @@ class FullDiskTest : public BoardFixture {
         ASSERT_GT(kept, 0);
         ASSERT_EQ(StoredIn(file).record.value_or(GameUser{}).lastRecord, kept);
         std::vector<bool> said;
-        engine::Subscription sub = SaveStatus::Instance->onChanged.Add([&said](bool f) { said.push_back(f); });
+        engine::Subscription sub =
+            SaveStatus::Instance->onChanged.Add([&said](bool f) { said.push_back(f); });
 
         // A pause copies the log into the file and empties it; then the disk fills up.
         rt->prefs().Flush();
@@ -188,7 +191,8 @@ TEST_F(FullDiskTest, TheStoreStaysWholeTheScreenSaysSoOnceAndTheNextMoveAfterRoo
     std::string why;
     auto mounted = MountedDisk::Mount(&why);
     if (!mounted) {
-        std::printf("no tmpfs could be mounted here (%s): the real small file system is not tried\n", why.c_str());
+        std::printf("no tmpfs could be mounted here (%s): the real small file system is not tried\n",
+                    why.c_str());
         return;
     }
     SCOPED_TRACE("a tmpfs of 512 KB");

@@ -540,14 +540,18 @@ TEST_F(SqliteStoreTest, ARefusedFileIsLeftByteForByteAsFound) {
         const char* says;  // in the message
     } const cases[] = {
         {"other tables", "CREATE TABLE scores(name TEXT, points INTEGER)", "(tables: scores)"},
-        {"our table among others", std::string(kOurTable) + "CREATE TABLE extra(x)", "(tables: prefs, extra)"},
-        {"a table of our name and other columns", "CREATE TABLE prefs(name TEXT, value TEXT)", "(tables: prefs)"},
-        {"our columns without the primary key", "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER)",
+        {"our table among others", std::string(kOurTable) + "CREATE TABLE extra(x)",
+         "(tables: prefs, extra)"},
+        {"a table of our name and other columns", "CREATE TABLE prefs(name TEXT, value TEXT)",
          "(tables: prefs)"},
+        {"our columns without the primary key",
+         "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER)", "(tables: prefs)"},
         {"our columns with another primary key",
-         "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER, PRIMARY KEY(key, kind))",
+         "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER, PRIMARY KEY(key, "
+         "kind))",
          "(tables: prefs)"},
-        {"an integer key", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)",
+        {"an integer key",
+         "CREATE TABLE prefs(key INTEGER PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)",
          "(tables: prefs)"},
         {"our columns and one more",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER, extra)",
@@ -828,7 +832,8 @@ TEST_F(SqliteStoreTest, TheLogStaysSmallHoweverManyWritesCome) {
     uintmax_t largest = 0;
     // A game's worth of saves and more: each commit adds a page or two to the log.
     for (int i = 0; i < 3000; ++i) {
-        store->SetStrings({{"key_useInfo", std::string(600, static_cast<char>('a' + i % 26))}, {"key_useInfo_s", "d"}});
+        store->SetStrings(
+            {{"key_useInfo", std::string(600, static_cast<char>('a' + i % 26))}, {"key_useInfo_s", "d"}});
         largest = std::max(largest, std::filesystem::file_size(wal));
     }
     // SQLite's own checkpoint comes every thousand pages: some 4 MB of log beside a 12 KB file.

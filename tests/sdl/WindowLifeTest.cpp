@@ -1,6 +1,6 @@
 // The window's life as the player sees it: minimised or hidden, the game stands still, draws
-// nothing and has its saves copied into the store's file; a resize is drawn at the new size at once; and without any display the program says
-// so instead of running where nobody can see it.
+// nothing and has its saves copied into the store's file; a resize is drawn at the new size at
+// once; and without any display the program says so instead of running where nobody can see it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
