@@ -604,8 +604,16 @@ void SqlitePreferenceStore::Wrote(bool ok, const char* what) {
     }
     // Taken first: the rollback and the checkpoint set the connection's error of their own.
     const std::string why = sqlite3_errmsg(db_);
+    const int primary = sqlite3_extended_errcode(db_) & 0xff;
     // A write that failed may leave its transaction open; ended, later writes still commit.
     if (!sqlite3_get_autocommit(db_)) Run(st_->rollback);
+    failing_ = true;
+    // A write the file refuses for what it holds (a trigger, a constraint of another program)
+    // says nothing of the next one; a full disk, or one that fails to write, fails them all.
+    if (primary != SQLITE_FULL && primary != SQLITE_IOERR) {
+        Say(writeWarnings_, "preference store: " + std::string(what) + ": " + why);
+        return;
+    }
     // Copied into the file and cut to nothing, the log gives its room back: on a nearly full disk
     // that may be what the next save needs (the file itself keeps its size).
     (void)sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -613,7 +621,6 @@ void SqlitePreferenceStore::Wrote(bool ok, const char* what) {
     // a save then needs no more room than its own pages, which a disk with none to spare may still
     // hold. It costs one more sync a save, for the rest of the run.
     if (!logAfterEveryCommit_) logAfterEveryCommit_ = Exec("PRAGMA wal_autocheckpoint=1") == SQLITE_OK;
-    failing_ = true;
     held_ = true;
     Say(writeWarnings_, "preference store: " + std::string(what) + ": " + why +
                             "; no further write is tried until the game's next save");

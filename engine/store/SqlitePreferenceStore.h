@@ -101,8 +101,9 @@ class SqlitePreferenceStore : public PreferenceStore {
     void Say(WarningLimit& limit, const std::string& line, LogLevel level = LogLevel::Warning) const;
     // Whether a write may be tried now: the store is open and no failed write holds writes back.
     bool MayWrite();
-    // After a write: a failure ends the transaction it left open, checkpoints the log (its room
-    // may be what the disk lacks), holds writes back until RetryWrites and warns.
+    // After a write: a failure ends the transaction it left open and warns; one of a full or
+    // failing disk also checkpoints the log (its room may be what the disk lacks) and holds writes
+    // back until RetryWrites.
     void Wrote(bool ok, const char* what);
     // Steps the lookup s (nullptr when it could not be prepared) of key; true when it stands on a
     // row of that kind (the caller resets it).
@@ -119,7 +120,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     int readers_ = 0;                // BeginReads not yet ended
     mutable bool snapshot_ = false;  // a transaction of our own holds the reads' snapshot
     bool failing_ = false;           // the last write failed
-    bool held_ = false;              // a write failed: none is tried until RetryWrites
+    bool held_ = false;              // the disk failed a write: none is tried until RetryWrites
     Clock clock_;
     bool logAfterEveryCommit_ = false;  // since a write failed, see Wrote
     mutable WarningLimit readWarnings_, writeWarnings_, checkpointWarnings_, recoveryLines_;

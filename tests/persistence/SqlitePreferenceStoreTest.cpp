@@ -825,6 +825,24 @@ TEST_F(SqliteStoreTest, OnAFullDiskOneFailedWriteHoldsTheRestBackUntilTheNextSav
     EXPECT_FALSE(store->HasKey("count"));
 }
 
+TEST_F(SqliteStoreTest, AWriteTheFileRefusesHoldsNoOtherBack) {
+    // Refused for what the file holds, not for the disk: the next write is tried, and kept.
+    MakeFileWith(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN new.key = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'not this one'); END");
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    engine::LogCapture log;
+    store->SetString("refused", "x");
+    EXPECT_TRUE(store->writesFailing());
+    EXPECT_TRUE(log.Contains("not this one")) << log.Text();
+    store->SetString("kept", "y");
+    EXPECT_FALSE(store->writesFailing());
+    EXPECT_EQ(store->GetString("kept"), "y");
+    EXPECT_FALSE(store->HasKey("refused"));
+}
+
 TEST_F(SqliteStoreTest, TheLogStaysSmallHoweverManyWritesCome) {
     auto store = OpenStore();
     ASSERT_TRUE(store);
