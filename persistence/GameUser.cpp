@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "persistence/SaveStatus.h"
 #include "persistence/Storage.h"
 
 namespace {
@@ -207,7 +209,10 @@ bool GameUser::ReadStored() {
     return true;
 }
 
-void GameUser::Store() const { Storage::WriteConfig(Storage::TypeInfos, ToJson()); }
+void GameUser::Store() const {
+    Storage::WriteConfig(Storage::TypeInfos, ToJson());
+    SaveStatus::Instance->Update(engine::rt().prefs());
+}
 
 void GameUser::CheckCompatible() {
     if (version == CurrentVersion()) return;
@@ -217,6 +222,9 @@ void GameUser::CheckCompatible() {
 
 void GameUser::SaveLastGameData(const BoardState* board,
                                 const std::vector<RewardScriptableObject::Change>& tips) {
+    // A store that could not write (a full disk) has held every write back since: each save of
+    // the game tries again, so the first one after room comes back is kept.
+    engine::rt().prefs().RetryWrites();
     const bool game = board && guideStep >= kGuideSteps;
     if (game) {
         lastGames = board->CellLevels();
@@ -231,6 +239,7 @@ void GameUser::SaveLastGameData(const BoardState* board,
     RewardScriptableObject::StoreWith(game ? Storage::ConfigEntries(Storage::TypeInfos, ToJson())
                                            : std::vector<std::pair<std::string, std::string>>{},
                                       tips);
+    SaveStatus::Instance->Update(engine::rt().prefs());
 }
 
 void GameUser::ClearLastGameData() {

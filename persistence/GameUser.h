@@ -53,7 +53,8 @@ class GameUser {
     // every save of a game goes (a settled move, a tip, the pause, leaving). Tip counts given here
     // are stored in the same change as the record, so a crash never separates them. The guided
     // boards are never kept, nor is a game that is not on screen (board nullptr): then only the
-    // tip counts are stored.
+    // tip counts are stored. A store that failed a write (a full disk) tries again here, and the
+    // run's SaveStatus follows what it says, as it does after Store.
     void SaveLastGameData(const BoardState* board,
                           const std::vector<RewardScriptableObject::Change>& tips = {});
     void SaveLastGameData(const BoardState& board,

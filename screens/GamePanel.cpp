@@ -13,6 +13,7 @@
 #include "engine/ui/FocusScope.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
+#include "persistence/Storage.h"
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
@@ -50,6 +51,18 @@ void GamePanel::OnCreate() {
     BindButton(cancelGo, [this] { OnCancel(); });
     ConnectBoard();
     ConnectBridge();
+    if (saves) {
+        savesSub_ = saves->onChanged.Add([this](bool failing) { ShowSaveFailed(failing); });
+        ShowSaveFailed(saves->failing());
+    }
+}
+
+void GamePanel::ShowSaveFailed(bool failing) {
+    engine::Node* n = txtSaveFailed.get();
+    if (!n || n->activeSelf() == failing) return;
+    // Hidden until now, so not translated with the screen.
+    if (failing) TranslateLabels(*n, true);
+    n->SetActive(failing);
 }
 
 BoardState& GamePanel::board() const { return game ? game->state : detached_; }
@@ -158,6 +171,8 @@ void GamePanel::OnPause() {
     isEnd = true;
     AudioSystem::PlayOneShotEffect("btn");
     SaveGame();
+    // Into the store's file, as at every pause.
+    Storage::SaveConfig();
     if (ui && ui->pausePanel) ui->pausePanel->node().SetActive(true);
     if (game) game->Pause();
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
+#include "persistence/SaveStatus.h"
 #include "screens/BasePanel.h"
 #include "screens/TopPanel.h"
 #include "services/Base.h"
@@ -56,6 +57,8 @@ class GamePanel : public BasePanel {
     engine::Part<engine::Node> lightCount{this, "lightCount", "bottomRect/lightGo/count"};
     engine::Part<engine::Node> undoCount{this, "undoCount", "bottomRect/undoGo/count"};
     engine::Part<engine::Node> noAdsPopup{this, "noAdsPopup"};        // told when no video is ready
+    // Shown while the game's saves fail (a full disk): the progress is not kept.
+    engine::Part<engine::Node> txtSaveFailed{this, "txtSaveFailed", "topRect/txtSaveFailed"};
     std::string undoEnable = "icon_undo", undoDisable = "icon_undo";  // its sprites with and without a record
     engine::Color pinkActiveColor{0.96f, 0.42f, 0.6f, 1};             // tipImg once a video is ready
     engine::Color deactiveColor{1, 1, 1, 0.35f};                      // the undo icon without a record
@@ -68,6 +71,7 @@ class GamePanel : public BasePanel {
     engine::Needs<AdsInitScript> rewardAds{this};      // plays the rewarded videos
     engine::Needs<TarvelAdsInstance> adBridge{this};   // interstitials, the online configuration
     engine::Needs<TopPanel> top{this};                 // the theme and video buttons beside the tips
+    engine::Needs<SaveStatus> saves{this};             // whether the game's saves reach the disk
 
     int64_t nowScore = 0;      // score as displayed, rolling toward targetScore()
     float emptyTouchTime = 0;  // seconds since the last touch on the board
@@ -164,6 +168,8 @@ class GamePanel : public BasePanel {
     void ShowPlayTime();
     // The tip counts and video badges as the ad controller last published them.
     void ShowTipBadges(const Base::TipBadges& badges);
+    // The line that says the progress cannot be saved, shown or hidden.
+    void ShowSaveFailed(bool failing);
     // Found once: these change every frame.
     engine::ComponentRef<engine::Label> costTimLabel_, tipCountLabel_;
     engine::ComponentRef<engine::Picture> undoPicture_;
@@ -172,6 +178,6 @@ class GamePanel : public BasePanel {
     engine::NodeId board_{};
     mutable BoardState detached_;  // shown while no board is there
     engine::Subscription finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_, tipClearedSub_,
-        removedSub_, badgesSub_, noVideoSub_;
+        removedSub_, badgesSub_, noVideoSub_, savesSub_;
     engine::NodeId bridge_{};
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/FocusManager.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
+#include "persistence/SaveStatus.h"
 #include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
@@ -57,6 +58,7 @@ void UIManager::ProvideContext(bool give) {
     engine::Tree& t = tree();
     // The record, the texts and the audio live as long as the run.
     t.Provide<GameUser>(give ? &*GameUser::Instance : nullptr);
+    t.Provide<SaveStatus>(give ? &*SaveStatus::Instance : nullptr);
     t.Provide<Localization>(give ? &Localization::getInstance() : nullptr);
     t.Provide<UIManager>(give ? this : nullptr);
     t.Provide<Game>(Below<Game>(node(), give));

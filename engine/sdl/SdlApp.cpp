@@ -557,6 +557,9 @@ void SdlApp::UpdateViewport() {
 void SdlApp::SetPaused(bool paused) {
     if (!runtime_ || runtime_->tree().applicationPaused() == paused) return;
     runtime_->tree().SetApplicationPaused(paused);
+    // What the game saved as it paused goes from the log into the store's file, and the log is
+    // cut to nothing: a pause may be the last the game sees (the window closed, the machine off).
+    if (paused) runtime_->prefs().Flush();
 }
 
 void SdlApp::SetAway(bool away) {

@@ -28,6 +28,13 @@ class PreferenceStore {
     virtual void DeleteAll() = 0;
     // Allowed, never needed for safety.
     virtual void Flush() {}
+    // Whether the last write failed (a full disk, mostly): from a write that failed to the next
+    // one that succeeds.
+    virtual bool writesFailing() const { return false; }
+    // A store whose write failed tries no other (each is dropped) until this is called, so a full
+    // disk costs one failed write for each of the game's saves instead of one for every value, and
+    // the warnings stay few. The next write then tries again.
+    virtual void RetryWrites() {}
     // Reads until the matching EndReads may share one snapshot of the store, which takes the
     // file's lock once instead of at every read; a set ends the snapshot before it writes, so it
     // is still durable when it returns. Calls nest.

@@ -65,6 +65,13 @@ constexpr const char* kBeginReadSql = "BEGIN";
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)";
 constexpr const char* kCommitSql = "COMMIT";
+// See Setup: a checkpoint every 32 pages of log (about 130 KB), and a log that a large write made
+// longer cut back to 256 KB (kept above what the checkpoints leave, so that the log is written over
+// in place instead of cut and grown again each time, which made every save slower).
+constexpr const char* kLogSettingsSql =
+    "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=32; PRAGMA journal_size_limit=262144";
+// A warning of failed reads or writes is said once in this time at most.
+constexpr auto kWarningInterval = std::chrono::minutes(1);
 
 int BindText(sqlite3_stmt* s, int index, const std::string& text) {
     // Bound with its length: embedded zero bytes and any byte sequence survive unchanged.
@@ -332,17 +339,29 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
         Fail("cannot read the file", Reason(rc));
         return Check::Failed;
     }
-    bool ours = tables.empty();
-    if (tables.size() == 1 && tables[0] == "prefs") {
-        std::vector<std::string> columns;
-        rc = Rows("PRAGMA main.table_info(prefs)", &columns, 1);
+    bool ours = false;
+    if (tables.empty()) {
+        // A file of no tables is ours only if it holds nothing at all (a file cut short as it was
+        // made): a view or a trigger alone is another program's, and our table cannot be made
+        // beside it.
+        std::vector<std::string> schema;
+        rc = Rows("SELECT count(*) FROM main.sqlite_master", &schema);
         if (IsDamage(rc)) return Check::Damaged;
-        ours = std::equal(columns.begin(), columns.end(), std::begin(kColumns), std::end(kColumns));
+        ours = schema == std::vector<std::string>{"0"};
+    } else if (tables.size() == 1 && tables[0] == "prefs") {
+        rc = TableLayoutIsOurs(&ours);
+    }
+    if (IsDamage(rc)) return Check::Damaged;
+    if (rc != SQLITE_DONE) {
+        Fail("cannot read the file", Reason(rc));
+        return Check::Failed;
     }
     if (!ours) {
         // The message lists them in the schema's order, which the pragma does not keep.
+        const bool noTables = tables.empty();
         tables.clear();
-        rc = Rows(R"(SELECT t.name FROM pragma_table_list AS t
+        rc = Rows(noTables ? "SELECT name FROM main.sqlite_master ORDER BY rowid"
+                           : R"(SELECT t.name FROM pragma_table_list AS t
                      WHERE t.schema = 'main' AND t.type <> 'view' AND t.name NOT LIKE 'sqlite\_%' ESCAPE '\'
                      ORDER BY (SELECT min(rowid) FROM sqlite_master AS m WHERE m.name = t.name))",
                   &tables);
@@ -351,8 +370,8 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
             Fail("cannot read the file", Reason(rc));
             return Check::Failed;
         }
-        std::string names;
-        for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
+        std::string names = noTables ? "none; it holds " : "";
+        for (size_t i = 0; i < tables.size(); ++i) names += (i == 0 ? "" : ", ") + tables[i];
         // Closing would otherwise copy the other program's pending log into its file.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Fail("the file is a database of some other kind (tables: " + names +
@@ -383,6 +402,28 @@ SqlitePreferenceStore::Check SqlitePreferenceStore::CheckFile(bool* hasTable) {
     }
     *hasTable = !tables.empty();
     return Check::Sound;
+}
+
+int SqlitePreferenceStore::TableLayoutIsOurs(bool* ours) {
+    *ours = false;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA main.table_info(prefs)", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // Each column by name in its place; the key alone is the primary key, and a text one: without
+    // it every write's upsert fails, and as an integer key it would take no text.
+    size_t column = 0;
+    bool same = true;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        const bool key = column == 0;
+        same = same && column < std::size(kColumns) && name && std::strcmp(name, kColumns[column]) == 0 &&
+               sqlite3_column_int(s, 5) == (key ? 1 : 0) && (!key || (type && strcasecmp(type, "TEXT") == 0));
+        ++column;
+    }
+    sqlite3_finalize(s);
+    *ours = rc == SQLITE_DONE && same && column == std::size(kColumns);
+    return rc;
 }
 
 bool SqlitePreferenceStore::AnyFile() const {
@@ -481,15 +522,7 @@ bool SqlitePreferenceStore::Setup() {
         check = fresh ? Check::Sound : CheckFile(&hasTable);
         if (check == Check::Damaged) Fail("the fresh file reads as damaged", "");
     }
-    if (check != Check::Sound || !SwitchToWal()) return false;
-
-    // FULL syncs the log on every commit: a set survives a power loss once it has returned.
-    int rc = Exec("PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK && !hasTable) rc = Exec(kCreateSql);
-    if (rc != SQLITE_OK) {
-        Fail("cannot prepare the table", Reason(rc));
-        return false;
-    }
+    if (check != Check::Sound) return false;
 
     st_ = std::make_unique<Statements>();
     struct {
@@ -498,21 +531,35 @@ bool SqlitePreferenceStore::Setup() {
     } const statements[] = {
         // Now, whatever the file: it is what recovers from a failed write.
         {&st_->rollback, "ROLLBACK"},
-        // Now for a file that was found, as compiling them is what shows its table can be used (a
-        // key without its unique index, a trigger naming what is not there, a view of that name);
-        // a file made here holds just the table, so they wait for their first use, as
-        // BEGIN and COMMIT always do.
+        // Now for a file that was found holding the table, as compiling them is what shows the
+        // table can be used (a trigger naming what is not there, say); a file made here holds just
+        // the table, so they wait for their first use, as BEGIN and COMMIT always do.
         {&st_->get, kGetSql},
         {&st_->upsert, kUpsertSql},
     };
-    const size_t now = fresh ? 1 : std::size(statements);
+    const size_t now = !fresh && hasTable ? std::size(statements) : 1;
     for (size_t i = 0; i < now; ++i) {
-        rc = sqlite3_prepare_v3(db_, statements[i].sql, -1, SQLITE_PREPARE_PERSISTENT, statements[i].target,
-                                nullptr);
+        const int rc = sqlite3_prepare_v3(db_, statements[i].sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                          statements[i].target, nullptr);
         if (rc != SQLITE_OK) {
             Fail("cannot prepare a statement", Reason(rc));
+            // Refused as found: a pending log stays beside the file, not copied into it.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             return false;
         }
+    }
+    // Only now, with every check passed, is a file that was found changed: the switch to the log
+    // rewrites its header.
+    if (!SwitchToWal()) return false;
+
+    // FULL syncs the log on every commit: a set survives a power loss once it has returned. The
+    // log is copied into the file every 32 pages, not SQLite's thousand (4 MB beside a file of a
+    // few pages, which a nearly full disk has no room for), and never kept longer than 256 KB.
+    int rc = Exec(kLogSettingsSql);
+    if (rc == SQLITE_OK && !hasTable) rc = Exec(kCreateSql);
+    if (rc != SQLITE_OK) {
+        Fail("cannot prepare the table", Reason(rc));
+        return false;
     }
     return true;
 }
@@ -525,19 +572,69 @@ sqlite3_stmt* SqlitePreferenceStore::Prepared(sqlite3_stmt** slot, const char* s
     return *slot;
 }
 
-void SqlitePreferenceStore::Warn(const char* what) const {
-    LogWarning("preference store: " + std::string(what) + ": " + std::string(sqlite3_errmsg(db_)));
+void SqlitePreferenceStore::Warn(const char* what, WarningLimit& limit) const {
+    Say(limit, "preference store: " + std::string(what) + ": " + std::string(sqlite3_errmsg(db_)));
+}
+
+void SqlitePreferenceStore::Say(WarningLimit& limit, const std::string& line, LogLevel level) const {
+    // A full disk fails every save, and a damaged file may fail every read: one line a minute says
+    // so as well as thousands.
+    const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
+    if (limit.said && now < limit.next) {
+        ++limit.unsaid;
+        return;
+    }
+    std::string text = line;
+    if (limit.unsaid > 0) text += " (and " + std::to_string(limit.unsaid) + " more since the last such line)";
+    Log(level, text);
+    limit = WarningLimit{now + kWarningInterval, true, 0};
+}
+
+bool SqlitePreferenceStore::MayWrite() {
+    if (!db_ || held_) return false;
+    EndSnapshot();
+    return true;
+}
+
+void SqlitePreferenceStore::Wrote(bool ok, const char* what) {
+    if (ok) {
+        if (failing_) Say(recoveryLines_, "preference store: writes reach the file again", LogLevel::Info);
+        failing_ = false;
+        return;
+    }
+    // Taken first: the rollback and the checkpoint set the connection's error of their own.
+    const std::string why = sqlite3_errmsg(db_);
+    const int primary = sqlite3_extended_errcode(db_) & 0xff;
+    // A write that failed may leave its transaction open; ended, later writes still commit.
+    if (!sqlite3_get_autocommit(db_)) Run(st_->rollback);
+    failing_ = true;
+    // A write the file refuses for what it holds (a trigger, a constraint of another program)
+    // says nothing of the next one; a full disk, or one that fails to write, fails them all.
+    if (primary != SQLITE_FULL && primary != SQLITE_IOERR) {
+        Say(writeWarnings_, "preference store: " + std::string(what) + ": " + why);
+        return;
+    }
+    // Copied into the file and cut to nothing, the log gives its room back: on a nearly full disk
+    // that may be what the next save needs (the file itself keeps its size).
+    (void)sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // From now on the log is copied in after every commit, and each write starts it over in place:
+    // a save then needs no more room than its own pages, which a disk with none to spare may still
+    // hold. It costs one more sync a save, for the rest of the run.
+    if (!logAfterEveryCommit_) logAfterEveryCommit_ = Exec("PRAGMA wal_autocheckpoint=1") == SQLITE_OK;
+    held_ = true;
+    Say(writeWarnings_, "preference store: " + std::string(what) + ": " + why +
+                            "; no further write is tried until the game's next save");
 }
 
 bool SqlitePreferenceStore::Lookup(sqlite3_stmt* s, const std::string& key, Kind kind) const {
     if (!s) {
-        Warn("read failed");
+        Warn("read failed", readWarnings_);
         return false;
     }
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) Warn("read failed");
+        if (rc != SQLITE_DONE) Warn("read failed", readWarnings_);
         return false;
     }
     return sqlite3_column_int(s, 0) == kind;
@@ -585,36 +682,20 @@ bool SqlitePreferenceStore::Upsert(const std::string& key, Kind kind, const std:
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    if (!db_) return;
-    EndSnapshot();
-    if (!Upsert(key, KIND_TEXT, &value, 0)) Warn("write failed");
+    if (MayWrite()) Wrote(Upsert(key, KIND_TEXT, &value, 0), "write failed");
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
-    if (!db_) return;
-    EndSnapshot();
-    if (!Upsert(key, KIND_INT, nullptr, value)) Warn("write failed");
+    if (MayWrite()) Wrote(Upsert(key, KIND_INT, nullptr, value), "write failed");
 }
 
 void SqlitePreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
-    if (!db_ || entries.empty()) return;
-    EndSnapshot();
-    if (!Run(Prepared(&st_->begin, kBeginSql))) {
-        Warn("write failed");
-        return;
-    }
-    for (const auto& [key, value] : entries) {
-        if (!Upsert(key, KIND_TEXT, &value, 0)) {
-            Warn("write failed");
-            Run(st_->rollback);
-            return;
-        }
-    }
-    if (!Run(Prepared(&st_->commit, kCommitSql))) {
-        Warn("write failed");
-        // A commit that failed may leave the transaction open; end it so later sets still commit.
-        if (!sqlite3_get_autocommit(db_)) Run(st_->rollback);
-    }
+    if (entries.empty() || !MayWrite()) return;
+    bool ok = Run(Prepared(&st_->begin, kBeginSql));
+    for (auto it = entries.begin(); ok && it != entries.end(); ++it)
+        ok = Upsert(it->first, KIND_TEXT, &it->second, 0);
+    // A failure rolls back what the transaction holds: all of the entries or none.
+    Wrote(ok && Run(Prepared(&st_->commit, kCommitSql)), "write failed");
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
@@ -624,39 +705,26 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     // at each open.
     sqlite3_stmt* s = Prepared(&st_->get, kGetSql);
     if (!s) {
-        Warn("read failed");
+        Warn("read failed", readWarnings_);
         return false;
     }
     ResetOnExit reset{s};
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Warn("read failed");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Warn("read failed", readWarnings_);
     return rc == SQLITE_ROW;
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    if (!db_) return;
-    EndSnapshot();
+    if (!MayWrite()) return;
     sqlite3_stmt* s = Prepared(&st_->del, "DELETE FROM prefs WHERE key = ?1");
-    if (!s) {
-        Warn("delete failed");
-        return;
-    }
-    ResetOnExit reset{s};
-    BindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_DONE) Warn("delete failed");
+    if (s) BindText(s, 1, key);
+    Wrote(Run(s), "delete failed");
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    if (!db_) return;
-    EndSnapshot();
-    sqlite3_stmt* s = Prepared(&st_->delAll, "DELETE FROM prefs");
-    if (!s) {
-        Warn("delete failed");
-        return;
-    }
-    ResetOnExit reset{s};
-    if (sqlite3_step(s) != SQLITE_DONE) Warn("delete failed");
+    if (!MayWrite()) return;
+    Wrote(Run(Prepared(&st_->delAll, "DELETE FROM prefs")), "delete failed");
 }
 
 void SqlitePreferenceStore::Flush() {
@@ -664,7 +732,7 @@ void SqlitePreferenceStore::Flush() {
     // A snapshot held would keep the checkpoint from reaching the end of the log.
     EndSnapshot();
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
-        Warn("checkpoint failed");
+        Warn("checkpoint failed", checkpointWarnings_);
 }
 
 void SqlitePreferenceStore::BeginReads() { ++readers_; }

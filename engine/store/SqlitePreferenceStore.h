@@ -4,11 +4,14 @@
 // A file that is not a database, or is damaged, is moved aside (never deleted) and a fresh store
 // takes its place; another program's database is refused and left as it was.
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/store/PreferenceStore.h"
 
 struct sqlite3;
@@ -49,8 +52,21 @@ class SqlitePreferenceStore : public PreferenceStore {
     void Flush() override;
     void BeginReads() override;
     void EndReads() override;
+    bool writesFailing() const override { return failing_; }
+    void RetryWrites() override { held_ = false; }
+
+    // The clock that spaces the warnings of failed reads and writes to one line a minute of each
+    // (tests hand in their own).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
   private:
+    // A warning said at most once a minute; the next line counts those held back meanwhile.
+    struct WarningLimit {
+        std::chrono::steady_clock::time_point next{};
+        bool said = false;
+        int unsaid = 0;
+    };
     enum Kind : int { KIND_TEXT = 1, KIND_INT = 2 };
     enum class Check { Sound, Damaged, Failed };
     struct Statements;
@@ -60,6 +76,9 @@ class SqlitePreferenceStore : public PreferenceStore {
     // Reads what the file holds, before anything in it is changed; *hasTable tells whether a
     // sound file already holds the table.
     Check CheckFile(bool* hasTable);
+    // Whether the prefs table is laid out as this store makes it (primary key included) in *ours;
+    // SQLITE_DONE when the layout was read, else the error.
+    int TableLayoutIsOurs(bool* ours);
     // Whether the file or one of SQLite's files beside it is there.
     bool AnyFile() const;
     // Renames the file (and SQLite's files beside it) to a dated name in the same folder.
@@ -77,7 +96,15 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool Upsert(const std::string& key, Kind kind, const std::string* text, int32_t num);
     // The statement in *slot, prepared on its first use; nullptr when it cannot be.
     sqlite3_stmt* Prepared(sqlite3_stmt** slot, const char* sql) const;
-    void Warn(const char* what) const;
+    // Says "preference store: what: SQLite's reason", within limit.
+    void Warn(const char* what, WarningLimit& limit) const;
+    void Say(WarningLimit& limit, const std::string& line, LogLevel level = LogLevel::Warning) const;
+    // Whether a write may be tried now: the store is open and no failed write holds writes back.
+    bool MayWrite();
+    // After a write: a failure ends the transaction it left open and warns; one of a full or
+    // failing disk also checkpoints the log (its room may be what the disk lacks) and holds writes
+    // back until RetryWrites.
+    void Wrote(bool ok, const char* what);
     // Steps the lookup s (nullptr when it could not be prepared) of key; true when it stands on a
     // row of that kind (the caller resets it).
     bool Lookup(sqlite3_stmt* s, const std::string& key, Kind kind) const;
@@ -92,6 +119,11 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::unique_ptr<Statements> st_;
     int readers_ = 0;                // BeginReads not yet ended
     mutable bool snapshot_ = false;  // a transaction of our own holds the reads' snapshot
+    bool failing_ = false;           // the last write failed
+    bool held_ = false;              // the disk failed a write: none is tried until RetryWrites
+    Clock clock_;
+    bool logAfterEveryCommit_ = false;  // since a write failed, see Wrote
+    mutable WarningLimit readWarnings_, writeWarnings_, checkpointWarnings_, recoveryLines_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "SmallDisk.h"
 #include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/store/SqlitePreferenceStore.h"
@@ -530,73 +531,88 @@ TEST_F(SqliteStoreTest, AFreshStoreIsAWholeDatabaseInTheLogBeforeAnyWrite) {
     }
 }
 
-TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
+TEST_F(SqliteStoreTest, ARefusedFileIsLeftByteForByteAsFound) {
+    constexpr const char* kOurTable =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);";
     struct Case {
         const char* name;
-        const char* sql;
-        const char* tables;  // as the message lists them
-        bool pendingLog;     // closed with its log not copied into the file
+        std::string sql;
+        const char* says;  // in the message
     } const cases[] = {
-        {"other tables", "CREATE TABLE scores(name TEXT, points INTEGER)", "scores", false},
-        {"our table among others",
-         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
-         "CREATE TABLE extra(x)",
-         "prefs, extra", false},
-        {"a table of our name and another layout", "CREATE TABLE prefs(name TEXT, value TEXT)", "prefs",
-         false},
+        {"other tables", "CREATE TABLE scores(name TEXT, points INTEGER)", "(tables: scores)"},
+        {"our table among others", std::string(kOurTable) + "CREATE TABLE extra(x)",
+         "(tables: prefs, extra)"},
+        {"a table of our name and other columns", "CREATE TABLE prefs(name TEXT, value TEXT)",
+         "(tables: prefs)"},
+        {"our columns without the primary key",
+         "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER)", "(tables: prefs)"},
+        {"our columns with another primary key",
+         "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER, PRIMARY KEY(key, "
+         "kind))",
+         "(tables: prefs)"},
+        {"an integer key",
+         "CREATE TABLE prefs(key INTEGER PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER)",
+         "(tables: prefs)"},
+        {"our columns and one more",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER, extra)",
+         "(tables: prefs)"},
         // The schema row's type is not what makes the table.
         {"another layout in a schema row typed otherwise",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kin INTEGER NOT NULL, text TEXT, num INTEGER);"
          "PRAGMA writable_schema=ON; UPDATE sqlite_master SET type = 'taBle' WHERE name = 'prefs'",
-         "prefs", false},
+         "(tables: prefs)"},
         {"a table of another program's extension", "CREATE VIRTUAL TABLE docs USING fts5(body)",
-         "docs, docs_data, docs_idx, docs_content, docs_docsize, docs_config", false},
-        {"other tables, log pending",
-         "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('x')", "scores",
-         true},
+         "(tables: docs, docs_data, docs_idx, docs_content, docs_docsize, docs_config)"},
+        {"a view in the table's place, no table", "CREATE VIEW prefs AS SELECT 1 AS key",
+         "(tables: none; it holds prefs)"},
+        // Passes the check of the layout; compiling the store's write is what refuses it.
+        {"a trigger naming a table that is not there",
+         std::string(kOurTable) +
+             "CREATE TRIGGER copy AFTER INSERT ON prefs BEGIN INSERT INTO missing VALUES(new.key); END",
+         "cannot prepare a statement"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MakeFileWith(c.sql, c.pendingLog);
-        if (HasFatalFailure()) return;
-        const auto wal = std::filesystem::path(file_.string() + "-wal");
-        ASSERT_EQ(std::filesystem::exists(wal), c.pendingLog);
-        const auto before = Bytes(file_), walBefore = Bytes(wal);
+    // Each as the old journal leaves it, and in the log's format with a change not yet copied in.
+    for (const bool inLog : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inLog ? ", log pending" : ", old journal"));
+            MakeFileWith((std::string(inLog ? "PRAGMA journal_mode=WAL;" : "") + c.sql +
+                          ";CREATE TABLE IF NOT EXISTS pending(x); DROP TABLE pending")
+                             .c_str(),
+                         inLog);
+            if (HasFatalFailure()) return;
+            const auto wal = std::filesystem::path(file_.string() + "-wal");
+            ASSERT_EQ(std::filesystem::exists(wal), inLog);
+            const auto before = Bytes(file_), walBefore = Bytes(wal);
+            ASSERT_TRUE(before);
+            // Header bytes 18 and 19: 1 for the old journal, 2 for the log.
+            ASSERT_EQ((*before)[18], inLog ? 2 : 1);
 
-        std::string error;
-        EXPECT_EQ(SqlitePreferenceStore::Open(file_, &error), nullptr);
-        EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
-        EXPECT_NE(error.find(std::string("(tables: ") + c.tables + ")"), std::string::npos) << error;
-        EXPECT_EQ(Bytes(file_), before);
-        EXPECT_EQ(Bytes(wal), walBefore);
-        EXPECT_TRUE(FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-").empty());
+            std::string error;
+            EXPECT_EQ(SqlitePreferenceStore::Open(file_, &error), nullptr);
+            EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+            EXPECT_EQ(Bytes(file_), before);
+            EXPECT_EQ(Bytes(wal), walBefore);
+            EXPECT_TRUE(FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-").empty());
+        }
     }
 }
 
-TEST_F(SqliteStoreTest, AFileWhoseTableCannotBeUsedIsRefusedAtOpen) {
-    // Each passes the check of tables and columns; opening it anyway would lose every write.
-    struct Case {
-        const char* name;
-        const char* sql;
-    } const cases[] = {
-        {"a key without its unique index",
-         "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, text TEXT, num INTEGER)"},
-        {"a view in the table's place", "CREATE VIEW prefs AS SELECT 1 AS key"},
-        {"a trigger naming a table that is not there",
-         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
-         "CREATE TRIGGER copy AFTER INSERT ON prefs BEGIN INSERT INTO missing VALUES(new.key); END"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MakeFileWith(c.sql);
-        if (HasFatalFailure()) return;
-
-        std::string error;
-        EXPECT_EQ(SqlitePreferenceStore::Open(file_, &error), nullptr);
-        EXPECT_NE(error.find("cannot prepare a statement"), std::string::npos) << error;
-        EXPECT_TRUE(std::filesystem::exists(file_));
-        EXPECT_TRUE(FilesStartingWith(dir_.path(), file_.filename().string() + ".damaged-").empty());
+TEST_F(SqliteStoreTest, AStoreOfTheOldJournalIsSwitchedToTheLogOnlyWhenItPassesEveryCheck) {
+    MakeFileWith(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
+        "INSERT INTO prefs VALUES('kept', 1, 'yes', NULL)");
+    ASSERT_EQ(Bytes(file_).value_or("")[18], 1);
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString("kept"), "yes");
+        store->SetString("new", "value");
     }
+    EXPECT_EQ(Bytes(file_).value_or("")[18], 2);
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("new"), "value");
 }
 
 TEST_F(SqliteStoreTest, AFileInAWriteFormatBeyondSqlitesIsRefusedAndLeftAsItWas) {
@@ -733,6 +749,113 @@ TEST_F(SqliteStoreTest, OpenSaysWhatKeepsItFromWriting) {
         EXPECT_EQ(error.find("not an error"), std::string::npos) << error;
         fs::permissions(folder, fs::perms::owner_all);
     }
+}
+
+// Lines of the capture that say a write failed.
+int Warnings(const engine::LogCapture& log) {
+    int n = 0;
+    for (size_t at = 0; (at = log.Text().find("write failed", at)) != std::string::npos; ++at) ++n;
+    return n;
+}
+
+TEST_F(SqliteStoreTest, OnAFullDiskOneFailedWriteHoldsTheRestBackUntilTheNextSaveAndSaysSoOnceAMinute) {
+    SmallDisk disk(1 << 20);
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetClock([&now] { return now; });
+    store->SetString("record", "before");
+    ASSERT_FALSE(store->writesFailing());
+    const auto wal = std::filesystem::path(file_.string() + "-wal");
+    ASSERT_GT(std::filesystem::file_size(wal), 0u);
+
+    engine::LogCapture log;
+    disk.SetRoom(0);
+    store->SetString("record", "lost");
+    EXPECT_TRUE(store->writesFailing());
+    EXPECT_EQ(disk.refused(), 1);
+    EXPECT_EQ(Warnings(log), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("full")) << log.Text();
+    // The failed write left the log copied into the file and cut to nothing: its room is free
+    // (and taken by something else at once here).
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_GT(disk.room(), 0);
+    disk.SetRoom(0);
+    // Held back: none of these is tried, and none is said.
+    for (int i = 0; i < 1000; ++i) {
+        store->SetInt("count", i);
+        store->SetStrings({{"a", "1"}, {"b", "2"}});
+        store->DeleteKey("record");
+    }
+    EXPECT_EQ(disk.refused(), 1);
+    EXPECT_EQ(Warnings(log), 1);
+    // Reads go on as before.
+    EXPECT_EQ(store->GetString("record"), "before");
+
+    // Each of the game's saves tries once; within the minute nothing more is said, after it one line
+    // counts what was not.
+    for (int save = 0; save < 3; ++save) {
+        store->RetryWrites();
+        store->SetString("record", "lost again");
+        store->SetString("record", "not tried");
+    }
+    EXPECT_EQ(disk.refused(), 4);
+    EXPECT_EQ(Warnings(log), 1);
+    now += std::chrono::seconds(61);
+    store->RetryWrites();
+    store->SetString("record", "lost again");
+    EXPECT_EQ(Warnings(log), 2) << log.Text();
+    EXPECT_TRUE(log.Contains("(and 3 more since the last such line)")) << log.Text();
+
+    // Room again: the next save after a retry writes, and says so.
+    disk.SetRoom(1 << 20);
+    store->SetString("record", "still held");
+    EXPECT_TRUE(store->writesFailing());
+    store->RetryWrites();
+    store->SetStrings({{"record", "after"}, {"record_s", "digest"}});
+    EXPECT_FALSE(store->writesFailing());
+    EXPECT_TRUE(log.Contains("writes reach the file again")) << log.Text();
+    EXPECT_EQ(Warnings(log), 2);
+    store.reset();
+
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("record"), "after");
+    EXPECT_EQ(store->GetString("record_s"), "digest");
+    EXPECT_FALSE(store->HasKey("count"));
+}
+
+TEST_F(SqliteStoreTest, AWriteTheFileRefusesHoldsNoOtherBack) {
+    // Refused for what the file holds, not for the disk: the next write is tried, and kept.
+    MakeFileWith(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, num INTEGER);"
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN new.key = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'not this one'); END");
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    engine::LogCapture log;
+    store->SetString("refused", "x");
+    EXPECT_TRUE(store->writesFailing());
+    EXPECT_TRUE(log.Contains("not this one")) << log.Text();
+    store->SetString("kept", "y");
+    EXPECT_FALSE(store->writesFailing());
+    EXPECT_EQ(store->GetString("kept"), "y");
+    EXPECT_FALSE(store->HasKey("refused"));
+}
+
+TEST_F(SqliteStoreTest, TheLogStaysSmallHoweverManyWritesCome) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const auto wal = std::filesystem::path(file_.string() + "-wal");
+    uintmax_t largest = 0;
+    // A game's worth of saves and more: each commit adds a page or two to the log.
+    for (int i = 0; i < 3000; ++i) {
+        store->SetStrings(
+            {{"key_useInfo", std::string(600, static_cast<char>('a' + i % 26))}, {"key_useInfo_s", "d"}});
+        largest = std::max(largest, std::filesystem::file_size(wal));
+    }
+    // SQLite's own checkpoint comes every thousand pages: some 4 MB of log beside a 12 KB file.
+    EXPECT_LT(largest, 256u * 1024) << "largest log: " << largest << " bytes";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The window's life as the player sees it: minimised or hidden, the game stands still and draws
-// nothing; a resize is drawn at the new size at once; and without any display the program says
-// so instead of running where nobody can see it.
+// The window's life as the player sees it: minimised or hidden, the game stands still, draws
+// nothing and has its saves copied into the store's file; a resize is drawn at the new size at
+// once; and without any display the program says so instead of running where nobody can see it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -87,17 +87,22 @@ TEST(WindowLife, MinimisedOrHiddenTheClockStandsAndNothingIsDrawn) {
         sdltest::TempDir tmp;
         SdlApp app(sdltest::SceneLessConfig(tmp / "data"));
         ASSERT_EQ(app.Start(), 0) << app.error();
-        auto* log = app.runtime().tree().CreateNode("log")->AddComponent<PauseLog>();
+        auto* pauses = app.runtime().tree().CreateNode("log")->AddComponent<PauseLog>();
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.Step());
         const engine::Clock& clock = app.runtime().clock();
         const double time = clock.time(), unscaled = clock.unscaledTime();
         const auto frames = clock.frameCount();
         const int drawn = app.framesDrawn();
         EXPECT_GE(drawn, 1) << c.how;
+        app.runtime().prefs().SetString("saved", "before going away");
+        const auto log = tmp / "data" / (engine::sdl::SdlAppConfig{}.preferenceFile + "-wal");
+        ASSERT_GT(std::filesystem::file_size(log), 0u);
 
         c.away(app.window());
         for (int i = 0; i < 4; ++i) ASSERT_TRUE(app.Step());
         EXPECT_TRUE(app.away()) << c.how;
+        // Copied into the store's file and emptied: going away may be the last the game sees.
+        EXPECT_EQ(std::filesystem::file_size(log), 0u) << c.how;
         EXPECT_TRUE(app.runtime().tree().applicationPaused()) << c.how;
         EXPECT_EQ(clock.time(), time) << c.how << ": the clock stands";
         EXPECT_EQ(clock.unscaledTime(), unscaled) << c.how;
@@ -115,7 +120,7 @@ TEST(WindowLife, MinimisedOrHiddenTheClockStandsAndNothingIsDrawn) {
         EXPECT_EQ(app.framesDrawn(), drawn + 1) << c.how;
         // It goes on where it was: one step on, not the time it was away.
         EXPECT_NEAR(clock.unscaledTime(), unscaled + 1.0 / 60, 1e-6) << c.how;
-        EXPECT_EQ(log->raised, (std::vector<bool>{true, false})) << c.how;
+        EXPECT_EQ(pauses->raised, (std::vector<bool>{true, false})) << c.how;
         EXPECT_EQ(app.Finish(), 0);
     }
 }
