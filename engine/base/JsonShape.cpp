@@ -42,70 +42,64 @@ std::string Escaped(const std::string& key) {
 
 }  // namespace
 
-JsonShape JsonShape::Any() { return JsonShape(std::make_shared<Data>()); }
-
-JsonShape JsonShape::Bool() {
+std::shared_ptr<JsonShape::Data> JsonShape::New(Kind kind) {
     auto d = std::make_shared<Data>();
-    d->kind = Kind::Bool;
-    return JsonShape(std::move(d));
+    d->kind = kind;
+    return d;
 }
 
+JsonShape JsonShape::Any() { return JsonShape(New(Kind::Any)); }
+
+JsonShape JsonShape::Bool() { return JsonShape(New(Kind::Bool)); }
+
 JsonShape JsonShape::Number(double min, double max) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::Number;
+    auto d = New(Kind::Number);
     d->min = min;
     d->max = max;
     return JsonShape(std::move(d));
 }
 
 JsonShape JsonShape::Integer(int64_t min, int64_t max) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::Integer;
+    auto d = New(Kind::Integer);
     d->imin = min;
     d->imax = max;
     return JsonShape(std::move(d));
 }
 
 JsonShape JsonShape::String(std::vector<std::string> oneOf, bool nonEmpty) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::String;
+    auto d = New(Kind::String);
     d->oneOf = std::move(oneOf);
     d->nonEmpty = nonEmpty;
     return JsonShape(std::move(d));
 }
 
 JsonShape JsonShape::Numbers(size_t minCount, size_t maxCount) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::Numbers;
+    auto d = New(Kind::Numbers);
     d->minCount = minCount;
     d->maxCount = maxCount;
     return JsonShape(std::move(d));
 }
 
 JsonShape JsonShape::ArrayOf(JsonShape item) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::Array;
+    auto d = New(Kind::Array);
     d->shapes.push_back(std::move(item));
     return JsonShape(std::move(d));
 }
 
 JsonShape JsonShape::Object(std::vector<Field> fields) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::Object;
+    auto d = New(Kind::Object);
     d->fields = std::move(fields);
     return JsonShape(std::move(d));
 }
 
 JsonShape JsonShape::Either(JsonShape first, JsonShape second) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::Either;
+    auto d = New(Kind::Either);
     d->shapes = {std::move(first), std::move(second)};
     return JsonShape(std::move(d));
 }
 
 JsonShape JsonShape::Checked(std::string expected, Rule rule) {
-    auto d = std::make_shared<Data>();
-    d->kind = Kind::Checked;
+    auto d = New(Kind::Checked);
     d->expected = std::move(expected);
     d->rule = std::move(rule);
     return JsonShape(std::move(d));

@@ -71,6 +71,7 @@ class JsonShape {
   private:
     enum class Kind { Any, Bool, Number, Integer, String, Numbers, Array, Object, Either, Checked };
     struct Data;
+    static std::shared_ptr<Data> New(Kind kind);
     explicit JsonShape(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
     std::shared_ptr<const Data> data_;
 };
