@@ -155,6 +155,7 @@ std::string GameUser::ToJson() const {
     // JSON has no NaN or infinity (they would be written as null and reject the whole record).
     j["lastTime"] = std::isfinite(lastTime) ? lastTime : 0.0f;
     j["lastRecord"] = lastRecord;
+    j["lastMoves"] = lastMoves;
     j["dateStr"] = dateStr;
     j["lastTipTimes"] = lastTipTimes;
     j["lastTipTimeCount"] = lastTipTimeCount;
@@ -183,6 +184,7 @@ std::optional<GameUser> GameUser::FromJson(std::string_view text, std::string* w
     r.IntegerList("lastGames", user.lastGames, 0, BoardState::kMaxLevel);
     r.Float("lastTime", user.lastTime, 0);
     r.Integer<int64_t>("lastRecord", user.lastRecord, 0);
+    r.Integer("lastMoves", user.lastMoves, 0);
     r.Text("dateStr", user.dateStr);
     r.Integer("lastTipTimes", user.lastTipTimes, 0);
     r.Integer<int64_t>("lastTipTimeCount", user.lastTipTimeCount, 0);
@@ -221,6 +223,7 @@ void GameUser::SaveLastGameData(const BoardState* board,
     if (game) {
         lastGames = board->CellLevels();
         lastRecord = board->score;
+        lastMoves = board->moves;
         // The record keeps seconds as a float.
         lastTime = static_cast<float>(board->playTime);
     }
@@ -236,6 +239,7 @@ void GameUser::SaveLastGameData(const BoardState* board,
 void GameUser::ClearLastGameData() {
     lastGames.clear();
     lastRecord = 0;
+    lastMoves = 0;
     lastTipTimes = 0;
     lastTipTimeCount = 0;
     lastTime = 0;
