@@ -10,10 +10,13 @@
 #include "app/GameInfo.h"
 #include "app/LanguageChoice.h"
 #include "app/ResourceFolder.h"
+#include "app/ScoreReport.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "screens/AutoPlayer.h"
 #include "services/DesktopBridgePlatform.h"
+#include "services/ads/AdSdks.h"
 
 namespace {
 
@@ -60,6 +63,19 @@ int main(int argc, char** argv) {
     auto parsed = engine::sdl::CommandLine::Parse(argc, argv);
     engine::sdl::AppInfo info = KolvinaInfo();
     if (auto status = engine::sdl::CommandLine::HandleNonRun(parsed, info)) return *status;
+    // Informative lines only when asked for; warnings and errors always.
+    engine::SetLogVerbose(parsed.options.verbose);
+    if (parsed.action == engine::sdl::ParsedCommandLine::Action::Scores) {
+        const std::filesystem::path dir = parsed.options.dataDir.empty()
+                                              ? engine::sdl::SdlApp::DefaultDataDir(info.name)
+                                              : std::filesystem::path(parsed.options.dataDir);
+        engine::Platform today;
+        if (parsed.options.date) {
+            const engine::LocalDate date = *parsed.options.date;
+            today.dateSource = [date] { return date; };
+        }
+        return ScoreReport::Print(dir, today.Today(), info.name);
+    }
 
     std::string error;
     const auto resources =
@@ -95,8 +111,11 @@ int main(int argc, char** argv) {
     std::string locale = lang.empty() ? PreferredLocale() : lang;
     const bool autoplay = parsed.options.autoplay;
     const uint32_t seed = parsed.options.seed;
-    config.onRuntimeReady = [locale, autoplay, seed](engine::Runtime& rt) {
+    const std::string adsMode = parsed.options.ads;
+    config.onRuntimeReady = [locale, autoplay, seed, adsMode](engine::Runtime& rt) {
         com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
+        // --ads over the settings file's "ads.network".
+        if (!adsMode.empty()) ads::AdSdks::InstallNamed(adsMode);
         // The whole run replays from the seed: the board's draws and the clocks the game reads.
         if (autoplay) AutoPlayer::MakeReplayable(rt, seed);
     };
