@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
+#include "app/DesktopEdition.h"
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "app/LanguageChoice.h"
@@ -15,8 +16,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "screens/AutoPlayer.h"
-#include "services/DesktopBridgePlatform.h"
-#include "services/ads/AdSdks.h"
 
 namespace {
 
@@ -110,14 +109,8 @@ int main(int argc, char** argv) {
     config.registerComponents = RegisterGameComponents;
     std::string locale = lang.empty() ? PreferredLocale() : lang;
     const bool autoplay = parsed.options.autoplay;
-    const uint32_t seed = parsed.options.seed;
-    const std::string adsMode = parsed.options.ads;
-    config.onRuntimeReady = [locale, autoplay, seed, adsMode](engine::Runtime& rt) {
-        com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
-        // --ads over the settings file's "ads.network".
-        if (!adsMode.empty()) ads::AdSdks::InstallNamed(adsMode);
-        // The whole run replays from the seed: the board's draws and the clocks the game reads.
-        if (autoplay) AutoPlayer::MakeReplayable(rt, seed);
+    config.onRuntimeReady = [locale, options = parsed.options](engine::Runtime& rt) {
+        DesktopEdition::Prepare(rt, options, locale);
     };
     engine::sdl::SdlApp app(std::move(config));
     return autoplay ? AutoPlay(app, parsed.options, info.name) : app.Run();

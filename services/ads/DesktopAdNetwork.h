@@ -15,6 +15,7 @@ class DesktopAdNetwork : public AdNetwork {
     void Show(const std::string& placement, std::function<void(AdShowResult)> onResult) override {
         if (onResult) onResult(IsReady(placement) ? AdShowResult::Finished : AdShowResult::Failed);
     }
+    bool PlaysVideos() const override { return false; }
 
   private:
     bool initialized_ = false;

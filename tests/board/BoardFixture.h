@@ -22,6 +22,7 @@
 #include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
 #include "screens/UIManager.h"
+#include "services/ads/AdSdks.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 #include "services/RegisterServicesComponents.h"
@@ -40,6 +41,9 @@ struct BootOptions {
     // from it at start-up stays as it is (else guideStep and lastGames above replace it).
     std::filesystem::path prefsFile;
     bool keepRecord = false;
+    // The ad network the scene's ad components find: the stand-in plays the phone's videos;
+    // "desktop" pays at once.
+    std::string ads = "standin";
 };
 
 class BoardFixture : public ::testing::Test {
@@ -65,6 +69,7 @@ class BoardFixture : public ::testing::Test {
         ro.platform.dataPath = (std::filesystem::temp_directory_path() / "kolvina-board-tests").string();
         rt = std::make_unique<engine::Runtime>(std::move(ro));
         InitScript::InitAll();  // as the screen root's creation would; it then does nothing more
+        ads::AdSdks::InstallNamed(o.ads);
         AudioSystem::isSound = true;
         if (!o.keepRecord) {
             *GameUser::Instance = GameUser{};

@@ -73,7 +73,7 @@ TEST_F(GameUserTest, DocumentHasTheFieldsInDeclarationOrderWithTheirJsonTypes) {
     const std::vector<std::string> expected = {
         "guideStep",      "alreadyRate",  "bestRecord",       "nowTheme", "forceTheme",
         "forceChristmas", "version",      "lastGames",        "lastTime", "lastRecord",
-        "dateStr",        "lastTipTimes", "lastTipTimeCount", "isNewGame"};
+        "dateStr",        "lastTipTimes", "lastTipTimeCount", "isNewGame", "lastMoves"};
     EXPECT_EQ(keys, expected);
 
     EXPECT_TRUE(doc.at("guideStep").is_number_integer());

@@ -194,7 +194,7 @@ TEST(KolvinaProgram, LangMustNameALanguageOfTheTable) {
         sdltest::TempDir tmp;
         auto data = tmp / "data";
         Result r = RunKolvina(
-            "--headless --frames 1 --data-dir '" + data.string() + "' --lang '" + c.code + "'", tmp);
+            "--headless --frames 1 --verbose --data-dir '" + data.string() + "' --lang '" + c.code + "'", tmp);
         if (c.column) {
             EXPECT_EQ(r.status, 0) << c.code << ": " << r.err;
             EXPECT_NE(r.err.find(std::string("(") + c.column + ") from device code"), std::string::npos)
