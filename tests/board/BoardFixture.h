@@ -44,6 +44,8 @@ struct BootOptions {
     // The ad network the scene's ad components find: the stand-in plays the phone's videos;
     // "desktop" pays at once.
     std::string ads = "standin";
+    // Runs once the runtime is there, before the scene is built (a platform side, settings).
+    std::function<void()> beforeScene;
 };
 
 class BoardFixture : public ::testing::Test {
@@ -79,6 +81,7 @@ class BoardFixture : public ::testing::Test {
         rt->random().InitState(o.seed);
         // The screen root re-seeds every 5 s; from a fixed sequence here, so whole games replay.
         utils::SetSeedSource([next = o.seed]() mutable { return next = next * 1664525u + 1013904223u; });
+        if (o.beforeScene) o.beforeScene();
         ASSERT_NE(rt->tree().Instantiate("scenes/main"), nullptr);
         ui = UIManager::selfInstance;
         ASSERT_NE(ui, nullptr);
