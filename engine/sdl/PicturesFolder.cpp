@@ -13,6 +13,13 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
+// A path without the separators at its end: "/home/ann/" and "/home/ann" are one folder.
+std::string Trimmed(const std::string& path) {
+    std::string p = fs::path(path).lexically_normal().string();
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
 // XDG_PICTURES_DIR="$HOME/Bilder" in user-dirs.dirs, with $HOME put in.
 fs::path FromUserDirs(const std::string& home) {
     std::string config = Env("XDG_CONFIG_HOME");
@@ -27,7 +34,7 @@ fs::path FromUserDirs(const std::string& home) {
         if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
         if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
         // A relative path or one that is the home folder itself names no pictures folder.
-        if (v.empty() || v.front() != '/' || fs::path(v) == fs::path(home)) return {};
+        if (v.empty() || v.front() != '/' || Trimmed(v) == Trimmed(home)) return {};
         return v;
     }
     return {};
