@@ -9,5 +9,6 @@
 
 class DesktopEdition {
   public:
-    static void Prepare(engine::Runtime& rt, const engine::sdl::AppOptions& options, const std::string& locale);
+    static void Prepare(engine::Runtime& rt, const engine::sdl::AppOptions& options,
+                        const std::string& locale);
 };

@@ -19,7 +19,8 @@ std::string Padded(std::string text, size_t width) {
 std::string ScoreReport::Text(const ScoreTable& t, engine::LocalDate today) {
     const std::string en = "en";
     std::string out = "Best games\n";
-    if (t.best.empty()) out += "  (no finished games yet)\n";
+    if (t.best.empty())
+        out += "  (no finished games yet)\n";
     else
         out += "   #       score  top tile  moves     time  date\n";
     for (size_t i = 0; i < t.best.size(); ++i) {
@@ -39,7 +40,8 @@ std::string ScoreReport::Text(const ScoreTable& t, engine::LocalDate today) {
     return out;
 }
 
-int ScoreReport::Print(const std::filesystem::path& dataDir, engine::LocalDate today, const std::string& name) {
+int ScoreReport::Print(const std::filesystem::path& dataDir, engine::LocalDate today,
+                       const std::string& name) {
     ScoreTable table;
     static const engine::sdl::SdlAppConfig kDefaults;  // the program keeps its store under this name
     const std::filesystem::path file = dataDir / kDefaults.preferenceFile;

@@ -155,11 +155,11 @@ std::string GameUser::ToJson() const {
     // JSON has no NaN or infinity (they would be written as null and reject the whole record).
     j["lastTime"] = std::isfinite(lastTime) ? lastTime : 0.0f;
     j["lastRecord"] = lastRecord;
-    j["lastMoves"] = lastMoves;
     j["dateStr"] = dateStr;
     j["lastTipTimes"] = lastTipTimes;
     j["lastTipTimeCount"] = lastTipTimeCount;
     j["isNewGame"] = isNewGame;
+    j["lastMoves"] = lastMoves;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -184,11 +184,11 @@ std::optional<GameUser> GameUser::FromJson(std::string_view text, std::string* w
     r.IntegerList("lastGames", user.lastGames, 0, BoardState::kMaxLevel);
     r.Float("lastTime", user.lastTime, 0);
     r.Integer<int64_t>("lastRecord", user.lastRecord, 0);
-    r.Integer("lastMoves", user.lastMoves, 0);
     r.Text("dateStr", user.dateStr);
     r.Integer("lastTipTimes", user.lastTipTimes, 0);
     r.Integer<int64_t>("lastTipTimeCount", user.lastTipTimeCount, 0);
     r.Boolean("isNewGame", user.isNewGame);
+    r.Integer("lastMoves", user.lastMoves, 0);
     if (!r.ok()) return fail(r.why());
     return user;
 }

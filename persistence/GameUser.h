@@ -25,11 +25,11 @@ class GameUser {
     std::vector<int32_t> lastGames;      // unfinished board, column by column; empty = none
     float lastTime = 0;                  // play time of the unfinished game, seconds
     int64_t lastRecord = 0;              // score of the unfinished game
-    int32_t lastMoves = 0;               // moves of the unfinished game
     std::string dateStr;
     int32_t lastTipTimes = 0;
     int64_t lastTipTimeCount = 0;  // tips video offer locked until these Unix seconds; 0 = not locked
     bool isNewGame = true;         // the current game may still be revived once
+    int32_t lastMoves = 0;         // moves of the unfinished game (after the fields of the phone's record)
 
     // The record version this program writes.
     static constexpr int32_t kVersion = 2;

@@ -114,9 +114,14 @@ std::string ScoreTable::ToJson() const {
                         {"moves", g.moves},
                         {"playTime", g.playTime},
                         {"date", DateText(g.date)}});
-    Json j = {{"best", rows},          {"games", games},         {"scoreSum", scoreSum},
-              {"bestScore", bestScore}, {"highestTile", highestTile}, {"totalTime", totalTime},
-              {"streak", streak},      {"longestStreak", longestStreak}};
+    Json j = {{"best", rows},
+              {"games", games},
+              {"scoreSum", scoreSum},
+              {"bestScore", bestScore},
+              {"highestTile", highestTile},
+              {"totalTime", totalTime},
+              {"streak", streak},
+              {"longestStreak", longestStreak}};
     if (lastDay) j["lastDay"] = DateText(*lastDay);
     return j.dump();
 }
@@ -131,9 +136,10 @@ std::optional<ScoreTable> ScoreTable::FromJson(std::string_view text) {
     t.highestTile = Whole(j, "highestTile", 0);
     t.totalTime = Real(j, "totalTime");
     t.lastDay = Date(j, "lastDay");
-    t.streak = static_cast<int32_t>(Whole(j, "streak", t.lastDay ? 1 : 0, std::numeric_limits<int32_t>::max()));
-    t.longestStreak = static_cast<int32_t>(
-        Whole(j, "longestStreak", t.streak, std::numeric_limits<int32_t>::max()));
+    t.streak =
+        static_cast<int32_t>(Whole(j, "streak", t.lastDay ? 1 : 0, std::numeric_limits<int32_t>::max()));
+    t.longestStreak =
+        static_cast<int32_t>(Whole(j, "longestStreak", t.streak, std::numeric_limits<int32_t>::max()));
     if (auto it = j.find("best"); it != j.end() && it->is_array()) {
         for (const Json& row : *it) {
             if (!row.is_object()) continue;

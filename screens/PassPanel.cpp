@@ -78,9 +78,9 @@ void PassPanel::OnShow() {
         user->ClearLastGameData();
         GameUser::Save();
         const BoardState& played = gameScreen->board();
-        BridgePlatform::Current().NoteFinishedGame(
-            {score, BoardState::NumberOfLevel(played.nowMaxLv), played.moves, played.playTime,
-             engine::rt().platform().Today()});
+        BridgePlatform::Current().NoteFinishedGame({score, BoardState::NumberOfLevel(played.nowMaxLv),
+                                                    played.moves, played.playTime,
+                                                    engine::rt().platform().Today()});
         if (InitScript::isLoginGameCenter)
             TarvelNative::invokeNative(
                 TarvelNative::TN_UPLOADSCORE,

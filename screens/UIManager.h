@@ -41,7 +41,7 @@ class UIManager : public engine::Component {
     engine::Part<engine::Node> ratePanel{this, "ratePanel", engine::kNoPath};      // node of the rating popup
     engine::Part<engine::Node> rewardPopup{this, "rewardPopup", engine::kNoPath};  // node of the reward popup
     engine::Part<ScorePanel> scorePanel{this, "scorePanel", engine::kNoPath};      // the local score table
-    engine::Part<NoticeBar> notice{this, "notice", engine::kNoPath};               // a short word in the window
+    engine::Part<NoticeBar> notice{this, "notice", engine::kNoPath};  // a short word in the window
     engine::Part<TopPanel> topPanel{this, "topPanel", "TopPanel"};
     engine::Part<BkgPanel> bkgPanel{this, "bkgPanel", "BkgPanel"};
     engine::ComponentRef<KeyBoardListener> kbl;

@@ -31,11 +31,11 @@ std::string DesktopBridgePlatform::InvokeAds(int32_t type, const std::string&) {
 }
 
 std::string DesktopBridgePlatform::LinkAddress(int32_t nativeCommand) {
-    const char* key = nativeCommand == TarvelNative::TN_SHOWRATE         ? "links.rate"
-                      : nativeCommand == TarvelNative::TN_FBLIKE         ? "links.like"
-                      : nativeCommand == TarvelNative::TN_TWITTERFOLLOW  ? "links.follow"
-                      : nativeCommand == TarvelNative::TN_MOREGAME       ? "links.moreGames"
-                                                                         : nullptr;
+    const char* key = nativeCommand == TarvelNative::TN_SHOWRATE        ? "links.rate"
+                      : nativeCommand == TarvelNative::TN_FBLIKE        ? "links.like"
+                      : nativeCommand == TarvelNative::TN_TWITTERFOLLOW ? "links.follow"
+                      : nativeCommand == TarvelNative::TN_MOREGAME      ? "links.moreGames"
+                                                                        : nullptr;
     return key ? engine::Settings::Get().GetString(key, "") : std::string();
 }
 

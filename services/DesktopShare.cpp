@@ -80,8 +80,9 @@ DesktopShare::Outcome DesktopShare::Share(const std::string& message, const std:
     out.saved = true;
     out.file = target.string();
     const bool clipboard = !text.empty() && platform.SetClipboardText(text);
-    out.notice = WithPath(clipboard ? Text("txtShareSaved", "Picture saved as %1. The text is on the clipboard.")
-                                    : Text("txtShareSavedOnly", "Picture saved as %1."),
-                          Shown(out.file));
+    out.notice =
+        WithPath(clipboard ? Text("txtShareSaved", "Picture saved as %1. The text is on the clipboard.")
+                           : Text("txtShareSavedOnly", "Picture saved as %1."),
+                 Shown(out.file));
     return out;
 }

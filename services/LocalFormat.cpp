@@ -28,8 +28,8 @@ std::string LocalFormat::Number(int64_t value, const std::string& language) {
 std::string LocalFormat::Date(engine::LocalDate d, const std::string& lang) {
     static const char* const enMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char* const frMonths[] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                           "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+    static const char* const frMonths[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                           "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
     const int m = d.month >= 1 && d.month <= 12 ? d.month : 1;
     char buf[48];
     if (lang == "fr")
@@ -54,7 +54,8 @@ std::string LocalFormat::Date(engine::LocalDate d, const std::string& lang) {
 }
 
 std::string LocalFormat::Duration(double seconds) {
-    const long long s = std::isfinite(seconds) && seconds > 0 && seconds < 9e15 ? static_cast<long long>(seconds) : 0;
+    const long long s =
+        std::isfinite(seconds) && seconds > 0 && seconds < 9e15 ? static_cast<long long>(seconds) : 0;
     char buf[48];
     if (s >= 3600)
         std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);

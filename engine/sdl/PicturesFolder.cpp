@@ -46,7 +46,8 @@ fs::path PicturesFolder::Find() {
     const std::string home = Env("HOME");
     if (fs::path dir = FromUserDirs(home); !dir.empty()) return dir;
     std::error_code ec;
-    if (!home.empty() && fs::is_directory(fs::path(home) / "Pictures", ec)) return fs::path(home) / "Pictures";
+    if (!home.empty() && fs::is_directory(fs::path(home) / "Pictures", ec))
+        return fs::path(home) / "Pictures";
     return {};
 }
 

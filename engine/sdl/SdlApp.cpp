@@ -350,7 +350,9 @@ int SdlApp::Start() {
         }
         return SDL_OpenURL(url.c_str()) == 0;
     };
-    ro.platform.clipboardWriter = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    ro.platform.clipboardWriter = [](const std::string& text) {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    };
     ro.platform.picturesPath = PicturesFolder::Find().string();
     if (o.date) {
         const LocalDate date = *o.date;

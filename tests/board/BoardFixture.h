@@ -22,10 +22,10 @@
 #include "screens/MenuPanel.h"
 #include "screens/RegisterScreensComponents.h"
 #include "screens/UIManager.h"
-#include "services/ads/AdSdks.h"
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 #include "services/RegisterServicesComponents.h"
+#include "services/ads/AdSdks.h"
 #include "services/utils.h"
 
 // A cell as (column, row), ordered, for the tests' maps and sets.

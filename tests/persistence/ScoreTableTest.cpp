@@ -51,13 +51,10 @@ TEST(ScoreTable, TheStreakCountsDaysInARow) {
         int streak, longest;
     };
     const Step steps[] = {
-        {{2026, 2, 27}, 1, 1},
-        {{2026, 2, 27}, 1, 1},  // the same day again
-        {{2026, 2, 28}, 2, 2},
-        {{2026, 3, 1}, 3, 3},   // across the month's end
-        {{2026, 3, 4}, 1, 3},   // a gap starts again
-        {{2026, 3, 5}, 2, 3},
-        {{2026, 3, 1}, 1, 3},   // a clock set back starts again too
+        {{2026, 2, 27}, 1, 1}, {{2026, 2, 27}, 1, 1},  // the same day again
+        {{2026, 2, 28}, 2, 2}, {{2026, 3, 1}, 3, 3},   // across the month's end
+        {{2026, 3, 4}, 1, 3},                          // a gap starts again
+        {{2026, 3, 5}, 2, 3},  {{2026, 3, 1}, 1, 3},   // a clock set back starts again too
     };
     ScoreTable t;
     for (const Step& s : steps) {
@@ -109,7 +106,8 @@ TEST(ScoreTable, ReadsBackWhatItWroteAndKeepsAHandEditToItsRanges) {
     EXPECT_EQ(edited->streak, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(edited->bestScore, 99);
 
-    for (const char* broken : {"", "[1, 2]", "{\"games\": ", "null"}) EXPECT_FALSE(ScoreTable::FromJson(broken)) << broken;
+    for (const char* broken : {"", "[1, 2]", "{\"games\": ", "null"})
+        EXPECT_FALSE(ScoreTable::FromJson(broken)) << broken;
     engine::MemoryPreferenceStore store;
     store.SetString(ScoreTable::Key, "{broken");
     engine::LogCapture log;
@@ -122,7 +120,8 @@ TEST(ScoreTable, ReadsBackWhatItWroteAndKeepsAHandEditToItsRanges) {
 TEST(ScoreTable, DayNumbersCountFromTheEpoch) {
     EXPECT_EQ(ScoreTable::DayNumber({1970, 1, 1}), 0);
     EXPECT_EQ(ScoreTable::DayNumber({2000, 3, 1}) - ScoreTable::DayNumber({2000, 2, 28}), 2) << "2000 leaps";
-    EXPECT_EQ(ScoreTable::DayNumber({2100, 3, 1}) - ScoreTable::DayNumber({2100, 2, 28}), 1) << "2100 does not";
+    EXPECT_EQ(ScoreTable::DayNumber({2100, 3, 1}) - ScoreTable::DayNumber({2100, 2, 28}), 1)
+        << "2100 does not";
     EXPECT_EQ(ScoreTable::DayNumber({2027, 1, 3}), 20821);
 }
 

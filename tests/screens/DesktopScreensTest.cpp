@@ -116,7 +116,8 @@ TEST_F(DesktopScreens, EveryButtonShownOnTheResultAndSettingsScreensDoesSomethin
     StartDesktop();
     ToFinishedResult();
     EXPECT_EQ(ShownButtons(pass).size(), result.size());
-    for (const std::string& path : ShownButtons(pass)) EXPECT_TRUE(result.count(path)) << path << " has no case";
+    for (const std::string& path : ShownButtons(pass))
+        EXPECT_TRUE(result.count(path)) << path << " has no case";
     for (const auto& [path, changed] : result) {
         SCOPED_TRACE(path);
         StartDesktop();
@@ -199,6 +200,14 @@ TEST_F(DesktopScreens, TheLeaderboardSendsThePartsMessagesAndTheDesktopRecordsTh
     RunSeconds(0.6f);
     EXPECT_FALSE(ScoresShown());
     EXPECT_TRUE(Shown(pass));
+    // So does its close button.
+    Click(Under(pass, "window/rankBtn"));
+    RunSeconds(0.5f);
+    ASSERT_TRUE(ScoresShown());
+    Click(ui->scorePanel->node().Find("popup/closeBtn"));
+    RunSeconds(0.6f);
+    EXPECT_FALSE(ScoresShown());
+    EXPECT_TRUE(Shown(pass));
 }
 
 TEST_F(DesktopScreens, RewardsComeAtOnceOnTheDesktopAndAfterTheVideoWithTheStandIn) {
@@ -241,8 +250,8 @@ TEST_F(DesktopScreens, RewardsComeAtOnceOnTheDesktopAndAfterTheVideoWithTheStand
         EXPECT_TRUE(paid == 2 || paid == 3) << paid;
         ASSERT_TRUE(ui->rewardPopup->activeInHierarchy());
         auto* popup = ui->rewardPopup->GetComponent<RewardPopup>();
-        EXPECT_EQ(CountLabel(popup->bodyText),
-                  RewardPopup::RewardText(Base::_instance->randomRewardindex, paid, &Localization::getInstance()));
+        EXPECT_EQ(CountLabel(popup->bodyText), RewardPopup::RewardText(Base::_instance->randomRewardindex,
+                                                                       paid, &Localization::getInstance()));
         EXPECT_EQ(CountLabel(panel->lightCount), std::to_string(rt->prefs().GetInt("LightTip", 0)));
         EXPECT_EQ(CountLabel(panel->removeCount), std::to_string(rt->prefs().GetInt("RemoveTip", 0)));
         EXPECT_EQ(CountLabel(panel->undoCount), std::to_string(rt->prefs().GetInt("UndoTip", 0)));
@@ -284,8 +293,7 @@ TEST_F(DesktopScreens, TheScoreScreenShowsTheStoredTableInThePlayersLanguage) {
     StartDesktop();
     ScoreTable table;
     const engine::LocalDate day{2026, 3, 2};
-    for (int64_t score : {1200, 45000, 9876543})
-        table.Add({score, score / 10, 30, 90.0, day});
+    for (int64_t score : {1200, 45000, 9876543}) table.Add({score, score / 10, 30, 90.0, day});
     table.Write(rt->prefs());
     ASSERT_TRUE(Localization::instance->switchLang(std::string("fr")));
     ui->ShowScores();
@@ -307,7 +315,10 @@ TEST_F(DesktopScreens, TheScoreScreenShowsTheStoredTableInThePlayersLanguage) {
     EXPECT_EQ(cell(0, "time"), "01:30");
     EXPECT_EQ(cell(3, "score"), "<no row>");
     auto stat = [&](const char* name) {
-        return scores->node().Find(std::string("popup/stats/") + name + "/value")->GetComponent<engine::Label>()->text;
+        return scores->node()
+            .Find(std::string("popup/stats/") + name + "/value")
+            ->GetComponent<engine::Label>()
+            ->text;
     };
     EXPECT_EQ(stat("games"), "3");
     EXPECT_EQ(stat("best"), "9 876 543");

@@ -189,7 +189,8 @@ TEST(KolvinaProgram, ANormalRunIsQuietAndVerboseSaysWhatItChose) {
                              "info: daily reminder a phone would schedule"})
         EXPECT_NE(verbose.err.find(said), std::string::npos) << said << " in\n" << verbose.err;
     Result standIn = RunKolvina(
-        "--headless --frames 1 --verbose --ads stand-in --data-dir '" + (tmp / "standin").string() + "'", tmp);
+        "--headless --frames 1 --verbose --ads stand-in --data-dir '" + (tmp / "standin").string() + "'",
+        tmp);
     EXPECT_NE(standIn.err.find("info: ads: local stand-in network"), std::string::npos) << standIn.err;
 }
 
@@ -240,7 +241,8 @@ TEST(KolvinaProgram, LangMustNameALanguageOfTheTable) {
         sdltest::TempDir tmp;
         auto data = tmp / "data";
         Result r = RunKolvina(
-            "--headless --frames 1 --verbose --data-dir '" + data.string() + "' --lang '" + c.code + "'", tmp);
+            "--headless --frames 1 --verbose --data-dir '" + data.string() + "' --lang '" + c.code + "'",
+            tmp);
         if (c.column) {
             EXPECT_EQ(r.status, 0) << c.code << ": " << r.err;
             EXPECT_NE(r.err.find(std::string("(") + c.column + ") from device code"), std::string::npos)

@@ -19,11 +19,11 @@
 #include "WindowSession.h"
 #include "app/DesktopEdition.h"
 #include "board/Game.h"
-#include "persistence/GameUser.h"
-#include "screens/GamePanel.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
+#include "persistence/GameUser.h"
 #include "persistence/ScoreTable.h"
+#include "screens/GamePanel.h"
 #include "screens/PassPanel.h"
 #include "screens/RevivePanel.h"
 #include "screens/ScorePanel.h"
@@ -44,8 +44,8 @@ struct Outcome {
 
 Outcome Kolvina(const std::string& args, const fs::path& dir) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" KOLVINA_EXE "' " + args + " >'" +
-                            out.string() + "' 2>'" + err.string() + "'";
+    const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" KOLVINA_EXE "' " + args +
+                            " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(cmd.c_str());
     auto slurp = [](const fs::path& p) {
         std::ifstream in(p);
@@ -132,12 +132,14 @@ class DesktopEditionTest : public ::testing::Test {
 
 TEST_F(DesktopEditionTest, ThreeGamesThenTheLeaderboardOpensTheScoreScreenAndScoresPrintsTheSame) {
     const std::string data = "'" + (tmp_ / "data").string() + "'";
-    const Outcome played = Kolvina("--autoplay --headless --games 3 --seed 7 --data-dir " + data, tmp_.path());
+    const Outcome played =
+        Kolvina("--autoplay --headless --games 3 --seed 7 --data-dir " + data, tmp_.path());
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.err, "") << "a normal run is quiet";
     std::vector<int64_t> scores;
     const std::regex line("game \\d+: score (\\d+),");
-    for (auto it = std::sregex_iterator(played.out.begin(), played.out.end(), line); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(played.out.begin(), played.out.end(), line);
+         it != std::sregex_iterator(); ++it)
         scores.push_back(std::stoll((*it)[1]));
     ASSERT_EQ(scores.size(), 3u) << played.out;
     std::sort(scores.rbegin(), scores.rend());
@@ -189,10 +191,12 @@ TEST_F(DesktopEditionTest, ThreeGamesThenTheLeaderboardOpensTheScoreScreenAndSco
         }
         Capture(std::string("scores-") + lang);
         const Box card = BoxOf(*panel->node().Find("popup"));
-        for (const char* path : {"popup/list", "popup/header", "popup/stats/games/value",
-                                 "popup/stats/longestStreak/value", "popup/stats/longestStreak/txtStreakLongest"})
+        for (const char* path :
+             {"popup/list", "popup/header", "popup/stats/games/value", "popup/stats/longestStreak/value",
+              "popup/stats/longestStreak/txtStreakLongest"})
             EXPECT_TRUE(BoxOf(*panel->node().Find(path)).Inside(card)) << lang << " " << path;
-        EXPECT_GT(BoxOf(*panel->node().Find("popup/list")).y0, BoxOf(*panel->node().Find("popup/stats/games")).y1)
+        EXPECT_GT(BoxOf(*panel->node().Find("popup/list")).y0,
+                  BoxOf(*panel->node().Find("popup/stats/games")).y1)
             << lang << ": the list stays above the statistics";
     }
     CloseScores();
@@ -206,7 +210,8 @@ TEST_F(DesktopEditionTest, ShareSavesThePictureAndPutsTheTextOnTheClipboardOrSay
     Open();
     GameUser::Instance->guideStep = 4;
     s_->Click(ui_->menuPanel->node().Find("buttons/startBtn"));
-    ASSERT_TRUE(s_->StepUntil([&] { return Game::main && Game::main->state.status == PLAYSTATUS::RUN; }, 120));
+    ASSERT_TRUE(
+        s_->StepUntil([&] { return Game::main && Game::main->state.status == PLAYSTATUS::RUN; }, 120));
     s_->Steps(60);
     Game::main->GameFinish();
     ASSERT_TRUE(s_->StepUntil([&] { return Shown(ui_->revivePanel); }, 120));
@@ -234,7 +239,8 @@ TEST_F(DesktopEditionTest, ShareSavesThePictureAndPutsTheTextOnTheClipboardOrSay
     EXPECT_STREQ(clip, "Can you beat my score in Kolvina?");
     SDL_free(clip);
     ASSERT_TRUE(Shown(ui_->notice));
-    EXPECT_NE(ui_->notice->text().find(saved[0].filename().string()), std::string::npos) << ui_->notice->text();
+    EXPECT_NE(ui_->notice->text().find(saved[0].filename().string()), std::string::npos)
+        << ui_->notice->text();
     s_->Steps(10);
     Capture("share-notice");
 

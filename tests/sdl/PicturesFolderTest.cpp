@@ -56,14 +56,15 @@ TEST(PicturesFolder, EnvironmentThenUserDirsThenTheHomeFolders) {
     const Case cases[] = {
         {"XDG_PICTURES_DIR=\"$HOME/Bilder\"", home / "Bilder"},
         {"XDG_PICTURES_DIR=\"/data/photos\"", "/data/photos"},
-        {"XDG_PICTURES_DIR=\"$HOME/\"", home / "Pictures"},   // the home folder itself names none
+        {"XDG_PICTURES_DIR=\"$HOME/\"", home / "Pictures"},    // the home folder itself names none
         {"XDG_PICTURES_DIR=\"relative\"", home / "Pictures"},  // nor does a relative path
     };
     for (const Case& k : cases) {
         std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
-                                                          << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                                          << k.line << "\n";
-        EXPECT_EQ(engine::sdl::PicturesFolder::Find().lexically_normal(), k.found.lexically_normal()) << k.line;
+                                                           << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                           << k.line << "\n";
+        EXPECT_EQ(engine::sdl::PicturesFolder::Find().lexically_normal(), k.found.lexically_normal())
+            << k.line;
     }
 }
 

@@ -169,7 +169,8 @@ TEST(WholeProgram, GuideThenEveryTipByMouse) {
     EXPECT_EQ(engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "no ad screen";
     EXPECT_EQ(stored()->GetInt("LightTip", -1), 1);
     EXPECT_FALSE(lightVideo->activeInHierarchy());
-    EXPECT_EQ(lightBtn->Find("count")->GetComponent<engine::Label>()->text, "1") << "the screen shows the store's count";
+    EXPECT_EQ(lightBtn->Find("count")->GetComponent<engine::Label>()->text, "1")
+        << "the screen shows the store's count";
     s.Click(lightBtn);
     EXPECT_EQ(board->state.tipStatus, TIPSTATUS::LIGHT);
     EXPECT_EQ(stored()->GetInt("LightTip", -1), 0);

@@ -401,8 +401,9 @@ TEST_F(AdmobTest, RewardedVideosGoThroughTheSecondNetworkByDefault) {
 TEST(AdSettings, DesktopDefaultPaysAtOnceAndTheStandInIsChosenByName) {
     engine::Runtime r{TestOptions()};
     // The shipped settings name the desktop's own; no name at all means the same.
-    for (nlohmann::json settings : {nlohmann::json::object(), nlohmann::json{{"ads", {{"network", "desktop"}}}},
-                                    nlohmann::json{{"ads", {{"network", "no such network"}}}}}) {
+    for (nlohmann::json settings :
+         {nlohmann::json::object(), nlohmann::json{{"ads", {{"network", "desktop"}}}},
+          nlohmann::json{{"ads", {{"network", "no such network"}}}}}) {
         engine::Settings::Override(settings);
         ads::AdSdks::InstallFromSettings();
         ads::AdNetwork& net = ads::AdSdks::network();
@@ -413,7 +414,8 @@ TEST(AdSettings, DesktopDefaultPaysAtOnceAndTheStandInIsChosenByName) {
         std::vector<ads::AdShowResult> results;
         net.Show(ads::AdNetwork::kRewardedPlacement, [&](ads::AdShowResult res) { results.push_back(res); });
         net.Show(ads::AdNetwork::kDefaultPlacement, [&](ads::AdShowResult res) { results.push_back(res); });
-        EXPECT_EQ(results, (std::vector<ads::AdShowResult>{ads::AdShowResult::Finished, ads::AdShowResult::Failed}));
+        EXPECT_EQ(results,
+                  (std::vector<ads::AdShowResult>{ads::AdShowResult::Finished, ads::AdShowResult::Failed}));
         EXPECT_EQ(r.tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "nothing covers the screen";
         // The mobile ads SDK: its rewarded video pays at once, no interstitial ever loads.
         ads::MobileAdsSdk& mobile = ads::AdSdks::mobile();
@@ -443,7 +445,8 @@ TEST(AdSettings, DesktopDefaultPaysAtOnceAndTheStandInIsChosenByName) {
         EXPECT_TRUE(net->PlaysVideos());
         EXPECT_NE(dynamic_cast<ads::StandInMobileAdsSdk*>(&ads::AdSdks::mobile()), nullptr);
     }
-    engine::Settings::Override({{"ads", {{"network", "standin"}, {"standinReady", false}, {"standinVideoSeconds", 5}}}});
+    engine::Settings::Override(
+        {{"ads", {{"network", "standin"}, {"standinReady", false}, {"standinVideoSeconds", 5}}}});
     ads::AdSdks::InstallFromSettings();
     auto* net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
     ASSERT_NE(net, nullptr);

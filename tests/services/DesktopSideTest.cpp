@@ -43,7 +43,8 @@ TEST_F(DesktopSideTest, LinksOpenTheSettingsAddressesAndOnlyThoseAreOffered) {
         rt().platform().openedUrls.clear();
         EXPECT_EQ(side.Offers(c.command), c.opens != nullptr) << c.command;
         EXPECT_EQ(side.InvokeNative(c.command, ""), "");
-        EXPECT_EQ(rt().platform().openedUrls, c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{})
+        EXPECT_EQ(rt().platform().openedUrls,
+                  c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{})
             << c.command;
     }
     EXPECT_TRUE(side.Offers(TarvelNative::TN_SHOWRANK));
@@ -85,16 +86,18 @@ TEST_F(DesktopSideTest, ShareCopiesThePictureOrSaysWhyNot) {
     EXPECT_EQ(fs::path(first.file).filename(), DesktopShare::FileName(when));
     EXPECT_NE(first.file, second.file) << "a second share in the same second keeps both";
     EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator{}), 2);
-    EXPECT_EQ(clipboard, (std::vector<std::string>{"Beat \"this\"", "Beat \"this\""})) << "without the empty link's blank";
+    EXPECT_EQ(clipboard, (std::vector<std::string>{"Beat \"this\"", "Beat \"this\""}))
+        << "without the empty link's blank";
     EXPECT_NE(first.notice.find(fs::path(first.file).filename().string()), std::string::npos) << first.notice;
 
     // No picture, or a folder that cannot be made: the notice, and nothing else.
     clipboard.clear();
     const std::string noPicture = TarvelNative::ShareMessage("x", "", (dir.path() / "none").string());
     std::ofstream(dir.path() / "file") << "x";
-    for (const auto& [msg, folder] : {std::pair{noPicture, pictures.string()},
-                                      std::pair{message, (dir.path() / "file" / "Pictures").string()},
-                                      std::pair{message, std::string()}, std::pair{std::string("not json"), pictures.string()}}) {
+    for (const auto& [msg, folder] :
+         {std::pair{noPicture, pictures.string()},
+          std::pair{message, (dir.path() / "file" / "Pictures").string()}, std::pair{message, std::string()},
+          std::pair{std::string("not json"), pictures.string()}}) {
         auto out = DesktopShare::Share(msg, folder, rt().platform(), when + 60);
         EXPECT_FALSE(out.saved) << folder;
         EXPECT_NE(out.notice.find("could not be saved"), std::string::npos) << out.notice;
@@ -110,10 +113,12 @@ TEST(LocalFormat, NumbersAndDatesAsEachLanguageWritesThem) {
         const char* date;    // 2027-01-03
     };
     const Case cases[] = {
-        {"en", "1,234,567", "Jan 3, 2027"},    {"fr", "1 234 567", "3 janv. 2027"}, {"de", "1.234.567", "3.1.2027"},
-        {"it", "1.234.567", "3/1/2027"},       {"es", "1.234.567", "3/1/2027"},     {"pt", "1.234.567", "03/01/2027"},
-        {"ja", "1,234,567", "2027/01/03"},     {"ko", "1,234,567", "2027. 1. 3."},  {"zh-Hans", "1,234,567", "2027/1/3"},
-        {"zh-Hant", "1,234,567", "2027/1/3"}, {"ru", "1 234 567", "03.01.2027"},   {"id", "1.234.567", "03/01/2027"},
+        {"en", "1,234,567", "Jan 3, 2027"},   {"fr", "1 234 567", "3 janv. 2027"},
+        {"de", "1.234.567", "3.1.2027"},      {"it", "1.234.567", "3/1/2027"},
+        {"es", "1.234.567", "3/1/2027"},      {"pt", "1.234.567", "03/01/2027"},
+        {"ja", "1,234,567", "2027/01/03"},    {"ko", "1,234,567", "2027. 1. 3."},
+        {"zh-Hans", "1,234,567", "2027/1/3"}, {"zh-Hant", "1,234,567", "2027/1/3"},
+        {"ru", "1 234 567", "03.01.2027"},    {"id", "1.234.567", "03/01/2027"},
         {"xx", "1,234,567", "Jan 3, 2027"},
     };
     for (const Case& c : cases) {
