@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
-#include <regex>
 #include <sstream>
 
 #include "SdlTestSupport.h"
@@ -137,10 +137,12 @@ TEST_F(DesktopEditionTest, ThreeGamesThenTheLeaderboardOpensTheScoreScreenAndSco
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.err, "") << "a normal run is quiet";
     std::vector<int64_t> scores;
-    const std::regex line("game \\d+: score (\\d+),");
-    for (auto it = std::sregex_iterator(played.out.begin(), played.out.end(), line);
-         it != std::sregex_iterator(); ++it)
-        scores.push_back(std::stoll((*it)[1]));
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);) {
+        int game = 0;
+        long long score = 0;
+        if (std::sscanf(line.c_str(), "game %d: score %lld,", &game, &score) == 2) scores.push_back(score);
+    }
     ASSERT_EQ(scores.size(), 3u) << played.out;
     std::sort(scores.rbegin(), scores.rend());
     const int64_t best = scores.front();
@@ -230,9 +232,12 @@ TEST_F(DesktopEditionTest, ShareSavesThePictureAndPutsTheTextOnTheClipboardOrSay
     std::vector<fs::path> saved;
     for (const auto& e : fs::directory_iterator(pictures)) saved.push_back(e.path());
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_TRUE(std::regex_match(saved[0].filename().string(),
-                                 std::regex("kolvina-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.png")))
-        << saved[0];
+    // kolvina-YYYY-MM-DD-HHMMSS.png
+    const std::string name = saved[0].filename().string();
+    int y = 0, mo = 0, d = 0, hms = 0, end = 0;
+    EXPECT_EQ(std::sscanf(name.c_str(), "kolvina-%4d-%2d-%2d-%6d.png%n", &y, &mo, &d, &hms, &end), 4) << name;
+    EXPECT_EQ(static_cast<size_t>(end), name.size()) << name;
+    EXPECT_EQ(name.size(), std::string("kolvina-2027-01-03-081947.png").size()) << name;
     EXPECT_EQ(FileText(saved[0]).substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(FileText(saved[0]), FileText(picture));
     char* clip = SDL_GetClipboardText();
