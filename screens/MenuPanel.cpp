@@ -64,7 +64,7 @@ void MenuPanel::OnShow() {
     if (engine::Node* n = rateGo.get())
         n->SetActive(ui && ui->ratePanel &&
                      com::tarvel::BridgePlatform::Current().Offers(com::tarvel::TarvelNative::TN_SHOWRATE));
-    if (engine::Button* b = settingBtn_)
+    if (engine::Button* b = settingBtn_; b && rateGo && !rateGo->activeSelf())
         ButtonFlow::Arrange({{&b->node()}, {rateGo.get()}, {soundOn.get(), soundOff.get()}}, 3, 270, 0,
                             b->node().anchoredPosition.y);
 }

@@ -38,10 +38,11 @@ void PassPanel::OnCreate() {
 }
 
 void PassPanel::OnBeforeFirstFrame() {
-    // More games only where the platform would open something; the round buttons close the gap.
+    // More games only where the platform would open something; then the round buttons close the
+    // gap.
+    if (BridgePlatform::Current().Offers(TarvelNative::TN_MOREGAME)) return;
     auto nodeOf = [](engine::Button* b) { return b ? &b->node() : nullptr; };
-    if (engine::Node* more = nodeOf(moreGameBtn_))
-        more->SetActive(BridgePlatform::Current().Offers(TarvelNative::TN_MOREGAME));
+    if (engine::Node* more = nodeOf(moreGameBtn_)) more->SetActive(false);
     if (engine::Node* share = nodeOf(shareBtn_))
         ButtonFlow::Arrange({{share}, {nodeOf(rankBtn_)}, {nodeOf(moreGameBtn_)}}, 3, kRoundPitch, 0,
                             share->anchoredPosition.y);
@@ -127,9 +128,11 @@ void PassPanel::AdOrRate() {
         if (adBridge) adBridge->ShowNGS(false);
         return;
     }
-    // Asked once a run at most, and only where rating leads somewhere.
+    // Only where rating leads somewhere; on a desktop once a run at most (a phone asks after every
+    // game until the player has rated).
     bool& asked = rateAsked_;
-    if (asked || !BridgePlatform::Current().Offers(TarvelNative::TN_SHOWRATE)) return;
+    if (!BridgePlatform::Current().Offers(TarvelNative::TN_SHOWRATE)) return;
+    if (asked && engine::rt().platform().desktop) return;
     if (engine::Node* popup = ui ? ui->ratePanel.get() : nullptr) {
         asked = true;
         popup->SetActive(true);

@@ -53,8 +53,8 @@ class PassPanel : public BasePanel {
     void OnShare();
     void OnRank();
     void OnMoreGame();
-    // An interstitial by the schedule once the player has rated; before that the rating popup, at
-    // most once a run and only where the platform offers rating.
+    // An interstitial by the schedule once the player has rated; before that the rating popup, only
+    // where the platform offers rating, and on a desktop at most once a run.
     void AdOrRate();
 
   private:

@@ -39,8 +39,13 @@ void SettingPanel::OnBeforeFirstFrame() {
     const bool android = engine::rt().platform().kind == engine::PlatformKind::Android;
     const bool reminderOn = Storage::ReadConfig(Storage::TypeRefuseNotification, "false") == "false";
     // A button whose command the platform would not act on is left out (a desktop without that
-    // address); the others close the gap.
+    // address), and the others close the gap; where every one is offered (a phone) the scene's
+    // layout stays.
     const BridgePlatform& platform = BridgePlatform::Current();
+    bool leftOut = false;
+    for (int32_t command : {TarvelNative::TN_SHOWRATE, TarvelNative::TN_FBLIKE,
+                            TarvelNative::TN_TWITTERFOLLOW, TarvelNative::TN_MOREGAME})
+        leftOut = leftOut || !platform.Offers(command);
     if (engine::Node* n = rateGo.get()) n->SetActive(!android && platform.Offers(TarvelNative::TN_SHOWRATE));
     if (engine::Node* n = notfiOnGo.get()) n->SetActive(android && reminderOn);
     if (engine::Node* n = notfiOffGo.get()) n->SetActive(android && !reminderOn);
@@ -49,6 +54,7 @@ void SettingPanel::OnBeforeFirstFrame() {
                                                          {moreGameBtn_, TarvelNative::TN_MOREGAME}};
     for (const auto& [button, command] : links)
         if (button) button->node().SetActive(platform.Offers(command));
+    if (!leftOut) return;
     auto nodeOf = [](engine::Button* b) { return b ? &b->node() : nullptr; };
     ButtonFlow::Arrange({{soundOn.get(), soundOff.get()},
                          {notfiOnGo.get(), notfiOffGo.get(), rateGo.get()},

@@ -289,6 +289,37 @@ TEST_F(DesktopScreens, TheRatingPopupAsksOnceARunAndOnlyWithARatingAddress) {
     EXPECT_EQ(rt->platform().openedUrls.back(), rating);
 }
 
+// A phone's platform side offers every command: the scene's layout stays, and the rating popup
+// comes back after every game until the player rates, as on the phone.
+TEST_F(DesktopScreens, OnAPhoneTheLayoutAndTheRatingAfterEveryGameStay) {
+    BootOptions o;
+    o.desktop = false;
+    Start(o);
+    rt->RunFrame(kFrame);
+    ToFinishedResult();
+    ASSERT_TRUE(ui->ratePanel->activeInHierarchy());
+    EXPECT_TRUE(Under(pass, "window/moreGameBtn")->activeInHierarchy());
+    EXPECT_FLOAT_EQ(Under(pass, "window/moreGameBtn")->anchoredPosition.x, 270);
+    ui->ratePanel->GetComponent<RatePanel>()->ClosePopup();
+    RunSeconds(0.6f);
+    pass->OnSetting();  // a phone's input is touches: the buttons are pressed by their handlers
+    RunSeconds(0.6f);
+    const std::pair<const char*, engine::Vec2> scene[] = {{"window/likeBtn", {-270, -60}},
+                                                          {"window/followBtn", {0, -60}},
+                                                          {"window/moreGameBtn", {270, -60}},
+                                                          {"window/rankBtn", {0, -350}},
+                                                          {"window/soundOn", {-150, 260}}};
+    for (const auto& [path, at] : scene) {
+        engine::Node* n = Under(ui->settingPanel, path);
+        EXPECT_TRUE(n->activeInHierarchy()) << path;
+        EXPECT_EQ(n->anchoredPosition, at) << path;
+    }
+    ui->settingPanel->OnClose();
+    RunSeconds(0.6f);
+    ASSERT_TRUE(Shown(pass));
+    EXPECT_TRUE(ui->ratePanel->activeInHierarchy()) << "asked again";
+}
+
 TEST_F(DesktopScreens, TheScoreScreenShowsTheStoredTableInThePlayersLanguage) {
     StartDesktop();
     ScoreTable table;
