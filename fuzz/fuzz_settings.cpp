@@ -12,6 +12,7 @@
 #include "FuzzSupport.h"
 #include "engine/core/Settings.h"
 #include "persistence/Storage.h"
+#include "services/DesktopBridgePlatform.h"
 #include "services/ads/AdSdks.h"
 #include "services/ads/TarvelNative.h"
 
@@ -73,6 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             "ads.networkGameId", "storePage"})
         (void)s.GetString(key, "");
     (void)s.GetBool("ads.useAdmobRewards", false);
+    // The desktop's links: an address is a text or none at all.
+    for (int32_t command :
+         {com::tarvel::TarvelNative::TN_SHOWRATE, com::tarvel::TarvelNative::TN_FBLIKE,
+          com::tarvel::TarvelNative::TN_TWITTERFOLLOW, com::tarvel::TarvelNative::TN_MOREGAME}) {
+        const std::string address = com::tarvel::DesktopBridgePlatform::LinkAddress(command);
+        fuzz::Require(com::tarvel::DesktopBridgePlatform().Offers(command) == !address.empty());
+    }
     ads::AdSdks::Uninstall();
     ads::AdSdks::InstallFromSettings();
     fuzz::Require(ads::AdSdks::installed());
