@@ -127,6 +127,13 @@ TEST_F(DesktopScreens, EveryButtonShownOnTheResultAndSettingsScreensDoesSomethin
         EXPECT_TRUE(changed());
     }
 
+    // Without a more-games page the result screen leaves that button out and centres the others.
+    StartDesktop("desktop", {{"moreGames", ""}});
+    ToFinishedResult();
+    EXPECT_FALSE(Under(pass, "window/moreGameBtn")->activeSelf());
+    EXPECT_FLOAT_EQ(Under(pass, "window/shareBtn")->anchoredPosition.x, -PassPanel::kRoundPitch / 2);
+    EXPECT_FLOAT_EQ(Under(pass, "window/rankBtn")->anchoredPosition.x, PassPanel::kRoundPitch / 2);
+
     const std::map<std::string, std::function<bool()>> settings = {
         {"window/soundOn",
          [this] {
@@ -263,9 +270,14 @@ TEST_F(DesktopScreens, TheRatingPopupAsksOnceARunAndOnlyWithARatingAddress) {
     ToFinishedResult();
     EXPECT_FALSE(ui->ratePanel->activeInHierarchy()) << "no rating address, no asking";
     EXPECT_FALSE(ui->menuPanel->rateGo->activeSelf()) << "nor a rate button on the menu";
+    // whose settings and sound buttons close the gap.
+    EXPECT_FLOAT_EQ(ui->menuPanel->node().Find("buttons/settingBtn")->anchoredPosition.x, -135);
+    EXPECT_FLOAT_EQ(ui->menuPanel->soundOn->anchoredPosition.x, 135);
 
     const std::string rating = "https://kolvina.com/rate";
     StartDesktop("desktop", {{"rate", rating}});
+    EXPECT_TRUE(ui->menuPanel->rateGo->activeSelf());
+    EXPECT_FLOAT_EQ(ui->menuPanel->rateGo->anchoredPosition.x, 0) << "where the scene has it";
     ToFinishedResult();
     ASSERT_TRUE(ui->ratePanel->activeInHierarchy());
     ui->ratePanel->GetComponent<RatePanel>()->ClosePopup();
