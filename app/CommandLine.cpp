@@ -85,7 +85,7 @@ ParsedCommandLine CommandLine::Parse(int argc, char** argv) {
 ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     AppOptions& o = result.options;
-    bool help = false, version = false, gamesOrSeed = false;
+    bool help = false, version = false, gamesOrSeed = false, scores = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -152,6 +152,14 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!ParseSeed(v, &o.seed))
                 return Fail("--seed needs a whole number from 0 to 4294967295, not '" + v + "'");
             gamesOrSeed = true;
+        } else if (flag == "--ads") {
+            if (!value(&o.ads)) return Fail("--ads needs desktop, stand-in or none");
+            if (o.ads != "desktop" && o.ads != "stand-in" && o.ads != "none")
+                return Fail("--ads needs desktop, stand-in or none, not '" + o.ads + "'");
+        } else if (flag == "--verbose" && noValue()) {
+            o.verbose = true;
+        } else if (flag == "--scores" && noValue()) {
+            scores = true;
         } else {
             return Fail("unknown option '" + args[i] + "'");
         }
@@ -161,6 +169,8 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         result.action = ParsedCommandLine::Action::Help;
     else if (version)
         result.action = ParsedCommandLine::Action::Version;
+    else if (scores)
+        result.action = ParsedCommandLine::Action::Scores;
     return result;
 }
 
@@ -184,7 +194,11 @@ std::string CommandLine::Usage(const std::string& name) {
            "                     per game, then a summary (with --headless as fast as it can, in a window\n"
            "                     at normal speed)\n"
            "  --games N          with --autoplay: games to play before the program ends (default 1)\n"
-           "  --seed S           with --autoplay: the seed (default 1); the same seed plays the same games\n";
+           "  --seed S           with --autoplay: the seed (default 1); the same seed plays the same games\n"
+           "  --ads MODE         desktop (no ads; rewards are given at once, the default), stand-in (the\n"
+           "                     stand-in ad network's video ads, to try the phone's flow) or none\n"
+           "  --verbose          also print informative lines (ad network, language, daily reminder)\n"
+           "  --scores           print the score table of the data folder (see --data-dir) and exit\n";
 }
 
 std::string CommandLine::VersionText(const AppInfo& app) { return app.name + " " + app.version + "\n"; }
@@ -202,6 +216,7 @@ std::optional<int> CommandLine::HandleNonRun(const ParsedCommandLine& parsed, co
                          Usage(app.name).c_str());
             return 2;
         case ParsedCommandLine::Action::Run:
+        case ParsedCommandLine::Action::Scores:  // the program prints the table itself
             break;
     }
     return std::nullopt;

@@ -11,7 +11,7 @@
 namespace engine::sdl {
 
 struct ParsedCommandLine {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, Scores, Error };
     Action action = Action::Run;
     AppOptions options;
     std::string error;  // for Action::Error

@@ -6,15 +6,17 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
+#include "app/DesktopEdition.h"
 #include "app/GameComponents.h"
 #include "app/GameInfo.h"
 #include "app/GameResourceRules.h"
 #include "app/LanguageChoice.h"
 #include "app/ResourceFolder.h"
+#include "app/ScoreReport.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "screens/AutoPlayer.h"
-#include "services/DesktopBridgePlatform.h"
 
 namespace {
 
@@ -62,6 +64,19 @@ int main(int argc, char** argv) {
     auto parsed = engine::sdl::CommandLine::Parse(argc, argv);
     engine::sdl::AppInfo info = KolvinaInfo();
     if (auto status = engine::sdl::CommandLine::HandleNonRun(parsed, info)) return *status;
+    // Informative lines only when asked for; warnings and errors always.
+    engine::SetLogVerbose(parsed.options.verbose);
+    if (parsed.action == engine::sdl::ParsedCommandLine::Action::Scores) {
+        const std::filesystem::path dir = parsed.options.dataDir.empty()
+                                              ? engine::sdl::SdlApp::DefaultDataDir(info.name)
+                                              : std::filesystem::path(parsed.options.dataDir);
+        engine::Platform today;
+        if (parsed.options.date) {
+            const engine::LocalDate date = *parsed.options.date;
+            today.dateSource = [date] { return date; };
+        }
+        return ScoreReport::Print(dir, today.Today(), info.name);
+    }
 
     std::string error;
     const auto resources =
@@ -106,11 +121,8 @@ int main(int argc, char** argv) {
     }
     if (locale.empty()) locale = PreferredLocale();
     const bool autoplay = parsed.options.autoplay;
-    const uint32_t seed = parsed.options.seed;
-    config.onRuntimeReady = [locale, autoplay, seed](engine::Runtime& rt) {
-        com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
-        // The whole run replays from the seed: the board's draws and the clocks the game reads.
-        if (autoplay) AutoPlayer::MakeReplayable(rt, seed);
+    config.onRuntimeReady = [locale, options = parsed.options](engine::Runtime& rt) {
+        DesktopEdition::Prepare(rt, options, locale);
     };
     engine::sdl::SdlApp app(std::move(config));
     return autoplay ? AutoPlay(app, parsed.options, info.name) : app.Run();

@@ -368,6 +368,7 @@ void Game::Merge() {
         if (isGuide) return;
     }
     state.score = BoardState::AddSaturated(state.score, sum);
+    state.moves += 1;
     onScoreAdded(sum);
     state.undoScore = -sum;
     FillDots(false);
@@ -622,6 +623,7 @@ bool Game::TipUndo() {
         if (changed) w += 0.1f;
     }
     state.score = BoardState::AddSaturated(state.score, state.undoScore);
+    if (state.moves > 0) state.moves -= 1;
     onScoreAdded(state.undoScore);
     ClearUndo();
     PayTip(RewardScriptableObject::UndoKey);

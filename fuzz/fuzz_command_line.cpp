@@ -70,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto& v = viaArgv.options;
         fuzz::Require(o.headless == v.headless && o.frames == v.frames && o.dataDir == v.dataDir &&
                       o.lang == v.lang && o.screenshot == v.screenshot && o.date == v.date &&
-                      o.windowW == v.windowW && o.windowH == v.windowH);
+                      o.windowW == v.windowW && o.windowH == v.windowH && o.ads == v.ads &&
+                      o.verbose == v.verbose);
+        fuzz::Require(o.ads.empty() || o.ads == "desktop" || o.ads == "stand-in" || o.ads == "none");
         fuzz::Require(o.frames >= 0);
         fuzz::Require((o.windowW == 0 && o.windowH == 0) ||
                       (o.windowW >= 200 && o.windowW <= 8192 && o.windowH >= 200 && o.windowH <= 8192));

@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "engine/base/JsonShape.h"
 #include "persistence/Storage.h"
+#include "services/DesktopBridgePlatform.h"
 #include "services/SettingsShape.h"
 #include "services/ads/AdSdks.h"
 #include "services/ads/TarvelNative.h"
@@ -80,13 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             "ads.networkGameId", "storePage"})
         (void)s.GetString(key, "");
     (void)s.GetBool("ads.useAdmobRewards", false);
+    // The desktop's links: an address is a text or none at all.
+    for (int32_t command :
+         {com::tarvel::TarvelNative::TN_SHOWRATE, com::tarvel::TarvelNative::TN_FBLIKE,
+          com::tarvel::TarvelNative::TN_TWITTERFOLLOW, com::tarvel::TarvelNative::TN_MOREGAME}) {
+        const std::string address = com::tarvel::DesktopBridgePlatform::LinkAddress(command);
+        fuzz::Require(com::tarvel::DesktopBridgePlatform().Offers(command) == !address.empty());
+    }
     ads::AdSdks::Uninstall();
     ads::AdSdks::InstallFromSettings();
     fuzz::Require(ads::AdSdks::installed());
     if (passes) {
         fuzz::Require(salt == doc.at("storageSalt").get<std::string>() && !salt.empty());
         const std::string network = s.GetString("ads.network", "standin");
-        fuzz::Require(network == "standin" || network == "none");
+        fuzz::Require(network == "desktop" || network == "standin" || network == "stand-in" || network == "none");
     }
     return 0;
 }

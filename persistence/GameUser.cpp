@@ -161,6 +161,7 @@ std::string GameUser::ToJson() const {
     j["lastTipTimes"] = lastTipTimes;
     j["lastTipTimeCount"] = lastTipTimeCount;
     j["isNewGame"] = isNewGame;
+    j["lastMoves"] = lastMoves;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -189,6 +190,7 @@ std::optional<GameUser> GameUser::FromJson(std::string_view text, std::string* w
     r.Integer("lastTipTimes", user.lastTipTimes, 0);
     r.Integer<int64_t>("lastTipTimeCount", user.lastTipTimeCount, 0);
     r.Boolean("isNewGame", user.isNewGame);
+    r.Integer("lastMoves", user.lastMoves, 0);
     if (!r.ok()) return fail(r.why());
     return user;
 }
@@ -229,6 +231,7 @@ void GameUser::SaveLastGameData(const BoardState* board,
     if (game) {
         lastGames = board->CellLevels();
         lastRecord = board->score;
+        lastMoves = board->moves;
         // The record keeps seconds as a float.
         lastTime = static_cast<float>(board->playTime);
     }
@@ -245,6 +248,7 @@ void GameUser::SaveLastGameData(const BoardState* board,
 void GameUser::ClearLastGameData() {
     lastGames.clear();
     lastRecord = 0;
+    lastMoves = 0;
     lastTipTimes = 0;
     lastTipTimeCount = 0;
     lastTime = 0;

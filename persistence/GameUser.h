@@ -29,6 +29,7 @@ class GameUser {
     int32_t lastTipTimes = 0;
     int64_t lastTipTimeCount = 0;  // tips video offer locked until these Unix seconds; 0 = not locked
     bool isNewGame = true;         // the current game may still be revived once
+    int32_t lastMoves = 0;         // moves of the unfinished game (kept after the older fields)
 
     // The record version this program writes.
     static constexpr int32_t kVersion = 2;

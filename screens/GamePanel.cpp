@@ -200,7 +200,15 @@ void GamePanel::OnClose() {
 void GamePanel::OnTips() {
     if (isEnd || (game && game->isGuide)) return;
     if (user && utils::CurrentSeconds() < user->lastTipTimeCount) return;
-    if (rewardAds) rewardAds->ShowRewardByType([this] { UpdateTipStatus1(); });
+    // A watched video pays what the top bar's video pays (2 or 3 tips of a random kind, with the
+    // reward popup); the tip buttons then show the new count.
+    if (rewardAds)
+        rewardAds->ShowRewardByType([self = engine::ComponentRef<GamePanel>(this)] {
+            GamePanel* panel = self;
+            if (!panel) return;
+            if (TopPanel* bar = panel->top) bar->GiveRandomReward();
+            panel->UpdateTipStatus1();
+        });
 }
 
 void GamePanel::ShowUndoPicture() {
@@ -323,6 +331,7 @@ void GamePanel::UpdateLevel() {
     nowScore = model.score = user ? user->lastRecord : 0;
     SetLabel(labNow, FormatScore(model.score));
     model.playTime = user ? user->lastTime : 0;
+    model.moves = user ? user->lastMoves : 0;
     shownSecond_ = -1;
     ShowPlayTime();
     if (game) {

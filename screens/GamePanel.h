@@ -101,7 +101,8 @@ class GamePanel : public BasePanel {
     void OnResume();
     void OnRestart();
     void OnClose();
-    // The tips-video button: a rewarded video, unless locked or in the guided game.
+    // The tips-video button: a rewarded video that pays the top bar's random reward, unless locked
+    // or in the guided game.
     void OnTips();
     // The tip buttons as in normal play, or while a tile to remove is being chosen. While the
     // light tip is on, its button gives way to the cancel button.

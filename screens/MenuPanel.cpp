@@ -5,14 +5,17 @@
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
 #include "screens/BkgPanel.h"
+#include "screens/ButtonFlow.h"
 #include "screens/GamePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/ThemeCalendar.h"
 #include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
+#include "services/BridgePlatform.h"
 #include "services/Localization.h"
 #include "services/ads/TarvelAdsInstance.h"
+#include "services/ads/TarvelNative.h"
 #include "services/ads/TarvelNativeInstance.h"
 
 using com::tarvel::TarvelAds;
@@ -56,8 +59,14 @@ void MenuPanel::OnShow() {
     if (top) top->SwitchThemeBtn(true);
     AddBackKey([this] { OnBackKeyEvent(); });
     ShowSoundButtons(soundOn, soundOff);
-    // Rating opens the rate popup; without one in the scene the button would do nothing.
-    if (engine::Node* n = rateGo.get()) n->SetActive(ui && ui->ratePanel);
+    // Rating opens the rate popup; without one in the scene, or where rating leads nowhere (a
+    // desktop without a rating address), the button is left out and the others close the gap.
+    if (engine::Node* n = rateGo.get())
+        n->SetActive(ui && ui->ratePanel &&
+                     com::tarvel::BridgePlatform::Current().Offers(com::tarvel::TarvelNative::TN_SHOWRATE));
+    if (engine::Button* b = settingBtn_; b && rateGo && !rateGo->activeSelf())
+        ButtonFlow::Arrange({{&b->node()}, {rateGo.get()}, {soundOn.get(), soundOff.get()}}, 3, 270, 0,
+                            b->node().anchoredPosition.y);
 }
 
 void MenuPanel::OnHide() {

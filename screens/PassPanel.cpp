@@ -5,18 +5,21 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
+#include "screens/ButtonFlow.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
+#include "services/BridgePlatform.h"
 #include "services/InitScript.h"
 #include "services/Localization.h"
 #include "services/ads/TarvelAdsInstance.h"
 #include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
 
+using com::tarvel::BridgePlatform;
 using com::tarvel::TarvelNative;
 
 int64_t PassPanel::FinalScore() const { return gameScreen ? gameScreen->targetScore() : 0; }
@@ -32,6 +35,17 @@ void PassPanel::OnCreate() {
     BindButton(moreGameBtn_, [this] { OnMoreGame(); });
     BindButton(closeBtn_, [this] { OnClose(); });
     BindButton(settingBtn_, [this] { OnSetting(); });
+}
+
+void PassPanel::OnBeforeFirstFrame() {
+    // More games only where the platform would open something; then the round buttons close the
+    // gap.
+    if (BridgePlatform::Current().Offers(TarvelNative::TN_MOREGAME)) return;
+    auto nodeOf = [](engine::Button* b) { return b ? &b->node() : nullptr; };
+    if (engine::Node* more = nodeOf(moreGameBtn_)) more->SetActive(false);
+    if (engine::Node* share = nodeOf(shareBtn_))
+        ButtonFlow::Arrange({{share}, {nodeOf(rankBtn_)}, {nodeOf(moreGameBtn_)}}, 3, kRoundPitch, 0,
+                            share->anchoredPosition.y);
 }
 
 void PassPanel::ShowTitle(bool animate) {
@@ -64,6 +78,10 @@ void PassPanel::OnShow() {
         // Stored before the count-up, so stopping the program now keeps the result.
         user->ClearLastGameData();
         GameUser::Save();
+        const BoardState& played = gameScreen->board();
+        BridgePlatform::Current().NoteFinishedGame({score, BoardState::NumberOfLevel(played.nowMaxLv),
+                                                    played.moves, played.playTime,
+                                                    engine::rt().platform().Today()});
         if (InitScript::isLoginGameCenter)
             TarvelNative::invokeNative(
                 TarvelNative::TN_UPLOADSCORE,
@@ -108,8 +126,16 @@ engine::Routine PassPanel::GrowTime() {
 void PassPanel::AdOrRate() {
     if (engine::rt().prefs().HasKey("rated")) {
         if (adBridge) adBridge->ShowNGS(false);
-    } else if (ui) {
-        if (engine::Node* popup = ui->ratePanel.get()) popup->SetActive(true);
+        return;
+    }
+    // Only where rating leads somewhere; on a desktop once a run at most (a phone asks after every
+    // game until the player has rated).
+    bool& asked = rateAsked_;
+    if (!BridgePlatform::Current().Offers(TarvelNative::TN_SHOWRATE)) return;
+    if (asked && engine::rt().platform().desktop) return;
+    if (engine::Node* popup = ui ? ui->ratePanel.get() : nullptr) {
+        asked = true;
+        popup->SetActive(true);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Needs.h"
 #include "engine/core/Node.h"
+#include "engine/core/Slots.h"
 #include "persistence/GameUser.h"
 #include "screens/BasePanel.h"
 #include "screens/GamePanel.h"
@@ -34,7 +35,12 @@ class PassPanel : public BasePanel {
     // Frames of the score count-up after its first value.
     static constexpr int kGrowSteps = 60;
 
+    // Between the round buttons (share, leaderboard, more games).
+    static constexpr float kRoundPitch = 270;
+
     void OnCreate() override;
+    // Leaves out the more-games button where it would do nothing.
+    void OnBeforeFirstFrame() override;
     void OnShow() override;
     void OnHide() override;
 
@@ -47,7 +53,8 @@ class PassPanel : public BasePanel {
     void OnShare();
     void OnRank();
     void OnMoreGame();
-    // An interstitial by the schedule once the player has rated; the rating popup before that.
+    // An interstitial by the schedule once the player has rated; before that the rating popup, only
+    // where the platform offers rating, and on a desktop at most once a run.
     void AdOrRate();
 
   private:
@@ -56,6 +63,7 @@ class PassPanel : public BasePanel {
     // The text for a key, the fallback without the texts.
     std::string Text(const std::string& key, const std::string& fallback) const;
     engine::Routine GrowTime();
+    static inline engine::PerRuntime<bool, struct RateAskedKey> rateAsked_;
     void ShowTitle(bool animate);
     engine::Part<engine::Button> goOnBtn_{this, "goOnBtn", "window/goOnBtn"};
     engine::Part<engine::Button> shareBtn_{this, "shareBtn", "window/shareBtn"};

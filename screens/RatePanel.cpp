@@ -80,6 +80,9 @@ engine::Routine RatePanel::CloseAfterRating() {
 }
 
 std::string RatePanel::StoreLink() {
+    // A rating address of its own (a desktop's) goes first.
+    if (std::string rating = engine::Settings::Get().GetString("links.rate", ""); !rating.empty())
+        return rating;
     const std::string page =
         engine::Settings::Get().GetString("storePage", "https://play.google.com/store/apps/details");
     return page + "?id=" + QueryValue(engine::rt().platform().applicationId);

@@ -8,12 +8,14 @@
 #include "screens/ListView.h"
 #include "screens/LoadingPanel.h"
 #include "screens/MenuPanel.h"
+#include "screens/NoticeBar.h"
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/PopupController.h"
 #include "screens/RatePanel.h"
 #include "screens/RevivePanel.h"
 #include "screens/RewardPopup.h"
+#include "screens/ScorePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIManager.h"
@@ -35,4 +37,6 @@ void RegisterScreensComponents() {
     engine::Tree::RegisterComponent<RewardPopup>("RewardPopup");
     engine::Tree::RegisterComponent<TopPanel>("TopPanel");
     engine::Tree::RegisterComponent<BkgPanel>("BkgPanel");
+    engine::Tree::RegisterComponent<ScorePanel>("ScorePanel");
+    engine::Tree::RegisterComponent<NoticeBar>("NoticeBar");
 }

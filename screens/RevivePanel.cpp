@@ -11,6 +11,7 @@
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"
+#include "services/ads/AdSdks.h"
 
 void RevivePanel::Load(const nlohmann::json& data) {
     if (data.contains("spVideoStatus"))
@@ -24,6 +25,16 @@ void RevivePanel::OnCreate() {
 
 void RevivePanel::OnShow() {
     BasePanel::OnShow();
+    // Where no video plays (a desktop), the offer does not speak of one.
+    if (!ads::AdSdks::network().PlaysVideos()) {
+        const Localization* table = texts;
+        auto say = [table](engine::Node* n, const char* key, const char* english) {
+            if (auto* l = n ? n->GetComponent<engine::Label>() : nullptr)
+                l->text = table ? table->getLocalString(key, english) : english;
+        };
+        say(node().Find("window/txtReviveContent"), "txtReviveFree", "Rearrange the tiles and play on!");
+        say(node().Find("window/videoBtn/txtWatchVideo"), "txtPlayOn", "Play on");
+    }
     ++offer_;
     timCount = kCountdown;
     SetLabelText(labCount, GamePanel::FormatScore(std::lround(timCount)));

@@ -12,18 +12,26 @@ void RewardPopup::Load(const nlohmann::json& data) {
     undoSpr = data.value("undoSpr", undoSpr);
 }
 
-std::string RewardPopup::RewardText(int kind, int count) {
-    // Fixed English: these texts are not in the translation table.
-    static const char* const endings[] = {" Remove Block Tips", " Light Hint Tips", " Undo Block Tips"};
+std::string RewardPopup::RewardText(int kind, int count, const Localization* table) {
+    // The English texts are the defaults; "%1" stands for the count.
+    static const char* const keys[] = {"txtRewardRemove", "txtRewardLight", "txtRewardUndo"};
+    static const char* const english[] = {"You've Got %1 Remove Block Tips", "You've Got %1 Light Hint Tips",
+                                          "You've Got %1 Undo Block Tips"};
     if (kind < 0 || kind > 2) return {};
-    return "You've Got " + std::to_string(count) + endings[kind];
+    std::string text = table ? table->getLocalString(keys[kind], english[kind]) : english[kind];
+    const std::string number = std::to_string(count);
+    if (auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, number);
+    else
+        text = number + " " + text;
+    return text;
 }
 
 void RewardPopup::OnShow() {
     PopupController::OnShow();
     if (!videos) return;
     const int kind = videos->randomRewardindex;
-    const std::string text = RewardText(kind, videos->randomRewardCount);
+    const std::string text = RewardText(kind, videos->randomRewardCount, texts);
     if (text.empty()) return;
     const std::string* sprites[] = {&removeSpr, &lightSpr, &undoSpr};
     if (engine::Node* n = tipImg.get())

@@ -20,6 +20,7 @@ class RewardPopup : public PopupController {
     engine::JsonShape DataShape() const override;
     void OnShow() override;
 
-    // "You've Got 3 Light Hint Tips" for kind 1 and count 3; empty for an unknown kind.
-    static std::string RewardText(int kind, int count);
+    // The text of the table's language ("You've Got 3 Light Hint Tips" in English, the default
+    // without a table) for kind 1 and count 3; empty for an unknown kind.
+    static std::string RewardText(int kind, int count, const Localization* table = nullptr);
 };

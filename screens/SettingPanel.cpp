@@ -6,15 +6,18 @@
 #include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
 #include "persistence/Storage.h"
+#include "screens/ButtonFlow.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIManager.h"
 #include "services/AudioSystem.h"
+#include "services/BridgePlatform.h"
 #include "services/InitScript.h"
 #include "services/ads/TarvelAdsInstance.h"
 #include "services/ads/TarvelNative.h"
 
+using com::tarvel::BridgePlatform;
 using com::tarvel::TarvelNative;
 
 void SettingPanel::OnCreate() {
@@ -35,9 +38,31 @@ void SettingPanel::OnBeforeFirstFrame() {
     ShowSoundButtons(soundOn, soundOff);
     const bool android = engine::rt().platform().kind == engine::PlatformKind::Android;
     const bool reminderOn = Storage::ReadConfig(Storage::TypeRefuseNotification, "false") == "false";
-    if (engine::Node* n = rateGo.get()) n->SetActive(!android);
+    // A button whose command the platform would not act on is left out (a desktop without that
+    // address), and the others close the gap; where every one is offered (a phone) the scene's
+    // layout stays.
+    const BridgePlatform& platform = BridgePlatform::Current();
+    bool leftOut = false;
+    for (int32_t command : {TarvelNative::TN_SHOWRATE, TarvelNative::TN_FBLIKE,
+                            TarvelNative::TN_TWITTERFOLLOW, TarvelNative::TN_MOREGAME})
+        leftOut = leftOut || !platform.Offers(command);
+    if (engine::Node* n = rateGo.get()) n->SetActive(!android && platform.Offers(TarvelNative::TN_SHOWRATE));
     if (engine::Node* n = notfiOnGo.get()) n->SetActive(android && reminderOn);
     if (engine::Node* n = notfiOffGo.get()) n->SetActive(android && !reminderOn);
+    const std::pair<engine::Button*, int32_t> links[] = {{likeBtn_, TarvelNative::TN_FBLIKE},
+                                                         {followBtn_, TarvelNative::TN_TWITTERFOLLOW},
+                                                         {moreGameBtn_, TarvelNative::TN_MOREGAME}};
+    for (const auto& [button, command] : links)
+        if (button) button->node().SetActive(platform.Offers(command));
+    if (!leftOut) return;
+    auto nodeOf = [](engine::Button* b) { return b ? &b->node() : nullptr; };
+    ButtonFlow::Arrange({{soundOn.get(), soundOff.get()},
+                         {notfiOnGo.get(), notfiOffGo.get(), rateGo.get()},
+                         {nodeOf(likeBtn_)},
+                         {nodeOf(followBtn_)},
+                         {nodeOf(moreGameBtn_)},
+                         {nodeOf(rankBtn_)}},
+                        kButtonsPerRow, kColumnPitch, kRowPitch, kButtonsMiddleY);
 }
 
 void SettingPanel::OnShow() {

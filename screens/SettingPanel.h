@@ -24,7 +24,12 @@ class SettingPanel : public BasePanel {
     engine::Part<engine::Node> notfiOffGo{this, "notfiOffGo", "window/notfiOff"};
     engine::Part<engine::Node> rateGo{this, "rateGo", "window/rateBtn"};
 
+    // The round buttons' flow: rows of three around the middle of the card.
+    static constexpr int kButtonsPerRow = 3;
+    static constexpr float kColumnPitch = 270, kRowPitch = 320, kButtonsMiddleY = -45;
+
     void OnCreate() override;
+    // Which buttons show, and their places: once per run.
     void OnBeforeFirstFrame() override;
     void OnShow() override;
     void OnHide() override;

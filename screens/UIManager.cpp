@@ -19,6 +19,7 @@
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
 #include "services/Base.h"
+#include "services/DesktopShell.h"
 #include "services/InitScript.h"
 #include "services/Localization.h"
 #include "services/ads/AdsInitScript.h"
@@ -36,6 +37,10 @@ void UIManager::OnCreate() {
     kbl = tree().FindObjectOfType<KeyBoardListener>(true);
     selfInstance.Register(this);
     ProvideContext(true);
+    // What a desktop's platform side shows in the window.
+    DesktopShell& shell = DesktopShell::Current();
+    shell.showScores = [this] { ShowScores(); };
+    shell.showNotice = [this](const std::string& text) { ShowNotice(text); };
     // The keys' and the pad's way through the buttons of every screen.
     if (!node().GetComponent<engine::FocusManager>()) node().AddComponent<engine::FocusManager>();
     // Starts the ad side of the bridge; the answer is not used.
@@ -52,7 +57,28 @@ T* Below(engine::Node& n, bool give) {
 
 }  // namespace
 
-void UIManager::OnDestroy() { ProvideContext(false); }
+void UIManager::OnDestroy() {
+    ProvideContext(false);
+    DesktopShell& shell = DesktopShell::Current();
+    shell.showScores = nullptr;
+    shell.showNotice = nullptr;
+}
+
+void UIManager::ShowScores() {
+    ScorePanel* scores = scorePanel;
+    if (!scores) return;
+    scores->node().SetAsLastSibling();
+    if (scores->node().activeSelf())
+        scores->Refresh();
+    else
+        scores->node().SetActive(true);
+    // The notice stays above it.
+    if (NoticeBar* bar = notice; bar && bar->node().activeSelf()) bar->node().SetAsLastSibling();
+}
+
+void UIManager::ShowNotice(const std::string& text) {
+    if (NoticeBar* bar = notice) bar->Show(text);
+}
 
 void UIManager::ProvideContext(bool give) {
     engine::Tree& t = tree();

@@ -12,9 +12,11 @@
 #include "screens/BkgPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
+#include "screens/NoticeBar.h"
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
 #include "screens/RevivePanel.h"
+#include "screens/ScorePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
 
@@ -38,6 +40,8 @@ class UIManager : public engine::Component {
     engine::Part<SettingPanel> settingPanel{this, "settingPanel", "SettingPanel"};
     engine::Part<engine::Node> ratePanel{this, "ratePanel", engine::kNoPath};      // node of the rating popup
     engine::Part<engine::Node> rewardPopup{this, "rewardPopup", engine::kNoPath};  // node of the reward popup
+    engine::Part<ScorePanel> scorePanel{this, "scorePanel", engine::kNoPath};      // the local score table
+    engine::Part<NoticeBar> notice{this, "notice", engine::kNoPath};  // a short word in the window
     engine::Part<TopPanel> topPanel{this, "topPanel", "TopPanel"};
     engine::Part<BkgPanel> bkgPanel{this, "bkgPanel", "BkgPanel"};
     engine::ComponentRef<KeyBoardListener> kbl;
@@ -57,6 +61,11 @@ class UIManager : public engine::Component {
     void OnFrame() override;
     // Back from the background: an interstitial by the schedule, once the grace time is over.
     void OnApplicationPause(bool paused) override;
+
+    // Opens the score screen over the one shown now (what a desktop's leaderboard shows).
+    void ShowScores();
+    // Shows a short notice at the bottom of the window.
+    void ShowNotice(const std::string& text);
 
     // Size of the top-level screen rectangle.
     engine::Vec2 ScreenSize() const;

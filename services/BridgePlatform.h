@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Slots.h"
+#include "persistence/ScoreTable.h"
 
 namespace com::tarvel {
 
@@ -21,6 +22,16 @@ class BridgePlatform {
         (void)text, (void)type, (void)msg;
         return false;
     }
+
+    // Whether this side acts on a native command; a screen leaves out a button whose command it
+    // would not act on. Every command by default.
+    virtual bool Offers(int32_t nativeCommand) const {
+        (void)nativeCommand;
+        return true;
+    }
+    // A game has just finished (told before its score is reported); a side that keeps the scores
+    // itself records it when the score comes.
+    virtual void NoteFinishedGame(const FinishedGame& game) { (void)game; }
 
     // The side in force in this runtime (the null side until another is installed).
     static BridgePlatform& Current();

@@ -1,9 +1,15 @@
 #include "services/DesktopBridgePlatform.h"
 
 #include <cctype>
+#include <ctime>
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "services/DesktopShare.h"
+#include "services/DesktopShell.h"
+#include "services/ads/TarvelAds.h"
 #include "services/ads/TarvelNative.h"
 
 namespace com::tarvel {
@@ -18,15 +24,76 @@ std::string Upper(std::string s) {
 }
 }  // namespace
 
-std::string DesktopBridgePlatform::InvokeAds(int32_t, const std::string&) { return {}; }
+std::string DesktopBridgePlatform::InvokeAds(int32_t type, const std::string&) {
+    // The pass event follows every finished game, logged in to a leaderboard or not.
+    if (type == TarvelAds::PassEventCommand) RecordPending();
+    return {};
+}
+
+std::string DesktopBridgePlatform::LinkAddress(int32_t nativeCommand) {
+    const char* key = nativeCommand == TarvelNative::TN_SHOWRATE        ? "links.rate"
+                      : nativeCommand == TarvelNative::TN_FBLIKE        ? "links.like"
+                      : nativeCommand == TarvelNative::TN_TWITTERFOLLOW ? "links.follow"
+                      : nativeCommand == TarvelNative::TN_MOREGAME      ? "links.moreGames"
+                                                                        : nullptr;
+    return key ? engine::Settings::Get().GetString(key, "") : std::string();
+}
+
+bool DesktopBridgePlatform::Offers(int32_t nativeCommand) const {
+    switch (nativeCommand) {
+        case TarvelNative::TN_SHOWRATE:
+        case TarvelNative::TN_FBLIKE:
+        case TarvelNative::TN_TWITTERFOLLOW:
+        case TarvelNative::TN_MOREGAME:
+            return !LinkAddress(nativeCommand).empty();
+        default:
+            return true;
+    }
+}
+
+void DesktopBridgePlatform::RecordPending() {
+    if (!pending_) return;
+    engine::PreferenceStore& store = engine::rt().prefs();
+    ScoreTable table = ScoreTable::Read(store);
+    table.Add(*pending_);
+    table.Write(store);
+    pending_.reset();
+}
 
 std::string DesktopBridgePlatform::InvokeNative(int32_t type, const std::string& msg) {
-    if (type == TarvelNative::TN_GETLANGUAGE) return locale_;
-    // A desktop has no local notifications: say what a phone would schedule.
-    if (type == TarvelNative::TN_ADD_LOCALNOTICE)
-        engine::LogInfo("daily reminder a phone would schedule: " + msg);
-    if (type == TarvelNative::TN_REMOVE_LOCALNOTICE)
-        engine::LogInfo("daily reminder a phone would remove: " + msg);
+    switch (type) {
+        case TarvelNative::TN_GETLANGUAGE:
+            return locale_;
+        case TarvelNative::TN_ADD_LOCALNOTICE:
+            // A desktop has no local notifications: say what a phone would schedule.
+            engine::LogInfo("daily reminder a phone would schedule: " + msg);
+            break;
+        case TarvelNative::TN_REMOVE_LOCALNOTICE:
+            engine::LogInfo("daily reminder a phone would remove: " + msg);
+            break;
+        case TarvelNative::TN_SHOWRATE:
+        case TarvelNative::TN_FBLIKE:
+        case TarvelNative::TN_TWITTERFOLLOW:
+        case TarvelNative::TN_MOREGAME:
+            if (const std::string url = LinkAddress(type); !url.empty()) engine::rt().platform().OpenURL(url);
+            break;
+        case TarvelNative::TN_UPLOADSCORE:
+            RecordPending();
+            break;
+        case TarvelNative::TN_SHOWRANK:
+            RecordPending();
+            DesktopShell::Current().ShowScores();
+            break;
+        case TarvelNative::TN_SHOWSHARE: {
+            engine::Platform& platform = engine::rt().platform();
+            const auto outcome =
+                DesktopShare::Share(msg, DesktopShare::Folder(platform), platform, std::time(nullptr));
+            DesktopShell::Current().ShowNotice(outcome.notice);
+            break;
+        }
+        default:
+            break;
+    }
     return {};
 }
 

@@ -1,6 +1,12 @@
-// Platform side of desktop builds: answers the device language from the user's locale (in the
-// "ll_CC" form the non-iOS language rule expects) and the empty text to everything else.
+// Platform side of desktop builds. It answers the device language from the user's locale (in the
+// "ll_CC" form the non-iOS language rule expects); keeps the leaderboard as a local score table
+// (a finished game is recorded when its score is reported, the leaderboard display opens the
+// score screen); shares into the pictures folder and the clipboard; opens the rating, social and
+// more-games addresses of the settings file ("links.rate", "links.like", "links.follow",
+// "links.moreGames") in the browser, and offers no such button without one. Every other command
+// answers the empty text; the daily reminder, which a desktop has no scheduler for, is logged.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "services/BridgePlatform.h"
@@ -12,6 +18,11 @@ class DesktopBridgePlatform : public BridgePlatform {
     explicit DesktopBridgePlatform(std::string locale = {}) : locale_(Normalize(locale)) {}
     std::string InvokeAds(int32_t type, const std::string& msg) override;
     std::string InvokeNative(int32_t type, const std::string& msg) override;
+    bool Offers(int32_t nativeCommand) const override;
+    void NoteFinishedGame(const FinishedGame& game) override { pending_ = game; }
+
+    // The address the settings give for a link command (rate, like, follow, more games), or "".
+    static std::string LinkAddress(int32_t nativeCommand);
 
     const std::string& locale() const { return locale_; }
     void SetLocale(const std::string& locale) { locale_ = Normalize(locale); }
@@ -26,7 +37,10 @@ class DesktopBridgePlatform : public BridgePlatform {
     static std::string Normalize(const std::string& locale);
 
   private:
+    // Records the game told of last, once.
+    void RecordPending();
     std::string locale_;
+    std::optional<FinishedGame> pending_;
 };
 
 }  // namespace com::tarvel

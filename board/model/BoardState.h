@@ -23,6 +23,7 @@ class BoardState {
 
     int64_t score = 0;    // the true score of the game (the screen rolls its display toward it)
     double playTime = 0;  // seconds the game has run
+    int32_t moves = 0;    // merges made in the game, less those undone
     int nowMaxLv = 0;     // the highest level the game has made
     TIPSTATUS tipStatus = TIPSTATUS::NONE;
     PLAYSTATUS status = PLAYSTATUS::NONE;

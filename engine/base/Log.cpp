@@ -20,7 +20,21 @@ std::string& LogName() {
     static std::string name;
     return name;
 }
+bool& Verbose() {
+    static bool verbose = false;
+    return verbose;
+}
 }  // namespace
+
+void SetLogVerbose(bool verbose) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    Verbose() = verbose;
+}
+
+bool LogVerbose() {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    return Verbose();
+}
 
 void SetLogName(std::string name) {
     std::lock_guard<std::recursive_mutex> hold(Lock());
@@ -33,6 +47,7 @@ void Log(LogLevel level, std::string_view message) {
         s(level, message);
         return;
     }
+    if (level == LogLevel::Info && !Verbose()) return;
     const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
     const std::string& name = LogName();
     std::fprintf(stderr, "%s%s%s: %.*s\n", name.c_str(), name.empty() ? "" : " ", tag,

@@ -18,6 +18,11 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 // The program name that starts each line written to stderr (none until set).
 void SetLogName(std::string name);
 
+// Whether informative lines reach stderr (warnings and errors always do); off until set. An
+// installed sink gets every line either way.
+void SetLogVerbose(bool verbose);
+bool LogVerbose();
+
 // Replaces the sink; returns the previous one. An empty sink means stderr.
 LogSink SetLogSink(LogSink sink);
 

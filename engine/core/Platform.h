@@ -44,6 +44,14 @@ struct Platform {
     }
     std::vector<std::string> openedUrls;  // every URL asked for, for tests and logs
 
+    // Puts a text on the system clipboard; the backend installs the writer. False when there is
+    // no clipboard to write to.
+    std::function<bool(const std::string&)> clipboardWriter;
+    bool SetClipboardText(const std::string& text) { return clipboardWriter ? clipboardWriter(text) : false; }
+
+    // The user's pictures folder as the backend finds it; empty when it knows none.
+    std::string picturesPath;
+
     // Ends the program as closing its window does (application pause, store flushed, exit 0); the
     // backend installs the quitter.
     std::function<void()> quitter;

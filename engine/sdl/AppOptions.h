@@ -20,6 +20,8 @@ struct AppOptions {
     bool autoplay = false;          // the built-in player plays, through the mouse input
     int games = 1;                  // games the built-in player finishes before the program ends
     uint32_t seed = 1;              // the built-in player's seed: the same seed plays the same games
+    std::string ads;                // the ad network: "desktop", "stand-in" or "none"; empty = the settings'
+    bool verbose = false;           // informative lines (ad network, language, reminder) on stderr
 };
 
 }  // namespace engine::sdl

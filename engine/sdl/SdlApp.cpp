@@ -24,6 +24,7 @@
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/KeptFontChoice.h"
+#include "engine/sdl/PicturesFolder.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SpritePrefetch.h"
@@ -504,6 +505,10 @@ int SdlApp::Start() {
         }
         return SDL_OpenURL(url.c_str()) == 0;
     };
+    ro.platform.clipboardWriter = [](const std::string& text) {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    };
+    ro.platform.picturesPath = PicturesFolder::Find().string();
     if (o.date) {
         const LocalDate date = *o.date;
         ro.platform.dateSource = [date] { return date; };

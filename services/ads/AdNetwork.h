@@ -22,6 +22,8 @@ class AdNetwork {
     virtual bool IsReady(const std::string& placement) const = 0;
     // Shows an ad of the placement; onResult runs once it ends (Failed at once when not ready).
     virtual void Show(const std::string& placement, std::function<void(AdShowResult)> onResult) = 0;
+    // Whether a rewarded video is something the player sits through; false where it pays at once.
+    virtual bool PlaysVideos() const { return true; }
 };
 
 }  // namespace ads

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Elements.h"
+#include "services/Localization.h"
 
 namespace ads {
 
@@ -20,6 +21,11 @@ AdPlaceholder* AdPlaceholder::Open(float seconds, std::function<void(AdShowResul
         return nullptr;
     }
     n->SetAsLastSibling();
+    // Its labels are named by their keys in the texts table ("txtVideoAd", "txtSkip", "txtAd").
+    std::vector<engine::Label*> labels;
+    n->GetComponentsInChildren<engine::Label>(labels, true);
+    const Localization& texts = Localization::getInstance();
+    for (engine::Label* label : labels) label->text = texts.getLocalString(label->node().name(), label->text);
     auto* p = n->AddComponent<AdPlaceholder>();
     p->video_ = video;
     p->remaining_ = seconds;

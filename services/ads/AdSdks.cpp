@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Slots.h"
+#include "services/ads/DesktopAdNetwork.h"
+#include "services/ads/DesktopMobileAdsSdk.h"
 #include "services/ads/NullAdNetwork.h"
 #include "services/ads/NullMobileAdsSdk.h"
 #include "services/ads/NullRemoteSettings.h"
@@ -49,23 +51,38 @@ void AdSdks::InstallStandIn(const StandInAdConfig& config) {
             nullptr);
 }
 
-void AdSdks::InstallFromSettings() {
-    const engine::Settings& s = engine::Settings::Get();
-    std::string which = s.GetString("ads.network", "standin");
-    if (which == "none") {
+void AdSdks::InstallDesktop() {
+    Install(std::make_unique<DesktopMobileAdsSdk>(), std::make_unique<DesktopAdNetwork>(), nullptr);
+}
+
+bool AdSdks::InstallNamed(const std::string& name) {
+    if (name == "desktop") {
+        InstallDesktop();
+        engine::LogInfo("ads: no ad network, rewards are given at once");
+        return true;
+    }
+    if (name == "none") {
         InstallNull();
         engine::LogInfo("ads: no ad network");
-        return;
+        return true;
     }
-    if (which != "standin")
-        engine::LogWarning("ads: unknown ad network \"" + which + "\", using the stand-in");
+    if (name != "standin" && name != "stand-in") return false;
+    const engine::Settings& s = engine::Settings::Get();
     StandInAdConfig config;
     config.ready = s.GetBool("ads.standinReady", config.ready);
     config.videoSeconds = s.GetFloat("ads.standinVideoSeconds", config.videoSeconds);
-    if (config.videoSeconds <= 0) config.videoSeconds = StandInAdConfig{}.videoSeconds;
+    if (!(config.videoSeconds > 0)) config.videoSeconds = StandInAdConfig{}.videoSeconds;
     InstallStandIn(config);
     engine::LogInfo("ads: local stand-in network (" + std::string(config.ready ? "ready" : "never ready") +
                     ", " + std::to_string(config.videoSeconds) + " s videos)");
+    return true;
+}
+
+void AdSdks::InstallFromSettings() {
+    const std::string which = engine::Settings::Get().GetString("ads.network", "desktop");
+    if (InstallNamed(which)) return;
+    engine::LogWarning("ads: unknown ad network \"" + which + "\", using none (rewards are given at once)");
+    InstallNamed("desktop");
 }
 
 void AdSdks::Uninstall() {

@@ -1,8 +1,9 @@
 // The ad SDKs in force in this runtime: the mobile ads SDK, the second ad network and remote
 // settings. Null implementations until something is installed; InstallFromSettings picks the one
-// the installation settings name ("ads.network": "standin" or "none").
+// the installation settings name ("ads.network": "desktop", "standin" or "none").
 #pragma once
 #include <memory>
+#include <string>
 
 #include "services/ads/AdNetwork.h"
 #include "services/ads/MobileAdsSdk.h"
@@ -23,7 +24,13 @@ class AdSdks {
     static void InstallNull();
     // The local stand-in network serves both ad SDKs (remote settings stay null).
     static void InstallStandIn(const StandInAdConfig& config);
-    // From the installation settings; the default is the stand-in, always ready, 3 s videos.
+    // The desktop's own: no ad ever shows, a rewarded video pays at once.
+    static void InstallDesktop();
+    // By name: "desktop", "standin" (or "stand-in": the stand-in with the settings' readiness and
+    // video length) or "none"; false (and nothing installed) for any other name.
+    static bool InstallNamed(const std::string& name);
+    // From the installation settings ("ads.network"); the default is the desktop's own. An
+    // unknown name is warned about and gives the desktop's own.
     static void InstallFromSettings();
     // InstallFromSettings unless something was installed already.
     static void EnsureInstalled();

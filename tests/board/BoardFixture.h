@@ -25,6 +25,7 @@
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 #include "services/RegisterServicesComponents.h"
+#include "services/ads/AdSdks.h"
 #include "services/utils.h"
 
 // A cell as (column, row), ordered, for the tests' maps and sets.
@@ -40,6 +41,11 @@ struct BootOptions {
     // from it at start-up stays as it is (else guideStep and lastGames above replace it).
     std::filesystem::path prefsFile;
     bool keepRecord = false;
+    // The ad network the scene's ad components find: the stand-in plays the phone's videos;
+    // "desktop" pays at once.
+    std::string ads = "standin";
+    // Runs once the runtime is there, before the scene is built (a platform side, settings).
+    std::function<void()> beforeScene;
 };
 
 class BoardFixture : public ::testing::Test {
@@ -65,6 +71,7 @@ class BoardFixture : public ::testing::Test {
         ro.platform.dataPath = (std::filesystem::temp_directory_path() / "kolvina-board-tests").string();
         rt = std::make_unique<engine::Runtime>(std::move(ro));
         InitScript::InitAll();  // as the screen root's creation would; it then does nothing more
+        ads::AdSdks::InstallNamed(o.ads);
         AudioSystem::isSound = true;
         if (!o.keepRecord) {
             *GameUser::Instance = GameUser{};
@@ -74,6 +81,7 @@ class BoardFixture : public ::testing::Test {
         rt->random().InitState(o.seed);
         // The screen root re-seeds every 5 s; from a fixed sequence here, so whole games replay.
         utils::SetSeedSource([next = o.seed]() mutable { return next = next * 1664525u + 1013904223u; });
+        if (o.beforeScene) o.beforeScene();
         ASSERT_NE(rt->tree().Instantiate("scenes/main"), nullptr);
         ui = UIManager::selfInstance;
         ASSERT_NE(ui, nullptr);

@@ -71,9 +71,9 @@ TEST_F(GameUserTest, DocumentHasTheFieldsInDeclarationOrderWithTheirJsonTypes) {
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
     const std::vector<std::string> expected = {
-        "guideStep",      "alreadyRate",  "bestRecord",       "nowTheme", "forceTheme",
-        "forceChristmas", "version",      "lastGames",        "lastTime", "lastRecord",
-        "dateStr",        "lastTipTimes", "lastTipTimeCount", "isNewGame"};
+        "guideStep",      "alreadyRate",  "bestRecord",       "nowTheme",  "forceTheme",
+        "forceChristmas", "version",      "lastGames",        "lastTime",  "lastRecord",
+        "dateStr",        "lastTipTimes", "lastTipTimeCount", "isNewGame", "lastMoves"};
     EXPECT_EQ(keys, expected);
 
     EXPECT_TRUE(doc.at("guideStep").is_number_integer());

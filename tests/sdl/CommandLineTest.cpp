@@ -33,6 +33,17 @@ TEST(CommandLineParse, FlagsAndValues) {
     EXPECT_EQ(p.options.windowH, 900);
     EXPECT_EQ(p.options.resources, "/opt/res");
 
+    for (const char* ads : {"desktop", "stand-in", "none"}) {
+        auto a = CommandLine::Parse({"--ads", ads, "--verbose"});
+        ASSERT_EQ(a.action, Action::Run) << a.error;
+        EXPECT_EQ(a.options.ads, ads);
+        EXPECT_TRUE(a.options.verbose);
+    }
+    auto scores = CommandLine::Parse({"--scores", "--data-dir=/tmp/x"});
+    EXPECT_EQ(scores.action, Action::Scores) << scores.error;
+    EXPECT_EQ(scores.options.dataDir, "/tmp/x");
+    EXPECT_EQ(CommandLine::Parse({"--scores", "--help"}).action, Action::Help);
+
     auto none = CommandLine::Parse(std::vector<std::string>{});
     EXPECT_EQ(none.action, Action::Run);
     EXPECT_FALSE(none.options.headless);
@@ -41,6 +52,8 @@ TEST(CommandLineParse, FlagsAndValues) {
     EXPECT_FALSE(none.options.date.has_value());
     EXPECT_EQ(none.options.windowW, 0);
     EXPECT_TRUE(none.options.resources.empty());
+    EXPECT_TRUE(none.options.ads.empty()) << "the settings file's network";
+    EXPECT_FALSE(none.options.verbose);
 }
 
 TEST(CommandLineParse, HelpAndVersionWinOverRunning) {
@@ -80,6 +93,11 @@ TEST(CommandLineParse, BadInputIsAUsageError) {
         {"--window", "wide"},
         {"--resources"},
         {"--resources="},
+        {"--ads"},
+        {"--ads", "standin"},
+        {"--ads", "admob"},
+        {"--verbose=yes"},
+        {"--scores=all"},
     };
     for (const auto& args : cases) {
         auto p = CommandLine::Parse(args);
@@ -158,6 +176,35 @@ TEST(KolvinaProgram, HeadlessRunLeavesAPreferenceDatabase) {
     sqlite3_close(h);
 }
 
+// Warnings and errors only: the ad network, the language and the reminder a phone would
+// schedule are said with --verbose.
+TEST(KolvinaProgram, ANormalRunIsQuietAndVerboseSaysWhatItChose) {
+    sdltest::TempDir tmp;
+    Result quiet = RunKolvina("--headless --frames 60 --data-dir '" + (tmp / "quiet").string() + "'", tmp);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "");
+    Result verbose =
+        RunKolvina("--headless --frames 60 --verbose --data-dir '" + (tmp / "verbose").string() + "'", tmp);
+    EXPECT_EQ(verbose.status, 0);
+    for (const char* said : {"info: ads: no ad network, rewards are given at once", "info: language 0 (en)",
+                             "info: daily reminder a phone would schedule"})
+        EXPECT_NE(verbose.err.find(said), std::string::npos) << said << " in\n" << verbose.err;
+    Result standIn = RunKolvina(
+        "--headless --frames 1 --verbose --ads stand-in --data-dir '" + (tmp / "standin").string() + "'",
+        tmp);
+    EXPECT_NE(standIn.err.find("info: ads: local stand-in network"), std::string::npos) << standIn.err;
+}
+
+TEST(KolvinaProgram, ScoresOfAFolderWithoutGamesPrintAnEmptyTableAndWriteNothing) {
+    sdltest::TempDir tmp;
+    Result r = RunKolvina("--scores --data-dir '" + (tmp / "none").string() + "'", tmp);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(no finished games yet)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Games played: 0\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "none")) << "reading the scores makes no store";
+}
+
 TEST(KolvinaProgram, UnwritableDataFolderStopsAtStartWritingNothing) {
     sdltest::TempDir tmp;
     // A path through a plain file can never be made a folder, even for root.
@@ -219,7 +266,8 @@ TEST(KolvinaProgram, LangMustNameALanguageOfTheTable) {
         sdltest::TempDir tmp;
         auto data = tmp / "data";
         Result r = RunKolvina(
-            "--headless --frames 1 --data-dir '" + data.string() + "' --lang '" + c.code + "'", tmp);
+            "--headless --frames 1 --verbose --data-dir '" + data.string() + "' --lang '" + c.code + "'",
+            tmp);
         if (c.column) {
             EXPECT_EQ(r.status, 0) << c.code << ": " << r.err;
             EXPECT_NE(r.err.find(std::string("(") + c.column + ") from device code"), std::string::npos)

@@ -63,7 +63,7 @@ TEST(LanguageChoice, TheProgramStartsInTheLanguageTheEnvironmentAsksFor) {
     const std::string out = (tmp / "out.txt").string();
     const std::string cmd =
         "env -u LC_ALL -u LC_MESSAGES LANGUAGE=eo:ru LANG=fr_FR.UTF-8 SDL_AUDIODRIVER=dummy '" KOLVINA_EXE
-        "' --headless --frames 1 --data-dir '" +
+        "' --headless --verbose --frames 1 --data-dir '" +
         (tmp / "data").string() + "' >'" + out + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(out);

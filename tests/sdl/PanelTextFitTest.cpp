@@ -80,6 +80,27 @@ void Collect(const nlohmann::json& node, Vec2 parentSize, const std::string& pat
         for (const auto& ch : node.at("children")) Collect(ch, size, here, out);
 }
 
+// Texts the code puts on a label in place of the one its name keys, with "%1" filled in as the
+// code fills it: label name -> keys.
+const std::map<std::string, std::vector<std::string>>& CodeTexts() {
+    static const std::map<std::string, std::vector<std::string>> texts = {
+        {"body", {"txtRewardRemove", "txtRewardLight", "txtRewardUndo"}},  // the reward popup
+        {"txtReviveContent", {"txtReviveFree"}},                           // no video plays
+        {"txtWatchVideo", {"txtPlayOn"}},
+        {"text", {"txtShareSaved", "txtShareSavedOnly", "txtShareFailed"}},  // the notice
+    };
+    return texts;
+}
+
+std::string Filled(std::string text, const std::string& key) {
+    const std::string with =
+        key.rfind("txtShare", 0) == 0
+            ? (key == "txtShareFailed" ? "~/Pictures" : "~/Pictures/kolvina-2027-01-03-081947.png")
+            : "3";
+    if (auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, with);
+    return text;
+}
+
 TEST(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
     std::vector<std::string> langs;
     const auto table = Table(&langs);
@@ -96,23 +117,30 @@ TEST(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
         for (const LabelBox& l : labels) {
             const std::string own = l.label.value("text", std::string());
             auto row = table.find(l.name);
+            const auto code = CodeTexts().find(l.name);
             for (size_t lang = 0; lang < langs.size(); ++lang) {
-                const std::string text = row != table.end() ? row->second.at(lang) : own;
-                if (text.empty()) continue;
-                const float fontSize = l.label.value("fontSize", 32.0f);
-                const bool wrap = l.label.value("wrap", false), bold = l.label.value("bold", false);
-                const float floor = l.label.value("minFontSize", engine::Label::kMinFontSize);
-                auto set = texts.Layout(text, static_cast<int>(std::lround(fontSize * scale)), bold,
-                                        static_cast<int>(std::floor(l.size.x * scale)),
-                                        static_cast<int>(std::floor(l.size.y * scale)), wrap,
-                                        static_cast<int>(std::lround(std::min(floor, fontSize) * scale)));
-                ++checked;
-                EXPECT_TRUE(set.fits)
-                    << l.path << " [" << langs[lang] << "] \"" << text << "\" at " << set.pixelSize << " px";
-                EXPECT_GE(set.pixelSize, 14) << l.path << " [" << langs[lang] << "] \"" << text << "\"";
-                // A line that is not a sentence is not broken: only wrapping labels get more lines.
-                if (!wrap) {
-                    EXPECT_EQ(set.text, text) << l.path;
+                std::vector<std::string> candidates{row != table.end() ? row->second.at(lang) : own};
+                if (code != CodeTexts().end())
+                    for (const std::string& key : code->second)
+                        if (auto it = table.find(key); it != table.end())
+                            candidates.push_back(Filled(it->second.at(lang), key));
+                for (const std::string& text : candidates) {
+                    if (text.empty()) continue;
+                    const float fontSize = l.label.value("fontSize", 32.0f);
+                    const bool wrap = l.label.value("wrap", false), bold = l.label.value("bold", false);
+                    const float floor = l.label.value("minFontSize", engine::Label::kMinFontSize);
+                    auto set = texts.Layout(text, static_cast<int>(std::lround(fontSize * scale)), bold,
+                                            static_cast<int>(std::floor(l.size.x * scale)),
+                                            static_cast<int>(std::floor(l.size.y * scale)), wrap,
+                                            static_cast<int>(std::lround(std::min(floor, fontSize) * scale)));
+                    ++checked;
+                    EXPECT_TRUE(set.fits) << l.path << " [" << langs[lang] << "] \"" << text << "\" at "
+                                          << set.pixelSize << " px";
+                    EXPECT_GE(set.pixelSize, 14) << l.path << " [" << langs[lang] << "] \"" << text << "\"";
+                    // A line that is not a sentence is not broken: only wrapping labels get more lines.
+                    if (!wrap) {
+                        EXPECT_EQ(set.text, text) << l.path;
+                    }
                 }
             }
         }

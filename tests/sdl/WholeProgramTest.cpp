@@ -114,8 +114,8 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
 }
 
 // A first session from a fresh data folder: the four guided boards played by mouse, then the
-// normal game with each tip used once by mouse; the light tip, used up, first pays itself with
-// the stand-in video. The store holds the finished guide, the tip counts and the game as it
+// normal game with each tip used once by mouse; the light tip, used up, is first given at once
+// (a desktop plays no ad). The store holds the finished guide, the tip counts and the game as it
 // stands after the last tip.
 TEST(WholeProgram, GuideThenEveryTipByMouse) {
     sdltest::TempDir tmp;
@@ -166,10 +166,11 @@ TEST(WholeProgram, GuideThenEveryTipByMouse) {
     engine::Node* lightVideo = lightBtn->Find("video");
     ASSERT_TRUE(lightVideo->activeInHierarchy()) << "the video badge on a used-up tip";
     s.Click(lightBtn);
-    ASSERT_NE(engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "the video plays";
-    ASSERT_TRUE(s.StepUntil([] { return !engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>(); }, 600));
+    EXPECT_EQ(engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "no ad screen";
     EXPECT_EQ(stored()->GetInt("LightTip", -1), 1);
     EXPECT_FALSE(lightVideo->activeInHierarchy());
+    EXPECT_EQ(lightBtn->Find("count")->GetComponent<engine::Label>()->text, "1")
+        << "the screen shows the store's count";
     s.Click(lightBtn);
     EXPECT_EQ(board->state.tipStatus, TIPSTATUS::LIGHT);
     EXPECT_EQ(stored()->GetInt("LightTip", -1), 0);

@@ -7,9 +7,11 @@
 #include "engine/ui/Elements.h"
 #include "persistence/RewardScriptableObject.h"
 #include "services/RegisterServicesComponents.h"
+#include "services/ads/AdPlaceholder.h"
 #include "services/ads/AdmobController.h"
 #include "services/ads/AdmobRewardController.h"
 #include "services/ads/AdsInitScript.h"
+#include "services/ads/DesktopAdNetwork.h"
 #include "services/ads/NullMobileAdsSdk.h"
 #include "services/ads/StandInAdNetwork.h"
 #include "services/ads/StandInMobileAdsSdk.h"
@@ -93,7 +95,7 @@ TEST_F(AdsTest, StandInVideoThatPlaysToTheEndRunsTheCompletionCallback) {
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->parent(), &rt().tree().root());
     EXPECT_EQ(video->GetSiblingIndex(), rt().tree().root().childCount() - 1);  // above everything
-    EXPECT_EQ(FindNode(rt(), "Title")->GetComponent<engine::Label>()->text, "Video ad");
+    EXPECT_EQ(FindNode(rt(), "txtVideoAd")->GetComponent<engine::Label>()->text, "Video ad");
     EXPECT_FALSE(base->IsRewardReady());  // busy while it plays
     Frames(30);
     EXPECT_EQ(FindNode(rt(), "Countdown")->GetComponent<engine::Label>()->text, "3");
@@ -106,6 +108,24 @@ TEST_F(AdsTest, StandInVideoThatPlaysToTheEndRunsTheCompletionCallback) {
     Frames(1);
     EXPECT_EQ(FindNode(rt(), "AdVideo"), nullptr);
     EXPECT_TRUE(base->IsRewardReady());
+}
+
+TEST_F(AdsTest, StandInPlaceholdersSpeakThePlayersLanguage) {
+    ads::AdSdks::InstallStandIn({true, 3.0f});
+    Localization::Init();
+    ASSERT_TRUE(Localization::instance->switchLang(std::string("fr")));
+    Base* base = MakeBase();
+    base->ShowRewarded([] {}, [] {});
+    ASSERT_NE(FindNode(rt(), "AdVideo"), nullptr);
+    EXPECT_EQ(FindNode(rt(), "txtVideoAd")->GetComponent<engine::Label>()->text, "Publicité vidéo");
+    EXPECT_EQ(FindNode(rt(), "txtSkip")->GetComponent<engine::Label>()->text, "Passer");
+    Click("Skip");
+    Frames(1);
+    base->ShowInters();  // "AdCountTime" holds it back during the first minute
+    Base::lastAdsTime = std::chrono::system_clock::now() - std::chrono::hours(1);
+    base->ShowInters();
+    ASSERT_NE(FindNode(rt(), "AdInterstitial"), nullptr);
+    EXPECT_EQ(FindNode(rt(), "txtAd")->GetComponent<engine::Label>()->text, "Publicité");
 }
 
 TEST_F(AdsTest, StandInVideoSkippedRunsTheSkipCallback) {
@@ -378,22 +398,59 @@ TEST_F(AdmobTest, RewardedVideosGoThroughTheSecondNetworkByDefault) {
     EXPECT_EQ(rewarded, 1);
 }
 
-TEST(AdSettings, DesktopDefaultIsTheStandInAlwaysReadyForThreeSeconds) {
+TEST(AdSettings, DesktopDefaultPaysAtOnceAndTheStandInIsChosenByName) {
     engine::Runtime r{TestOptions()};
-    ads::AdSdks::InstallFromSettings();
-    auto* net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
-    ASSERT_NE(net, nullptr);
-    EXPECT_TRUE(net->config().ready);
-    EXPECT_FLOAT_EQ(net->config().videoSeconds, 3.0f);
-    EXPECT_NE(dynamic_cast<ads::StandInMobileAdsSdk*>(&ads::AdSdks::mobile()), nullptr);
+    // The shipped settings name the desktop's own; no name at all means the same.
+    for (nlohmann::json settings :
+         {nlohmann::json::object(), nlohmann::json{{"ads", {{"network", "desktop"}}}},
+          nlohmann::json{{"ads", {{"network", "no such network"}}}}}) {
+        engine::Settings::Override(settings);
+        ads::AdSdks::InstallFromSettings();
+        ads::AdNetwork& net = ads::AdSdks::network();
+        EXPECT_NE(dynamic_cast<ads::DesktopAdNetwork*>(&net), nullptr) << settings.dump();
+        EXPECT_TRUE(net.IsReady(ads::AdNetwork::kRewardedPlacement));
+        EXPECT_FALSE(net.IsReady(ads::AdNetwork::kDefaultPlacement)) << "an interstitial never shows";
+        EXPECT_FALSE(net.PlaysVideos());
+        std::vector<ads::AdShowResult> results;
+        net.Show(ads::AdNetwork::kRewardedPlacement, [&](ads::AdShowResult res) { results.push_back(res); });
+        net.Show(ads::AdNetwork::kDefaultPlacement, [&](ads::AdShowResult res) { results.push_back(res); });
+        EXPECT_EQ(results,
+                  (std::vector<ads::AdShowResult>{ads::AdShowResult::Finished, ads::AdShowResult::Failed}));
+        EXPECT_EQ(r.tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "nothing covers the screen";
+        // The mobile ads SDK: its rewarded video pays at once, no interstitial ever loads.
+        ads::MobileAdsSdk& mobile = ads::AdSdks::mobile();
+        int rewarded = 0, closed = 0;
+        auto a = mobile.onRewardedVideoRewarded.Add([&] { ++rewarded; });
+        auto b = mobile.onRewardedVideoClosed.Add([&] { ++closed; });
+        EXPECT_TRUE(mobile.IsRewardedVideoLoaded());
+        mobile.ShowRewardedVideo();
+        EXPECT_EQ(rewarded, 1);
+        EXPECT_EQ(closed, 1);
+        const ads::AdHandle inter = mobile.CreateInterstitial("unit");
+        mobile.LoadInterstitial(inter);
+        EXPECT_FALSE(mobile.IsInterstitialLoaded(inter));
+    }
 
     engine::Settings::Override({{"ads", {{"network", "none"}}}});
     ads::AdSdks::InstallFromSettings();
     EXPECT_FALSE(ads::AdSdks::network().IsReady(ads::AdNetwork::kRewardedPlacement));
-    engine::Settings::Override({{"ads", {{"standinReady", false}, {"standinVideoSeconds", 5}}}});
+    // The stand-in by the settings' name or the command line's, with the settings' readiness and length.
+    for (const char* name : {"standin", "stand-in"}) {
+        engine::Settings::Override({{"ads", {{"network", "standin"}}}});
+        ASSERT_TRUE(ads::AdSdks::InstallNamed(name));
+        auto* net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
+        ASSERT_NE(net, nullptr) << name;
+        EXPECT_TRUE(net->config().ready);
+        EXPECT_FLOAT_EQ(net->config().videoSeconds, 3.0f);
+        EXPECT_TRUE(net->PlaysVideos());
+        EXPECT_NE(dynamic_cast<ads::StandInMobileAdsSdk*>(&ads::AdSdks::mobile()), nullptr);
+    }
+    engine::Settings::Override(
+        {{"ads", {{"network", "standin"}, {"standinReady", false}, {"standinVideoSeconds", 5}}}});
     ads::AdSdks::InstallFromSettings();
-    net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
+    auto* net = dynamic_cast<ads::StandInAdNetwork*>(&ads::AdSdks::network());
     ASSERT_NE(net, nullptr);
     EXPECT_FALSE(net->IsReady(ads::AdNetwork::kRewardedPlacement));
     EXPECT_FLOAT_EQ(net->config().videoSeconds, 5.0f);
+    EXPECT_FALSE(ads::AdSdks::InstallNamed("standing")) << "an unknown name installs nothing";
 }
