@@ -117,6 +117,8 @@ TEST_F(SeededStore, EveryShippedDocumentBrokenStopsTheStartNamingItAndTouchesNot
         {"a wrong-typed switch", [](nlohmann::json& d) { d["ads"]["standinReady"] = "yes"; }},
         {"no salt", [](nlohmann::json& d) { d.erase("storageSalt"); }},
         {"a negative video length", [](nlohmann::json& d) { d["ads"]["standinVideoSeconds"] = -1; }},
+        {"a link that is no web address", [](nlohmann::json& d) { d["links"]["rate"] = "file:///etc/passwd"; }},
+        {"an ad network of no name the game has", [](nlohmann::json& d) { d["ads"]["network"] = "other"; }},
     };
     struct Document {
         std::string file;  // under resources/
