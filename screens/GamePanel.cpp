@@ -325,7 +325,9 @@ void GamePanel::OnTipKeys() {
     using engine::Key;
     int tip = in.KeyDownThisFrame(Key::Digit1) || in.KeyDownThisFrame(Key::PadLeftShoulder)    ? 0
               : in.KeyDownThisFrame(Key::Digit2) || in.KeyDownThisFrame(Key::PadRightShoulder) ? 1
-              : in.KeyDownThisFrame(Key::Digit3) || in.KeyDownThisFrame(Key::PadY)             ? 2
+              : in.KeyDownThisFrame(Key::Digit3) || in.KeyDownThisFrame(Key::PadY) ||
+                      in.KeyDownThisFrame(Key::Undo)
+                  ? 2
                                                                                                : -1;
     if (tip < 0) return;
     auto* focus = tree().FindObjectOfType<engine::FocusManager>();

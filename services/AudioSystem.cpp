@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "persistence/ComfortSettings.h"
 #include "persistence/Storage.h"
 #include "services/sfxCtrl.h"
 
@@ -16,6 +17,7 @@ void AudioSystem::Init() {
         music.emplace(name, clip);
     }
     isSound = Storage::ReadConfig(Storage::TypeSound, "true") == "true";
+    volume = ComfortSettings::VolumeFactor();
 
     AudioSystem& self = instance;
     if (engine::Node* old = self.sfxGo.get()) old->Destroy();
@@ -32,6 +34,11 @@ void AudioSystem::CreateParent() {
 void AudioSystem::SwitchSound(bool open) {
     isSound = open;
     Storage::WriteConfig(Storage::TypeSound, open ? "true" : "false");
+}
+
+void AudioSystem::SetVolume(int32_t percent) {
+    ComfortSettings::SetVolume(percent);
+    volume = ComfortSettings::VolumeFactor();
 }
 
 void AudioSystem::PlayOneShotEffect(const std::string& name) {
