@@ -90,7 +90,8 @@ void AudioSystem::ResumeSound() {
 std::string AudioSystem::CheckClip(const std::string& bytes) {
     auto u32 = [&](size_t at) {
         uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        for (size_t i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
         return v;
     };
     auto u16 = [&](size_t at) {
@@ -110,8 +111,10 @@ std::string AudioSystem::CheckClip(const std::string& bytes) {
             if (size < 16) return "the format chunk is too short";
             const uint32_t kind = u16(body), channels = u16(body + 2), bits = u16(body + 14);
             if (kind != 1) return "expected PCM samples (format 1), found format " + std::to_string(kind);
-            if (channels < 1 || channels > 2) return "expected one or two channels, found " + std::to_string(channels);
-            if (bits != 8 && bits != 16) return "expected 8 or 16 bits a sample, found " + std::to_string(bits);
+            if (channels < 1 || channels > 2)
+                return "expected one or two channels, found " + std::to_string(channels);
+            if (bits != 8 && bits != 16)
+                return "expected 8 or 16 bits a sample, found " + std::to_string(bits);
             if (u32(body + 4) == 0) return "the sample rate is 0";
             format = true;
         } else if (id == "data") {

@@ -59,6 +59,12 @@ void Dot::UpdateNumLevel(int newNumLevel) {
         engine::Color c = Res::NumberColorOfLevel(newNumLevel);
         labDot->color = {c.r, c.g, c.b, labDot->color.a};
     }
+    if (markDot) {
+        markDot->node().SetActive(Res::safeColors);
+        markDot->sprite = Res::MarkOfLevel(newNumLevel);
+        engine::Color c = Res::NumberColorOfLevel(newNumLevel);
+        markDot->color = {c.r, c.g, c.b, 1};
+    }
 }
 
 void Dot::UpdatePos(float wait, engine::Node* target, bool isMvToDead) {

@@ -27,6 +27,8 @@ class Dot : public Widget {
     engine::Part<engine::Picture> imgDot{this, "imgDot", "img"};
     engine::Part<engine::Label> labDot{this, "labDot", "lab"};
     engine::Part<engine::Picture> warnDot{this, "warnDot", "warn"};
+    // The level band's shape, shown with the colour-blind safe palette.
+    engine::Part<engine::Picture> markDot{this, "markDot", "mark"};
 
     static constexpr float kMaxSpeed = 2400;
 

@@ -299,8 +299,7 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
                            : std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * fitted)));
     TextCache::Text text = texts_.Get(set.text, drawPx, label.bold, ToLineAlign(label.align));
     if (!text.texture) return;
-    float perPixel =
-        fontSize * fitted / static_cast<float>(text.pixelSize);  // local units per texture pixel
+    float perPixel = fontSize * fitted / static_cast<float>(text.pixelSize);  // local units per texture pixel
     float w = static_cast<float>(text.w) * perPixel, h = static_cast<float>(text.h) * perPixel;
     bool shrunk = false;
     if (!set.fits && size.x > 0 && w > size.x) {

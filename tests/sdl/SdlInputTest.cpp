@@ -182,10 +182,8 @@ TEST(SdlInputTest, F1IsHelpAndCtrlZIsUndoWhileZAloneIsNothing) {
         bool help, undo;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_F1, KMOD_NONE, true, false},
-        {SDL_SCANCODE_Z, KMOD_LCTRL, false, true},
-        {SDL_SCANCODE_Z, KMOD_RCTRL, false, true},
-        {SDL_SCANCODE_Z, KMOD_NONE, false, false},
+        {SDL_SCANCODE_F1, KMOD_NONE, true, false},   {SDL_SCANCODE_Z, KMOD_LCTRL, false, true},
+        {SDL_SCANCODE_Z, KMOD_RCTRL, false, true},   {SDL_SCANCODE_Z, KMOD_NONE, false, false},
         {SDL_SCANCODE_Z, KMOD_LSHIFT, false, false},
     };
     for (const Case& c : cases) {
