@@ -38,6 +38,9 @@ class UIManager : public engine::Component {
     engine::Part<SettingPanel> settingPanel{this, "settingPanel", "SettingPanel"};
     engine::Part<engine::Node> ratePanel{this, "ratePanel", engine::kNoPath};      // node of the rating popup
     engine::Part<engine::Node> rewardPopup{this, "rewardPopup", engine::kNoPath};  // node of the reward popup
+    // The comfort page and the controls sheet, popups over whatever shows.
+    engine::Part<engine::Node> comfortPage{this, "comfortPage", "ComfortPanel"};
+    engine::Part<engine::Node> controlsSheet{this, "controlsSheet", "ControlsSheet"};
     engine::Part<TopPanel> topPanel{this, "topPanel", "TopPanel"};
     engine::Part<BkgPanel> bkgPanel{this, "bkgPanel", "BkgPanel"};
     engine::ComponentRef<KeyBoardListener> kbl;
@@ -53,7 +56,7 @@ class UIManager : public engine::Component {
     // OnCreate runs before those of the nodes below it.
     void OnCreate() override;
     void OnDestroy() override;
-    // The start-up grace time and the re-seed every 5 seconds.
+    // The start-up grace time, the re-seed every 5 seconds, and F1 for the controls sheet.
     void OnFrame() override;
     // Back from the background: an interstitial by the schedule, once the grace time is over.
     void OnApplicationPause(bool paused) override;
