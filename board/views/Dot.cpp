@@ -25,6 +25,22 @@ void Dot::OnShow() {
     if (waveDot) waveDot->node().SetActive(false);
     if (warnDot) warnDot->node().SetActive(false);
     shakeTargertZ = 0;
+    landFade_ = 1;
+    fadingOut_ = false;
+    node().alpha = 1;
+}
+
+bool Dot::ReducedMotion() { return engine::rt().tree().presentation().reducedMotion; }
+
+void Dot::ShowMotion(bool moving, float tim) {
+    if (fadingOut_) return;
+    if (!ReducedMotion()) {
+        landFade_ = 1;
+        node().alpha = 1;
+        return;
+    }
+    landFade_ = moving ? 0 : std::min(1.0f, landFade_ + tim / kLandFadeSeconds);
+    node().alpha = landFade_;
 }
 
 void Dot::OnBoardShow() {
@@ -100,15 +116,17 @@ Vec2 Dot::SmoothDamp(Vec2 c, Vec2 t, Vec2& v, float s, float m, float d) {
 }
 
 void Dot::InvokeUpdate(float tim) {
+    engine::Node& n = node();
     if (waitTim > 0) {
         waitTim -= tim;
+        ShowMotion(n.anchoredPosition != targetPos || mvToTarget, tim);
         return;
     }
-    engine::Node& n = node();
     Vec2 cur = n.anchoredPosition;
     if (mvToTarget) {
         if (engine::Node* t = mvToTarget.get()) targetPos = t->anchoredPosition;
     }
+    ShowMotion(cur != targetPos || mvToTarget, tim);
     if (cur == targetPos) {
         // Resting on the target already (started there, or a step landed on it exactly): a move
         // that ends the tile must still end it, or the view would never return to the pool.
@@ -137,6 +155,11 @@ void Dot::LowSiblingIndex() { node().SetSiblingIndex(0); }
 void Dot::PlayBornScale(float delayTim) {
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(node());
+    if (ReducedMotion()) {
+        // Already whole: it fades in where it lands.
+        node().localScale = Vec3::One();
+        return;
+    }
     node().localScale = {0, 0, 0};
     tweens.ScaleTo(node(), Vec3::One(), 0.24f).SetDelay(delayTim).SetEase(engine::Ease::OutSine);
 }
@@ -145,6 +168,13 @@ void Dot::PlayGoneScale(float delayTim) {
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(node());
     node().localScale = Vec3::One();
+    if (ReducedMotion()) {
+        fadingOut_ = true;
+        tweens.Number(node(), 1, 0, 0.18f, [this](float v) { node().alpha = v; })
+            .SetDelay(delayTim)
+            .OnComplete([this] { GoneScaleEnd(); });
+        return;
+    }
     tweens.ScaleTo(node(), {0, 0, 0}, 0.18f)
         .SetDelay(delayTim)
         .SetEase(engine::Ease::OutSine)
@@ -157,6 +187,11 @@ void Dot::PlayTipScale(float delayTim, bool needLoop, float scaleSize) {
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(node());
     node().localScale = Vec3::One();
+    if (ReducedMotion()) {
+        // A lasting mark (the light tip) is an instant change; a one-off pulse is left out.
+        if (needLoop) node().localScale = {scaleSize, scaleSize, scaleSize};
+        return;
+    }
     tweens.ScaleTo(node(), {scaleSize, scaleSize, scaleSize}, 0.24f)
         .SetDelay(delayTim)
         .SetEase(engine::Ease::OutSine)
@@ -179,8 +214,11 @@ void Dot::PlayWarningShake() {
     } else {
         shakeTargertZ = rnd.Range(4.0f, 6.0f);
     }
+    // With reduced motion the tile keeps still under its warning mark; the draws and the
+    // rhythm stay, so the game's random numbers run the same.
+    const float turn = ReducedMotion() ? 0.0f : shakeTargertZ;
     rt.tweens()
-        .RotateTo(node(), {0, 0, shakeTargertZ}, rnd.Range(0.08f, 0.12f))
+        .RotateTo(node(), {0, 0, turn}, rnd.Range(0.08f, 0.12f))
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] { PlayWarningShake(); });
 }
@@ -211,7 +249,8 @@ void Dot::WaveUpdate(float v) {
     if (!waveDot) return;
     waveDot->color.a = 1 - v;
     Vec2 body = imgDot ? imgDot->node().Size() : node().Size();
-    waveDot->node().SetSize(body * (1 + 0.5f * v));
+    // With reduced motion the ring only fades, without growing.
+    waveDot->node().SetSize(ReducedMotion() ? body : body * (1 + 0.5f * v));
 }
 
 void Dot::WaveEnd() {

@@ -68,5 +68,12 @@ class Dot : public Widget {
                                    float maxSpeed, float deltaTime);
 
   private:
+    // Reduced motion: a sliding tile is hidden and fades in where it lands (its slide, which
+    // the board and the player wait on, runs unseen); a tile going away fades out.
+    static constexpr float kLandFadeSeconds = 0.12f;
+    static bool ReducedMotion();
+    void ShowMotion(bool moving, float tim);
+    float landFade_ = 1;
+    bool fadingOut_ = false;
     engine::Subscription frameSub_;
 };

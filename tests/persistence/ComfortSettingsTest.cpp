@@ -64,9 +64,10 @@ TEST(ComfortSettings, VolumeStepsLandOnTens) {
         int steps;
         int32_t to;
     };
-    const Case cases[] = {{100, 1, 100}, {100, -1, 90}, {0, -1, 0}, {0, 1, 10},
+    const Case cases[] = {{100, 1, 100}, {100, -1, 90}, {0, -1, 0},   {0, 1, 10},
                           {45, 1, 50},   {45, -1, 40},  {40, -1, 30}, {90, 3, 100}};
-    for (const Case& c : cases) EXPECT_EQ(ComfortSettings::Stepped(c.from, c.steps), c.to) << c.from << " " << c.steps;
+    for (const Case& c : cases)
+        EXPECT_EQ(ComfortSettings::Stepped(c.from, c.steps), c.to) << c.from << " " << c.steps;
 }
 
 }  // namespace
