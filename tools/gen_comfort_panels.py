@@ -73,7 +73,7 @@ def comfort():
         button("helpBtn", [-380, 570], [110, 110], "circle", [0.96, 0.55, 0.22, 1],
                [label("txtHelpMark", [0, 0], [100, 100], "?", 60, WHITE, True)]),
         label("txtVolume", [0, 390], [780, 70], "Effects volume", 40, SOFT),
-        button("volDown", [-340, 290], [110, 110], "circle", GREY, [label("txtMinus", [0, 4], [90, 90], "-", 64, WHITE, True)]),
+        button("volDown", [-340, 290], [110, 110], "circle", GREY, [label("txtMinus", [0, 4], [90, 90], "\u2212", 64, WHITE, True)]),
         button("volBar", [0, 290], [500, 110], "white", [0, 0, 0, 0], [
             picture("track", [0, 0], [480, 36], "button", [0.82, 0.84, 0.88, 1]),
             picture("fill", [-240, 0], [480, 36], "button", [0.96, 0.55, 0.22, 1], pivot=(0, 0.5)),
@@ -90,7 +90,7 @@ def comfort():
 
 ROWS = [
     # key, action text, mouse, keyboard, pad
-    ("txtHelpMove", "Move", ("txtHelpPoint", "Point"), "Arrows, Q W E / A S D", ("txtHelpStick", "D-pad, left stick")),
+    ("txtHelpMove", "Move", ("txtHelpPoint", "Point"), "Arrows, QWE / ASD", ("txtHelpStick", "D-pad, left stick")),
     ("txtHelpChain", "Link tiles", ("txtHelpDrag", "Drag across tiles"), ("txtHelpHoldSpace", "Hold Space, move, let go"), ("txtHelpHoldA", "Hold A, move, let go")),
     ("txtHelpTips", "Tips", ("txtHelpTipButtons", "Tip buttons"), "1 2 3", "LB RB Y"),
     ("txtHelpUndo", "Undo", ("txtHelpUndoButton", "Undo button"), "Ctrl+Z  ·  3", "Y"),
@@ -103,7 +103,7 @@ ROWS = [
 
 def cell(name, x, y, w, text):
     key, words = (text if isinstance(text, tuple) else (name, text))
-    return label(key, [x, y], [w, 110], words, 30, SOFT, wrap=True)
+    return label(key, [x, y], [w, 115], words, 30, SOFT, wrap=True)
 
 
 def controls():
@@ -111,20 +111,21 @@ def controls():
         label("txtControlsTitle", [0, 660], [700, 120], "Controls", 72, INK, True),
         close_button([400, 700]),
     ]
-    xs = {"action": -330, "mouse": -105, "keys": 115, "pad": 335}
-    w = 210
+    xs = {"action": -345, "mouse": -130, "keys": 100, "pad": 330}
+    ws = {"action": 200, "mouse": 220, "keys": 230, "pad": 220}
+    w = 220
     y = 520
-    kids.append(label("txtHelpMouse", [xs["mouse"], y], [w, 70], "Mouse", 34, INK, True))
-    kids.append(label("txtHelpKeyboard", [xs["keys"], y], [w, 70], "Keyboard", 34, INK, True))
-    kids.append(label("txtHelpPad", [xs["pad"], y], [w, 70], "Pad", 34, INK, True))
+    kids.append(label("txtHelpMouse", [xs["mouse"], y], [ws["mouse"], 70], "Mouse", 34, INK, True))
+    kids.append(label("txtHelpKeyboard", [xs["keys"], y], [ws["keys"], 70], "Keyboard", 34, INK, True))
+    kids.append(label("txtHelpPad", [xs["pad"], y], [ws["pad"], 70], "Pad", 34, INK, True))
     for i, (key, action, mouse, keys, pad) in enumerate(ROWS):
         y = 400 - i * 135
         kids.append(picture(f"row{i}", [0, y], [900, 125], "button", [0.93, 0.94, 0.96, 1] if i % 2 == 0 else [1, 1, 1, 0]))
-        kids.append(label(key, [xs["action"], y], [w, 110], action, 32, INK, True, wrap=True))
+        kids.append(label(key, [xs["action"], y], [ws["action"], 115], action, 32, INK, True, wrap=True))
         for col, text in (("mouse", mouse), ("keys", keys), ("pad", pad)):
             if text == "":
                 continue
-            kids.append(cell(f"row{i}{col}", xs[col], y, w, text))
+            kids.append(cell(f"row{i}{col}", xs[col], y, ws[col], text))
     comp = {"type": "PopupController", "popupChild": "popup", "closeButtons": ["popup/closeBtn"]}
     return popup("ControlsSheet", comp, [960, 1560], kids, "popup/closeBtn")
 

@@ -290,8 +290,16 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
     const int restPx = std::max(1, static_cast<int>(std::lround(fontSize * vp_.scale)));
     const int boxW = size.x > 0 ? static_cast<int>(std::floor(size.x * vp_.scale)) : 0;
     const int boxH = size.y > 0 ? static_cast<int>(std::floor(size.y * vp_.scale)) : 0;
-    const int floorPx =
-        std::max(1, static_cast<int>(std::lround(std::min(minFontSize, fontSize) * vp_.scale)));
+    int floorPx = std::max(1, static_cast<int>(std::lround(std::min(minFontSize, fontSize) * vp_.scale)));
+    if (textScale_ > 1) {
+        // Bigger text is never set smaller than the normal text would be.
+        const int normalPx = std::max(1, static_cast<int>(std::lround(label.fontSize * vp_.scale)));
+        const int normalFloor = std::max(
+            1, static_cast<int>(std::lround(std::min(label.minFontSize, label.fontSize) * vp_.scale)));
+        const TextCache::Setting normal =
+            texts_.Layout(label.text, normalPx, label.bold, boxW, boxH, label.wrap, normalFloor);
+        floorPx = std::max(floorPx, std::min(normal.pixelSize, restPx));
+    }
     TextCache::Setting set = texts_.Layout(label.text, restPx, label.bold, boxW, boxH, label.wrap, floorPx);
     const float fitted = static_cast<float>(set.pixelSize) / static_cast<float>(restPx);
     const int drawPx = set.pixelSize == restPx

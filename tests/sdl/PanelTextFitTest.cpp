@@ -107,18 +107,20 @@ TEST_P(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
                 if (text.empty()) continue;
                 const bool wrap = l.label.value("wrap", false), bold = l.label.value("bold", false);
                 const float floor = l.label.value("minFontSize", engine::Label::kMinFontSize);
-                // As the renderer sets it: the size scaled, the smallest size the label's own.
-                auto setAt = [&](float k) {
+                // As the renderer sets it: the size scaled, the smallest size the label's own,
+                // and bigger text never smaller than the normal text.
+                auto setAt = [&](float k, int floorPx) {
                     const float fontSize = l.label.value("fontSize", 32.0f) * k;
-                    return texts.Layout(text, static_cast<int>(std::lround(fontSize * scale)), bold,
-                                        static_cast<int>(std::floor(l.size.x * scale)),
+                    const int px = static_cast<int>(std::lround(fontSize * scale));
+                    return texts.Layout(text, px, bold, static_cast<int>(std::floor(l.size.x * scale)),
                                         static_cast<int>(std::floor(l.size.y * scale)), wrap,
-                                        static_cast<int>(std::lround(std::min(floor, fontSize) * scale)));
+                                        std::min(floorPx, px));
                 };
-                auto set = setAt(textScale);
+                const int ownFloor =
+                    static_cast<int>(std::lround(std::min(floor, l.label.value("fontSize", 32.0f)) * scale));
+                const auto normal = setAt(1, ownFloor);
+                auto set = textScale == 1 ? normal : setAt(textScale, std::max(ownFloor, normal.pixelSize));
                 if (textScale != 1) {
-                    // Bigger text is never drawn smaller than the normal text.
-                    const auto normal = setAt(1);
                     EXPECT_GE(set.pixelSize, normal.pixelSize) << l.path << " [" << langs[lang] << "]";
                     grown += set.pixelSize >= std::lround(static_cast<float>(normal.pixelSize) * 1.2f);
                 }
