@@ -21,6 +21,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/ui/FocusManager.h"
 #include "persistence/ComfortSettings.h"
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
@@ -167,7 +168,17 @@ TEST_F(ComfortLook, ThePageStoresEachChoiceAndTheRestartKeepsThem) {
     auto* state = Comfort("popup/textBtn/state/stateText")->GetComponent<engine::Label>();
     EXPECT_EQ(state->text, "On");
 
-    // The keys reach it too: Tab to a button and Enter presses it (here: bigger text off again).
+    // The keys reach it too: Tab along the buttons to the volume's step down, Enter presses it.
+    auto* focus = engine::rt().tree().FindObjectOfType<engine::FocusManager>();
+    ASSERT_NE(focus, nullptr);
+    Node* down = Comfort("popup/volDown");
+    for (int i = 0; i < 12 && !(focus->focused() && &focus->focused()->node() == down); ++i)
+        Key(SDL_SCANCODE_TAB);
+    ASSERT_NE(focus->focused(), nullptr);
+    ASSERT_EQ(&focus->focused()->node(), down);
+    Key(SDL_SCANCODE_RETURN);
+    s_->Steps(2);
+    EXPECT_EQ(ComfortSettings::Volume(), 80);
     // Escape closes the page and leaves the settings showing.
     s_->Escape();
     s_->Steps(30);
@@ -176,8 +187,8 @@ TEST_F(ComfortLook, ThePageStoresEachChoiceAndTheRestartKeepsThem) {
 
     Close();
     Open();
-    EXPECT_EQ(ComfortSettings::Volume(), 90);
-    EXPECT_FLOAT_EQ(AudioSystem::volume, 0.9f);
+    EXPECT_EQ(ComfortSettings::Volume(), 80);
+    EXPECT_FLOAT_EQ(AudioSystem::volume, 0.8f);
     EXPECT_TRUE(Res::safeColors);
     EXPECT_TRUE(engine::rt().tree().presentation().reducedMotion);
     EXPECT_FLOAT_EQ(engine::rt().tree().presentation().textScale, 1.25f);
@@ -228,11 +239,11 @@ TEST_F(ComfortLook, CtrlZUndoesByTheUndoTipsRules) {
     Key(SDL_SCANCODE_Z, KMOD_LCTRL);
     s_->Steps(5);
     EXPECT_EQ(tips->tipUndoCount(), 2);
-    // A move, then Ctrl+Z takes it back and pays one tip; Z alone does nothing.
+    // A move, then Ctrl+Z takes it back and pays one tip; Z alone does nothing. The rest of the
+    // board is one level, so the game goes on whatever falls in.
     const int levels[] = {0, 0, 1};
     for (int x = 0; x < game->cellSizeX; ++x)
-        for (int y = 0; y < game->cellSizeY; ++y)
-            game->SetCellLevel(x, y, y == 0 && x < 3 ? levels[x] : 3 + (x * 7 + y * 3) % 9);
+        for (int y = 0; y < game->cellSizeY; ++y) game->SetCellLevel(x, y, y == 0 && x < 3 ? levels[x] : 6);
     game->holdTouchTim = 0;
     s_->Steps(2);
     const int64_t before = game->state.score;
