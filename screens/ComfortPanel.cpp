@@ -39,9 +39,22 @@ void ComfortPanel::OnCreate() {
     bind("popup/helpBtn", [this] { OnHelp(); });
 }
 
+namespace {
+engine::Node* SettingsWindow(UIManager* ui) {
+    SettingPanel* settings = ui ? ui->settingPanel.get() : nullptr;
+    return settings ? settings->node().Find("window") : nullptr;
+}
+}  // namespace
+
 void ComfortPanel::OnShow() {
     PopupController::OnShow();
+    if (engine::Node* w = SettingsWindow(ui)) w->SetActive(false);
     ShowState();
+}
+
+void ComfortPanel::OnHide() {
+    PopupController::OnHide();
+    if (engine::Node* w = SettingsWindow(ui)) w->SetActive(true);
 }
 
 void ComfortPanel::StepVolume(int steps) {

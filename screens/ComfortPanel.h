@@ -27,7 +27,9 @@ class ComfortPanel : public PopupController {
     static void ApplyStored(engine::Tree& tree);
 
     void OnCreate() override;
+    // Shown in the settings window's place (the window hides meanwhile), over its dimming.
     void OnShow() override;
+    void OnHide() override;
 
     // Volume: by steps of 10 % (negative: down), or set straight (a press on the bar).
     void StepVolume(int steps);

@@ -42,11 +42,11 @@ def close_button(pos):
                   [picture("icon", [0, 0], [61.6, 61.6], "icon_close")])
 
 
-def popup(name, component, size, children, first):
+def popup(name, component, size, children, first, dim=0.6):
     return {
         "name": name, "active": False, "rect": {"stretch": True},
         "components": [
-            {"type": "Picture", "color": [0.05, 0.06, 0.1, 0.6], "raycastTarget": True, "fillWindow": True},
+            {"type": "Picture", "color": [0.05, 0.06, 0.1, dim], "raycastTarget": True, "fillWindow": True},
             component,
             {"type": "FocusScope", "firstFocus": first},
         ],
@@ -68,24 +68,25 @@ def toggle(name, y, key, text):
 
 def comfort():
     kids = [
-        label("txtComfort", [0, 530], [620, 120], "Comfort", 72, INK, True),
-        close_button([380, 570]),
-        button("helpBtn", [-380, 570], [110, 110], "circle", [0.96, 0.55, 0.22, 1],
+        label("txtComfort", [0, 470], [620, 120], "Comfort", 72, INK, True),
+        close_button([380, 500]),
+        button("helpBtn", [-380, 500], [110, 110], "circle", [0.96, 0.55, 0.22, 1],
                [label("helpMark", [0, 0], [100, 100], "?", 60, WHITE, True)]),
-        label("txtVolume", [0, 390], [780, 70], "Effects volume", 40, SOFT),
-        button("volDown", [-340, 290], [110, 110], "circle", GREY, [label("minus", [0, 4], [90, 90], "\u2212", 64, WHITE, True)]),
-        button("volBar", [0, 290], [500, 110], "white", [0, 0, 0, 0], [
+        label("txtVolume", [0, 330], [780, 70], "Effects volume", 40, SOFT),
+        button("volDown", [-340, 230], [110, 110], "circle", GREY, [label("minus", [0, 4], [90, 90], "\u2212", 64, WHITE, True)]),
+        button("volBar", [0, 230], [500, 110], "white", [0, 0, 0, 0], [
             picture("track", [0, 0], [480, 36], "button", [0.82, 0.84, 0.88, 1]),
             picture("fill", [-240, 0], [480, 36], "button", [0.96, 0.55, 0.22, 1], pivot=(0, 0.5)),
         ]),
-        button("volUp", [340, 290], [110, 110], "circle", GREY, [label("plus", [0, 4], [90, 90], "+", 64, WHITE, True)]),
-        label("volValue", [0, 200], [300, 70], "100 %", 40, INK, True),
-        toggle("motionBtn", 40, "txtReducedMotion", "Reduced motion"),
-        toggle("safeBtn", -150, "txtSafeColors", "Colour-blind safe tiles"),
-        toggle("textBtn", -340, "txtBiggerText", "Bigger text"),
+        button("volUp", [340, 230], [110, 110], "circle", GREY, [label("plus", [0, 4], [90, 90], "+", 64, WHITE, True)]),
+        label("volValue", [0, 140], [300, 70], "100 %", 40, INK, True),
+        toggle("motionBtn", -20, "txtReducedMotion", "Reduced motion"),
+        toggle("safeBtn", -210, "txtSafeColors", "Colour-blind safe tiles"),
+        toggle("textBtn", -400, "txtBiggerText", "Bigger text"),
     ]
     comp = {"type": "ComfortPanel", "popupChild": "popup", "closeButtons": ["popup/closeBtn"]}
-    return popup("ComfortPanel", comp, [920, 1300], kids, "popup/volDown")
+    # It takes the settings window's place over the settings' own dimming: no second one.
+    return popup("ComfortPanel", comp, [920, 1160], kids, "popup/volDown", dim=0)
 
 
 ROWS = [
@@ -126,7 +127,7 @@ def controls():
             if text == "":
                 continue
             kids.append(cell(f"row{i}{col}", xs[col], y, ws[col], text))
-    comp = {"type": "PopupController", "popupChild": "popup", "closeButtons": ["popup/closeBtn"]}
+    comp = {"type": "ControlsSheet", "popupChild": "popup", "closeButtons": ["popup/closeBtn"]}
     return popup("ControlsSheet", comp, [960, 1560], kids, "popup/closeBtn")
 
 
