@@ -26,6 +26,7 @@ void Dot::OnShow() {
     if (warnDot) warnDot->node().SetActive(false);
     shakeTargertZ = 0;
     landFade_ = 1;
+    pulse_ = 1;
     fadingOut_ = false;
     node().alpha = 1;
 }
@@ -40,7 +41,7 @@ void Dot::ShowMotion(bool moving, float tim) {
         return;
     }
     landFade_ = moving ? 0 : std::min(1.0f, landFade_ + tim / kLandFadeSeconds);
-    node().alpha = landFade_;
+    node().alpha = landFade_ * pulse_;
 }
 
 void Dot::OnBoardShow() {
@@ -187,9 +188,23 @@ void Dot::PlayTipScale(float delayTim, bool needLoop, float scaleSize) {
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(node());
     node().localScale = Vec3::One();
+    pulse_ = 1;
     if (ReducedMotion()) {
-        // A lasting mark (the light tip) is an instant change; a one-off pulse is left out.
-        if (needLoop) node().localScale = {scaleSize, scaleSize, scaleSize};
+        // A lasting mark (the light tip) is an instant change; a one-off pulse (a merge, the
+        // closing wave) a short dip of the tile's opacity, as long as the pulse.
+        if (needLoop) {
+            node().localScale = {scaleSize, scaleSize, scaleSize};
+            return;
+        }
+        tweens
+            .Number(node(), 0, 1, 0.48f,
+                    [this](float v) {
+                        pulse_ = 1 - kPulseDip * std::sin(v * 3.14159265f);
+                        if (!fadingOut_) node().alpha = landFade_ * pulse_;
+                    })
+            .SetDelay(delayTim)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([this] { pulse_ = 1; });
         return;
     }
     tweens.ScaleTo(node(), {scaleSize, scaleSize, scaleSize}, 0.24f)
@@ -225,6 +240,8 @@ void Dot::PlayWarningShake() {
 
 void Dot::StopTip() {
     engine::rt().tweens().StopAll(node());
+    pulse_ = 1;
+    if (!fadingOut_) node().alpha = landFade_;
     if (warnDot) warnDot->node().SetActive(false);
     node().localScale = Vec3::One();
     node().localEuler = {};

@@ -71,9 +71,11 @@ class Dot : public Widget {
     // Reduced motion: a sliding tile is hidden and fades in where it lands (its slide, which
     // the board and the player wait on, runs unseen); a tile going away fades out.
     static constexpr float kLandFadeSeconds = 0.12f;
+    static constexpr float kPulseDip = 0.45f;  // the opacity a pulse dips by at its middle
     static bool ReducedMotion();
     void ShowMotion(bool moving, float tim);
     float landFade_ = 1;
+    float pulse_ = 1;  // a pulse's share of the opacity
     bool fadingOut_ = false;
     engine::Subscription frameSub_;
 };
