@@ -192,6 +192,10 @@ TEST_F(ComfortLook, ThePageStoresEachChoiceAndTheRestartKeepsThem) {
     EXPECT_TRUE(Res::safeColors);
     EXPECT_TRUE(engine::rt().tree().presentation().reducedMotion);
     EXPECT_FLOAT_EQ(engine::rt().tree().presentation().textScale, 1.25f);
+    // The menu and a game as they now look.
+    Capture("menu-bigger");
+    StartGame();
+    Capture("game-bigger-safe");
     Res::safeColors = false;
 }
 
