@@ -13,11 +13,31 @@ const std::array<Color, 15> Res::LevelColor = {
     Color::FromBytes(41, 63, 101),  Color::FromBytes(84, 33, 131),   Color::FromBytes(0, 0, 0),
 };
 
-Color Res::ColorOfLevel(int level) {
-    int n = static_cast<int>(LevelColor.size());
-    int i = level % n;
+const std::array<Color, 15> Res::SafeLevelColor = {
+    Color::FromBytes(136, 90, 83),  Color::FromBytes(185, 34, 5),   Color::FromBytes(244, 215, 247),
+    Color::FromBytes(172, 250, 15), Color::FromBytes(86, 17, 9),    Color::FromBytes(183, 129, 240),
+    Color::FromBytes(157, 180, 26), Color::FromBytes(135, 1, 243),  Color::FromBytes(64, 253, 126),
+    Color::FromBytes(30, 59, 169),  Color::FromBytes(235, 75, 161), Color::FromBytes(249, 178, 173),
+    Color::FromBytes(68, 32, 62),   Color::FromBytes(43, 177, 85),  Color::FromBytes(5, 2, 75),
+};
+
+namespace {
+size_t Wrapped(int value, int n) {
+    int i = value % n;
     if (i < 0) i += n;  // levels are never negative; keep the index in the table anyway
-    return LevelColor[static_cast<size_t>(i)];
+    return static_cast<size_t>(i);
+}
+}  // namespace
+
+Color Res::ColorOfLevel(int level) { return ColorOfLevel(level, safeColors); }
+
+Color Res::ColorOfLevel(int level, bool safe) {
+    const auto& table = safe ? SafeLevelColor : LevelColor;
+    return table[Wrapped(level, static_cast<int>(table.size()))];
+}
+
+std::string Res::MarkOfLevel(int level) {
+    return "mark" + std::to_string(Wrapped(level / kLevelsPerBand, kMarkCount));
 }
 
 namespace {
@@ -30,14 +50,16 @@ float Res::Contrast(Color a, Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-Color Res::NumberColorOfLevel(int level) {
-    Color body = ColorOfLevel(level);
+Color Res::NumberColorOfLevel(int level) { return NumberColorOfLevel(level, safeColors); }
+
+Color Res::NumberColorOfLevel(int level, bool safe) {
+    Color body = ColorOfLevel(level, safe);
     return Contrast(body, kLightNumber) >= Contrast(body, kDarkNumber) ? kLightNumber : kDarkNumber;
 }
 
 std::vector<std::string> Res::SoundNames() {
-    std::vector<std::string> names = {SFX_BTN,    SFX_LEVEL_COMPLETE, SFX_CAMERA,        SFX_SCORE,
-                                      SFX_NEW_LEVEL, SFX_PAGE_FLIP,   SFX_PAGE_FLIP_MORE};
+    std::vector<std::string> names = {SFX_BTN,       SFX_LEVEL_COMPLETE, SFX_CAMERA,        SFX_SCORE,
+                                      SFX_NEW_LEVEL, SFX_PAGE_FLIP,      SFX_PAGE_FLIP_MORE};
     for (int i = 1; i <= 14; ++i) {
         std::string name = SFX_DOT_HEAD;
         name += std::to_string(i);

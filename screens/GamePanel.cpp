@@ -347,10 +347,12 @@ void GamePanel::AddScore(int64_t addNum) { board().score = utils::AddSaturated(b
 void GamePanel::OnTipKeys() {
     const engine::Input& in = engine::rt().input();
     using engine::Key;
-    int tip = in.KeyDownThisFrame(Key::Digit1) || in.KeyDownThisFrame(Key::PadLeftShoulder)    ? 0
-              : in.KeyDownThisFrame(Key::Digit2) || in.KeyDownThisFrame(Key::PadRightShoulder) ? 1
-              : in.KeyDownThisFrame(Key::Digit3) || in.KeyDownThisFrame(Key::PadY)             ? 2
-                                                                                               : -1;
+    int tip =
+        in.KeyDownThisFrame(Key::Digit1) || in.KeyDownThisFrame(Key::PadLeftShoulder)    ? 0
+        : in.KeyDownThisFrame(Key::Digit2) || in.KeyDownThisFrame(Key::PadRightShoulder) ? 1
+        : in.KeyDownThisFrame(Key::Digit3) || in.KeyDownThisFrame(Key::PadY) || in.KeyDownThisFrame(Key::Undo)
+            ? 2
+            : -1;
     if (tip < 0) return;
     auto* focus = tree().FindObjectOfType<engine::FocusManager>();
     engine::FocusScope* scope = focus ? focus->TopScope() : nullptr;
@@ -514,5 +516,6 @@ std::string GamePanel::PlayTimeText(double seconds) {
 
 engine::JsonShape GamePanel::DataShape() const {
     using S = engine::JsonShape;
-    return S::Object({{"undoEnable", S::String()}, {"undoDisable", S::String()}, {"deactiveColor", S::Numbers(4, 4)}});
+    return S::Object(
+        {{"undoEnable", S::String()}, {"undoDisable", S::String()}, {"deactiveColor", S::Numbers(4, 4)}});
 }

@@ -9,8 +9,9 @@ void KeyBoardListener::OnFrame() {
     // A full-screen ad owns the screen while it plays: the key must not pause or leave what is
     // behind it.
     if (engine::rt().tree().FindObjectOfType<ads::AdPlaceholder>()) return;
+    // Popups over popups (the controls sheet over the comfort page): the top one closes first.
     if (!onPopupBackKey.empty())
-        onPopupBackKey();
+        onPopupBackKey.CallLast();
     else if (!onBackKeyEvent.empty())
         onBackKeyEvent();
 }

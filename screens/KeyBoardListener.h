@@ -11,7 +11,8 @@ class KeyBoardListener : public engine::Component {
 
     // Called in subscription order on a snapshot: a panel shown by a handler gets the next press.
     engine::Handlers<> onBackKeyEvent;
-    // Open popups: while any is subscribed, the back key goes to them and not to the panels.
+    // Open popups: while any is subscribed, the back key goes to the one opened last and not to
+    // the panels.
     engine::Handlers<> onPopupBackKey;
 
     void OnFrame() override;

@@ -36,6 +36,7 @@ void PopupController::OnHide() {
     if (engine::Node* child = popupChild.get()) {
         engine::rt().tweens().StopAll(*child);
         child->localScale = {kHiddenScale, kHiddenScale, kHiddenScale};
+        child->alpha = 1;
     }
 }
 
@@ -44,6 +45,16 @@ void PopupController::PopIn() {
     if (!child) return;
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(*child);
+    if (tree().presentation().reducedMotion) {
+        // A fade in its place, as long as the pop would take.
+        child->localScale = {1, 1, 1};
+        child->alpha = 0;
+        tweens.Number(*child, 0, 1, 2 * kStepSeconds, [ref = engine::NodeRef(child)](float v) {
+            if (engine::Node* c = ref.get()) c->alpha = v;
+        });
+        return;
+    }
+    child->alpha = 1;
     engine::NodeRef ref = child;
     tweens.ScaleTo(*child, {kOvershoot, kOvershoot, kOvershoot}, kStepSeconds).OnComplete([ref] {
         if (engine::Node* c = ref.get()) engine::rt().tweens().ScaleTo(*c, {1, 1, 1}, kStepSeconds);
@@ -62,6 +73,18 @@ void PopupController::ClosePopup() {
     tweens.StopAll(*child);
     engine::NodeRef self = &node();
     engine::NodeRef ref = child;
+    if (tree().presentation().reducedMotion) {
+        tweens
+            .Number(*child, child->alpha, 0, 2 * kStepSeconds,
+                    [ref](float v) {
+                        if (engine::Node* c = ref.get()) c->alpha = v;
+                    })
+            .OnComplete([self, ref] {
+                if (engine::Node* c = ref.get()) c->alpha = 1;
+                if (engine::Node* n = self.get()) n->SetActive(false);
+            });
+        return;
+    }
     tweens.ScaleTo(*child, {kOvershoot, kOvershoot, kOvershoot}, kStepSeconds).OnComplete([self, ref] {
         engine::Node* c = ref.get();
         if (!c) return;
@@ -75,5 +98,6 @@ void PopupController::ClosePopup() {
 }
 
 engine::JsonShape PopupController::DataShape() const {
-    return engine::JsonShape::Object({{"closeButtons", engine::JsonShape::ArrayOf(engine::JsonShape::String())}});
+    return engine::JsonShape::Object(
+        {{"closeButtons", engine::JsonShape::ArrayOf(engine::JsonShape::String())}});
 }

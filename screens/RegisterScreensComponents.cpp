@@ -2,6 +2,8 @@
 
 #include "engine/core/Tree.h"
 #include "screens/BkgPanel.h"
+#include "screens/ComfortPanel.h"
+#include "screens/ControlsSheet.h"
 #include "screens/GamePanel.h"
 #include "screens/InheritClickEventTrigger.h"
 #include "screens/KeyBoardListener.h"
@@ -32,6 +34,8 @@ void RegisterScreensComponents() {
     engine::Tree::RegisterComponent<LoadingPanel>("LoadingPanel");
     engine::Tree::RegisterComponent<InheritClickEventTrigger>("InheritClickEventTrigger");
     engine::Tree::RegisterComponent<PopupController>("PopupController");
+    engine::Tree::RegisterComponent<ComfortPanel>("ComfortPanel");
+    engine::Tree::RegisterComponent<ControlsSheet>("ControlsSheet");
     engine::Tree::RegisterComponent<ListView>("ListView");
     engine::Tree::RegisterComponent<RatePanel>("RatePanel");
     engine::Tree::RegisterComponent<RewardPopup>("RewardPopup");

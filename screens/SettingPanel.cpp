@@ -31,6 +31,7 @@ void SettingPanel::OnCreate() {
     BindButton(moreGameBtn_, [this] { OnMoreGame(); });
     BindButton(rankBtn_, [this] { OnRank(); });
     BindButton(closeBtn_, [this] { OnClose(); });
+    BindButton("window/comfortBtn", [this] { OnComfort(); });
     OnClipEnd("OnAnimInAfter", [this] { OnAnimInAfter(); });
 }
 
@@ -100,6 +101,12 @@ void SettingPanel::OnNotificationSwitch(bool isOpen) {
         TarvelNative::invokeNative(TarvelNative::TN_REMOVE_LOCALNOTICE, TarvelNative::NoticeKey);
         Storage::WriteConfig(Storage::TypeRefuseNotification, "true");
     }
+}
+
+void SettingPanel::OnComfort() {
+    if (isEnd) return;
+    AudioSystem::PlayOneShotEffect("btn");
+    if (engine::Node* page = ui ? ui->comfortPage.get() : nullptr) page->SetActive(true);
 }
 
 void SettingPanel::Command(int type) {

@@ -46,6 +46,8 @@ class SettingPanel : public BasePanel {
     void OnTwitter();
     void OnMoreGame();
     void OnRank();
+    // Opens the comfort page (volume, motion, tiles, text size) over this screen.
+    void OnComfort();
 
   private:
     // Plays "btn" and sends a native command with an empty message, unless the screen is locked.

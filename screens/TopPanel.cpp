@@ -53,7 +53,9 @@ void TopPanel::OnFrame() {
         rotTim -= dt;
         engine::Node* icon = themeIcon.get();
         // One clockwise turn: -360 degrees at the start back to 0 at the end.
-        if (icon) icon->localEuler.z = -360.0f * std::clamp(rotTim, 0.0f, 1.0f);
+        // With reduced motion the icon stays still; the turn's timing is kept.
+        const bool still = tree().presentation().reducedMotion;
+        if (icon) icon->localEuler.z = still ? 0.0f : -360.0f * std::clamp(rotTim, 0.0f, 1.0f);
         if (rotTim <= 0) {
             rotTim = -1;
             waiRotTim = engine::rt().random().Range(30.0f, 60.0f);

@@ -10,11 +10,13 @@
 #include "persistence/RewardScriptableObject.h"
 #include "persistence/SaveStatus.h"
 #include "screens/BkgPanel.h"
+#include "screens/ComfortPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
 #include "screens/PausePanel.h"
+#include "screens/PopupController.h"
 #include "screens/RevivePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TopPanel.h"
@@ -29,6 +31,7 @@
 
 void UIManager::OnCreate() {
     InitScript::InitAll();
+    ComfortPanel::ApplyStored(tree());
     canvas = &node();
     TAinstance = TarvelAdsInstance::Instance();
     if (!TAinstance) TAinstance = tree().FindObjectOfType<TarvelAdsInstance>(true);
@@ -106,6 +109,14 @@ engine::Vec2 UIManager::ScreenSize() const {
 void UIManager::UpdateRandomState(int seed) { utils::UpdateRandomState(seed); }
 
 void UIManager::OnFrame() {
+    // F1 opens the controls sheet from anywhere, and closes it again.
+    if (engine::rt().input().KeyDownThisFrame(engine::Key::Help))
+        if (engine::Node* sheet = controlsSheet.get()) {
+            if (!sheet->activeSelf())
+                sheet->SetActive(true);
+            else if (auto* popup = sheet->GetComponent<PopupController>())
+                popup->ClosePopup();
+        }
     const float dt = engine::rt().clock().deltaTime();
     firstNgsTime = firstNgsTime - dt > 0 ? firstNgsTime - dt : 0;
     resetRandomTim += dt;

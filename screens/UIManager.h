@@ -42,6 +42,9 @@ class UIManager : public engine::Component {
     engine::Part<engine::Node> rewardPopup{this, "rewardPopup", engine::kNoPath};  // node of the reward popup
     engine::Part<ScorePanel> scorePanel{this, "scorePanel", engine::kNoPath};      // the local score table
     engine::Part<NoticeBar> notice{this, "notice", engine::kNoPath};  // a short word in the window
+    // The comfort page and the controls sheet, popups over whatever shows.
+    engine::Part<engine::Node> comfortPage{this, "comfortPage", "ComfortPanel"};
+    engine::Part<engine::Node> controlsSheet{this, "controlsSheet", "ControlsSheet"};
     engine::Part<TopPanel> topPanel{this, "topPanel", "TopPanel"};
     engine::Part<BkgPanel> bkgPanel{this, "bkgPanel", "BkgPanel"};
     engine::ComponentRef<KeyBoardListener> kbl;
@@ -57,7 +60,7 @@ class UIManager : public engine::Component {
     // OnCreate runs before those of the nodes below it.
     void OnCreate() override;
     void OnDestroy() override;
-    // The start-up grace time and the re-seed every 5 seconds.
+    // The start-up grace time, the re-seed every 5 seconds, and F1 for the controls sheet.
     void OnFrame() override;
     // Back from the background: an interstitial by the schedule, once the grace time is over.
     void OnApplicationPause(bool paused) override;

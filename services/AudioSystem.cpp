@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "persistence/ComfortSettings.h"
 #include "persistence/Storage.h"
 #include "services/sfxCtrl.h"
 
@@ -16,6 +17,7 @@ void AudioSystem::Init() {
         music.emplace(name, clip);
     }
     isSound = Storage::ReadConfig(Storage::TypeSound, "true") == "true";
+    volume = ComfortSettings::VolumeFactor();
 
     AudioSystem& self = instance;
     if (engine::Node* old = self.sfxGo.get()) old->Destroy();
@@ -32,6 +34,11 @@ void AudioSystem::CreateParent() {
 void AudioSystem::SwitchSound(bool open) {
     isSound = open;
     Storage::WriteConfig(Storage::TypeSound, open ? "true" : "false");
+}
+
+void AudioSystem::SetVolume(int32_t percent) {
+    ComfortSettings::SetVolume(percent);
+    volume = ComfortSettings::VolumeFactor();
 }
 
 void AudioSystem::PlayOneShotEffect(const std::string& name) {
@@ -83,7 +90,8 @@ void AudioSystem::ResumeSound() {
 std::string AudioSystem::CheckClip(const std::string& bytes) {
     auto u32 = [&](size_t at) {
         uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        for (size_t i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
         return v;
     };
     auto u16 = [&](size_t at) {
@@ -103,8 +111,10 @@ std::string AudioSystem::CheckClip(const std::string& bytes) {
             if (size < 16) return "the format chunk is too short";
             const uint32_t kind = u16(body), channels = u16(body + 2), bits = u16(body + 14);
             if (kind != 1) return "expected PCM samples (format 1), found format " + std::to_string(kind);
-            if (channels < 1 || channels > 2) return "expected one or two channels, found " + std::to_string(channels);
-            if (bits != 8 && bits != 16) return "expected 8 or 16 bits a sample, found " + std::to_string(bits);
+            if (channels < 1 || channels > 2)
+                return "expected one or two channels, found " + std::to_string(channels);
+            if (bits != 8 && bits != 16)
+                return "expected 8 or 16 bits a sample, found " + std::to_string(bits);
             if (u32(body + 4) == 0) return "the sample rate is 0";
             format = true;
         } else if (id == "data") {

@@ -11,7 +11,7 @@ void sfxCtrl::OnBeforeFirstFrame() {
     }
     auto& audio = engine::rt().audio();
     totalTime = 2 * audio.ClipLength(sfx);
-    AS = audio.Play(sfx, 1.0f);
+    AS = audio.Play(sfx, AudioSystem::volume);
 }
 
 void sfxCtrl::OnFrame() {

@@ -25,6 +25,23 @@ void Dot::OnShow() {
     if (waveDot) waveDot->node().SetActive(false);
     if (warnDot) warnDot->node().SetActive(false);
     shakeTargertZ = 0;
+    landFade_ = 1;
+    pulse_ = 1;
+    fadingOut_ = false;
+    node().alpha = 1;
+}
+
+bool Dot::ReducedMotion() { return engine::rt().tree().presentation().reducedMotion; }
+
+void Dot::ShowMotion(bool moving, float tim) {
+    if (fadingOut_) return;
+    if (!ReducedMotion()) {
+        landFade_ = 1;
+        node().alpha = 1;
+        return;
+    }
+    landFade_ = moving ? 0 : std::min(1.0f, landFade_ + tim / kLandFadeSeconds);
+    node().alpha = landFade_ * pulse_;
 }
 
 void Dot::OnBoardShow() {
@@ -58,6 +75,12 @@ void Dot::UpdateNumLevel(int newNumLevel) {
         labDot->text = NumberText(number);
         engine::Color c = Res::NumberColorOfLevel(newNumLevel);
         labDot->color = {c.r, c.g, c.b, labDot->color.a};
+    }
+    if (markDot) {
+        markDot->node().SetActive(Res::safeColors);
+        markDot->sprite = Res::MarkOfLevel(newNumLevel);
+        engine::Color c = Res::NumberColorOfLevel(newNumLevel);
+        markDot->color = {c.r, c.g, c.b, 1};
     }
 }
 
@@ -94,15 +117,17 @@ Vec2 Dot::SmoothDamp(Vec2 c, Vec2 t, Vec2& v, float s, float m, float d) {
 }
 
 void Dot::InvokeUpdate(float tim) {
+    engine::Node& n = node();
     if (waitTim > 0) {
         waitTim -= tim;
+        ShowMotion(n.anchoredPosition != targetPos || mvToTarget, tim);
         return;
     }
-    engine::Node& n = node();
     Vec2 cur = n.anchoredPosition;
     if (mvToTarget) {
         if (engine::Node* t = mvToTarget.get()) targetPos = t->anchoredPosition;
     }
+    ShowMotion(cur != targetPos || mvToTarget, tim);
     if (cur == targetPos) {
         // Resting on the target already (started there, or a step landed on it exactly): a move
         // that ends the tile must still end it, or the view would never return to the pool.
@@ -131,6 +156,11 @@ void Dot::LowSiblingIndex() { node().SetSiblingIndex(0); }
 void Dot::PlayBornScale(float delayTim) {
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(node());
+    if (ReducedMotion()) {
+        // Already whole: it fades in where it lands.
+        node().localScale = Vec3::One();
+        return;
+    }
     node().localScale = {0, 0, 0};
     tweens.ScaleTo(node(), Vec3::One(), 0.24f).SetDelay(delayTim).SetEase(engine::Ease::OutSine);
 }
@@ -139,6 +169,13 @@ void Dot::PlayGoneScale(float delayTim) {
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(node());
     node().localScale = Vec3::One();
+    if (ReducedMotion()) {
+        fadingOut_ = true;
+        tweens.Number(node(), 1, 0, 0.18f, [this](float v) { node().alpha = v; })
+            .SetDelay(delayTim)
+            .OnComplete([this] { GoneScaleEnd(); });
+        return;
+    }
     tweens.ScaleTo(node(), {0, 0, 0}, 0.18f)
         .SetDelay(delayTim)
         .SetEase(engine::Ease::OutSine)
@@ -151,6 +188,25 @@ void Dot::PlayTipScale(float delayTim, bool needLoop, float scaleSize) {
     auto& tweens = engine::rt().tweens();
     tweens.StopAll(node());
     node().localScale = Vec3::One();
+    pulse_ = 1;
+    if (ReducedMotion()) {
+        // A lasting mark (the light tip) is an instant change; a one-off pulse (a merge, the
+        // closing wave) a short dip of the tile's opacity, as long as the pulse.
+        if (needLoop) {
+            node().localScale = {scaleSize, scaleSize, scaleSize};
+            return;
+        }
+        tweens
+            .Number(node(), 0, 1, 0.48f,
+                    [this](float v) {
+                        pulse_ = 1 - kPulseDip * std::sin(v * 3.14159265f);
+                        if (!fadingOut_) node().alpha = landFade_ * pulse_;
+                    })
+            .SetDelay(delayTim)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([this] { pulse_ = 1; });
+        return;
+    }
     tweens.ScaleTo(node(), {scaleSize, scaleSize, scaleSize}, 0.24f)
         .SetDelay(delayTim)
         .SetEase(engine::Ease::OutSine)
@@ -173,14 +229,19 @@ void Dot::PlayWarningShake() {
     } else {
         shakeTargertZ = rnd.Range(4.0f, 6.0f);
     }
+    // With reduced motion the tile keeps still under its warning mark; the draws and the
+    // rhythm stay, so the game's random numbers run the same.
+    const float turn = ReducedMotion() ? 0.0f : shakeTargertZ;
     rt.tweens()
-        .RotateTo(node(), {0, 0, shakeTargertZ}, rnd.Range(0.08f, 0.12f))
+        .RotateTo(node(), {0, 0, turn}, rnd.Range(0.08f, 0.12f))
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] { PlayWarningShake(); });
 }
 
 void Dot::StopTip() {
     engine::rt().tweens().StopAll(node());
+    pulse_ = 1;
+    if (!fadingOut_) node().alpha = landFade_;
     if (warnDot) warnDot->node().SetActive(false);
     node().localScale = Vec3::One();
     node().localEuler = {};
@@ -205,7 +266,8 @@ void Dot::WaveUpdate(float v) {
     if (!waveDot) return;
     waveDot->color.a = 1 - v;
     Vec2 body = imgDot ? imgDot->node().Size() : node().Size();
-    waveDot->node().SetSize(body * (1 + 0.5f * v));
+    // With reduced motion the ring only fades, without growing.
+    waveDot->node().SetSize(ReducedMotion() ? body : body * (1 + 0.5f * v));
 }
 
 void Dot::WaveEnd() {

@@ -27,6 +27,8 @@ class Dot : public Widget {
     engine::Part<engine::Picture> imgDot{this, "imgDot", "img"};
     engine::Part<engine::Label> labDot{this, "labDot", "lab"};
     engine::Part<engine::Picture> warnDot{this, "warnDot", "warn"};
+    // The level band's shape, shown with the colour-blind safe palette.
+    engine::Part<engine::Picture> markDot{this, "markDot", "mark"};
 
     static constexpr float kMaxSpeed = 2400;
 
@@ -66,5 +68,14 @@ class Dot : public Widget {
                                    float maxSpeed, float deltaTime);
 
   private:
+    // Reduced motion: a sliding tile is hidden and fades in where it lands (its slide, which
+    // the board and the player wait on, runs unseen); a tile going away fades out.
+    static constexpr float kLandFadeSeconds = 0.12f;
+    static constexpr float kPulseDip = 0.45f;  // the opacity a pulse dips by at its middle
+    static bool ReducedMotion();
+    void ShowMotion(bool moving, float tim);
+    float landFade_ = 1;
+    float pulse_ = 1;  // a pulse's share of the opacity
+    bool fadingOut_ = false;
     engine::Subscription frameSub_;
 };

@@ -75,6 +75,13 @@ class Handlers {
         s.dispatching = false;
     }
 
+    // Calls only the newest handler (the one added last and still subscribed), if any.
+    void CallLast(Args... args) const {
+        if (state_->items.empty()) return;
+        std::shared_ptr<Item> last = state_->items.back();  // kept alive while it runs
+        last->fn(args...);
+    }
+
   private:
     struct Item {
         uint64_t id;

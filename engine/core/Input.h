@@ -48,6 +48,8 @@ enum class Key {
     PadY,
     PadLeftShoulder,
     PadRightShoulder,
+    Help,  // F1: the controls sheet
+    Undo,  // Ctrl+Z
     Count
 };
 

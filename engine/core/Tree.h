@@ -18,6 +18,7 @@
 
 #include "engine/base/JsonShape.h"
 #include "engine/core/Node.h"
+#include "engine/core/Presentation.h"
 
 namespace engine {
 
@@ -53,6 +54,9 @@ class Tree {
     Tree& operator=(const Tree&) = delete;
 
     Runtime& runtime() const { return rt_; }
+    // Larger texts and reduced motion, as the player chose them.
+    Presentation& presentation() { return presentation_; }
+    const Presentation& presentation() const { return presentation_; }
     // The root node spans the whole canvas; its children are the scene.
     Node& root() { return *root_; }
 
@@ -215,6 +219,7 @@ class Tree {
     NodeId pressedLook_{};  // the button drawn pressed now
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     std::string lastBuildError_;
+    Presentation presentation_;
     bool paused_ = false;
 };
 

@@ -58,6 +58,8 @@ std::optional<Key> KeyOf(SDL_Scancode sc) {
             return Key::Escape;
         case SDL_SCANCODE_TAB:
             return Key::Tab;
+        case SDL_SCANCODE_F1:
+            return Key::Help;
         default:
             return std::nullopt;
     }
@@ -151,6 +153,14 @@ bool SdlInput::Handle(const SDL_Event& e, Input& in, const PointerMapping& map) 
                 (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK)) {
                 in.PressBackKey();
+                handled = true;
+            }
+            // Z alone does nothing; with Ctrl it is the undo key (let go with either).
+            if (e.key.keysym.scancode == SDL_SCANCODE_Z && e.key.repeat == 0) {
+                if (down && (e.key.keysym.mod & KMOD_CTRL) != 0)
+                    in.PressKey(Key::Undo);
+                else if (!down)
+                    in.ReleaseKey(Key::Undo);
                 handled = true;
             }
             // Held keys repeat in the game's own rhythm, not the system's.

@@ -110,6 +110,29 @@ void TextCache::ReleaseUnused() {
     }
 }
 
+namespace {
+
+// Line breaks of a wrapped text that fall inside a word: the text broke there for want of room,
+// not at a space. A break at a space takes the space's place in the wrapped text.
+int BreaksInsideWords(const std::string& wrapped, const std::string& source) {
+    int inside = 0;
+    size_t j = 0;
+    for (size_t i = 0; i < wrapped.size(); ++i) {
+        if (wrapped[i] == '\n' && (j >= source.size() || source[j] != '\n')) {
+            if (j < source.size() && source[j] == ' ') {
+                while (j < source.size() && source[j] == ' ') ++j;
+            } else {
+                ++inside;
+            }
+            continue;
+        }
+        if (j < source.size()) ++j;
+    }
+    return inside;
+}
+
+}  // namespace
+
 TextCache::Setting TextCache::Layout(const std::string& utf8, int pixelSize, bool bold, int boxW, int boxH,
                                      bool wrap, int floorSize) {
     if (utf8.empty() || pixelSize <= 0) return {utf8, pixelSize, true};
@@ -133,12 +156,14 @@ TextCache::Setting TextCache::Layout(const std::string& utf8, int pixelSize, boo
             // left with a word or two.
             auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };
             const auto count = lines(s.text);
+            // Nor may a narrower width cut a word that the full width kept whole.
+            const int cuts = BreaksInsideWords(s.text, utf8);
             int lo = boxW / 2, hi = boxW;
             std::string best = s.text;
             while (hi - lo > 2) {
                 const int mid = (lo + hi) / 2;
                 std::string t = fonts_.Wrap(utf8, size, bold, mid);
-                if (lines(t) <= count) {
+                if (lines(t) <= count && BreaksInsideWords(t, utf8) <= cuts) {
                     hi = mid;
                     best = std::move(t);
                 } else {

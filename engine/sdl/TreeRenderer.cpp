@@ -155,6 +155,7 @@ void TreeRenderer::ApplyClip() {
 
 void TreeRenderer::Walk(Tree& tree, const Viewport& viewport) {
     vp_ = viewport;
+    textScale_ = tree.presentation().textScale > 0 ? tree.presentation().textScale : 1;
     quads_ = 0;
     coversWindow_ = false;
     clip_ = SDL_Rect{viewport.x, viewport.y, viewport.w, viewport.h};
@@ -268,7 +269,11 @@ void TreeRenderer::DrawPicture(const Picture& pic, const Node& node, const Affin
 }
 
 void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine& world, Context ctx) {
-    if (label.text.empty() || label.fontSize <= 0) return;
+    // Bigger text raises the size; a text with no room for it breaks into lines or gets smaller,
+    // as any text does, but never below the label's own smallest size.
+    const float fontSize = label.fontSize * textScale_;
+    const float minFontSize = label.minFontSize;
+    if (label.text.empty() || fontSize <= 0) return;
     Color color = label.color;
     color.a *= ctx.alpha;
     color.r *= ctx.shade;
@@ -276,17 +281,25 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
     color.b *= ctx.shade;
     if (color.a <= 0.001f) return;
     float unitsToPx = ColumnLength(world.c, world.d) * vp_.scale;  // along the label's up axis
-    int px = static_cast<int>(std::lround(label.fontSize * unitsToPx));
+    int px = static_cast<int>(std::lround(fontSize * unitsToPx));
     if (px < 1) return;
     // The text is set (broken into lines, made smaller to fit) at the label's size at rest, in
     // canvas units: a label being scaled (a popup popping in) keeps its lines and its size relative
     // to its box, and makes no new setting frame after frame.
     Vec2 size = node.Size();
-    const int restPx = std::max(1, static_cast<int>(std::lround(label.fontSize * vp_.scale)));
+    const int restPx = std::max(1, static_cast<int>(std::lround(fontSize * vp_.scale)));
     const int boxW = size.x > 0 ? static_cast<int>(std::floor(size.x * vp_.scale)) : 0;
     const int boxH = size.y > 0 ? static_cast<int>(std::floor(size.y * vp_.scale)) : 0;
-    const int floorPx =
-        std::max(1, static_cast<int>(std::lround(std::min(label.minFontSize, label.fontSize) * vp_.scale)));
+    int floorPx = std::max(1, static_cast<int>(std::lround(std::min(minFontSize, fontSize) * vp_.scale)));
+    if (textScale_ > 1) {
+        // Bigger text is never set smaller than the normal text would be.
+        const int normalPx = std::max(1, static_cast<int>(std::lround(label.fontSize * vp_.scale)));
+        const int normalFloor = std::max(
+            1, static_cast<int>(std::lround(std::min(label.minFontSize, label.fontSize) * vp_.scale)));
+        const TextCache::Setting normal =
+            texts_.Layout(label.text, normalPx, label.bold, boxW, boxH, label.wrap, normalFloor);
+        floorPx = std::max(floorPx, std::min(normal.pixelSize, restPx));
+    }
     TextCache::Setting set = texts_.Layout(label.text, restPx, label.bold, boxW, boxH, label.wrap, floorPx);
     const float fitted = static_cast<float>(set.pixelSize) / static_cast<float>(restPx);
     const int drawPx = set.pixelSize == restPx
@@ -294,8 +307,7 @@ void TreeRenderer::DrawLabel(const Label& label, const Node& node, const Affine&
                            : std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * fitted)));
     TextCache::Text text = texts_.Get(set.text, drawPx, label.bold, ToLineAlign(label.align));
     if (!text.texture) return;
-    float perPixel =
-        label.fontSize * fitted / static_cast<float>(text.pixelSize);  // local units per texture pixel
+    float perPixel = fontSize * fitted / static_cast<float>(text.pixelSize);  // local units per texture pixel
     float w = static_cast<float>(text.w) * perPixel, h = static_cast<float>(text.h) * perPixel;
     bool shrunk = false;
     if (!set.fits && size.x > 0 && w > size.x) {

@@ -104,6 +104,7 @@ class TreeRenderer {
     TextCache texts_;
     BakeCache bakes_;
     Viewport vp_;
+    float textScale_ = 1;  // the tree's presentation, taken when a walk begins
     SDL_Rect clip_{};  // the clip in force: the viewport, narrowed by clipping nodes
     // Labels held back until their labelsOnTop ancestor's pictures are drawn.
     struct HeldLabel {

@@ -151,7 +151,10 @@ void Animator::Sample(float t) {
         Node* n = tr.path.empty() ? &node() : node().Find(tr.path);
         if (!n) continue;
         float v = tr.keys.front().second;
-        if (t >= tr.keys.back().first) {
+        // With reduced motion a clip's moves, scales and turns are instant changes (to where the
+        // clip ends); only its fades play. Its length and its end event stay.
+        const bool instant = tr.property != AnimTrack::Property::Alpha && tree().presentation().reducedMotion;
+        if (instant || t >= tr.keys.back().first) {
             v = tr.keys.back().second;
         } else {
             for (size_t i = 1; i < tr.keys.size(); ++i) {
@@ -193,18 +196,19 @@ void Animator::Sample(float t) {
 
 JsonShape ColorShape() {
     static const JsonShape colour = JsonShape::Either(
-        JsonShape::Checked("\"#rrggbb\" or \"#rrggbbaa\"",
-                           [](const nlohmann::json& v, const std::string& path) -> std::optional<JsonShape::Problem> {
-                               const bool ok = v.is_string() && [&] {
-                                   const auto& s = v.get_ref<const std::string&>();
-                                   if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-                                   for (size_t i = 1; i < s.size(); ++i)
-                                       if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-                                   return true;
-                               }();
-                               if (ok) return std::nullopt;
-                               return JsonShape::Problem{path, "\"#rrggbb\" or \"#rrggbbaa\""};
-                           }),
+        JsonShape::Checked(
+            "\"#rrggbb\" or \"#rrggbbaa\"",
+            [](const nlohmann::json& v, const std::string& path) -> std::optional<JsonShape::Problem> {
+                const bool ok = v.is_string() && [&] {
+                    const auto& s = v.get_ref<const std::string&>();
+                    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+                    for (size_t i = 1; i < s.size(); ++i)
+                        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+                    return true;
+                }();
+                if (ok) return std::nullopt;
+                return JsonShape::Problem{path, "\"#rrggbb\" or \"#rrggbbaa\""};
+            }),
         JsonShape::Numbers(3, 4));
     return colour;
 }

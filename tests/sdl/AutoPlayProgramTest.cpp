@@ -152,6 +152,26 @@ TEST(AutoPlayProgram, PlaysTheGamesAndReplaysThemFromTheSameSeed) {
     EXPECT_EQ(second.out, first.out);
     EXPECT_EQ(second.storedBest, best);
 }
+
+// Reduced motion changes the drawing only: the same seed plays the same moves to the same scores.
+TEST(AutoPlayProgram, ReducedMotionPlaysTheSameGames) {
+    sdltest::TempDir tmp;
+    constexpr int kGames = 3;
+    const ProgramRun plain = AutoPlay(tmp / "plain", kGames, 7);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    std::filesystem::create_directories(tmp / "still");
+    {
+        auto store = engine::SqlitePreferenceStore::Open(tmp / "still" / "preferences.sqlite");
+        ASSERT_NE(store, nullptr);
+        store->SetString("reducedMotion", "true");
+    }
+    const ProgramRun still = AutoPlay(tmp / "still", kGames, 7);
+    EXPECT_EQ(still.status, 0);
+    EXPECT_EQ(still.out, plain.out);
+    auto store = engine::SqlitePreferenceStore::Open(tmp / "still" / "preferences.sqlite");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("reducedMotion", ""), "true") << "the run kept the setting";
+}
 #endif
 
 }  // namespace

@@ -1,16 +1,19 @@
 // Every label of every screen, in each of the twelve languages, set as the default window draws
-// it: it fits its box without going under the smallest text size.
+// it, at the normal text size and with bigger text: it fits its box without going under the
+// smallest text size (raised with the text).
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Presentation.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
@@ -101,14 +104,17 @@ std::string Filled(std::string text, const std::string& key) {
     return text;
 }
 
-TEST(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
+class PanelTextFit : public ::testing::TestWithParam<float> {};
+
+TEST_P(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
+    const float textScale = GetParam();
     std::vector<std::string> langs;
     const auto table = Table(&langs);
     ASSERT_EQ(langs.size(), 12u);
     sdltest::Canvas canvas;  // 540 x 960, the default window
     const float scale = canvas.viewport().scale;
     engine::sdl::TextCache& texts = canvas.drawer().texts();
-    int checked = 0;
+    int checked = 0, grown = 0;
     for (const auto& entry : fs::directory_iterator(sdltest::GameResources() / "panels")) {
         std::ifstream in(entry.path());
         const nlohmann::json panel = nlohmann::json::parse(in);
@@ -126,16 +132,28 @@ TEST(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
                             candidates.push_back(Filled(it->second.at(lang), key));
                 for (const std::string& text : candidates) {
                     if (text.empty()) continue;
-                    const float fontSize = l.label.value("fontSize", 32.0f);
                     const bool wrap = l.label.value("wrap", false), bold = l.label.value("bold", false);
                     const float floor = l.label.value("minFontSize", engine::Label::kMinFontSize);
-                    auto set = texts.Layout(text, static_cast<int>(std::lround(fontSize * scale)), bold,
-                                            static_cast<int>(std::floor(l.size.x * scale)),
+                    // As the renderer sets it: the size scaled, the smallest size the label's own,
+                    // and bigger text never smaller than the normal text.
+                    auto setAt = [&](float k, int floorPx) {
+                        const float fontSize = l.label.value("fontSize", 32.0f) * k;
+                        const int px = static_cast<int>(std::lround(fontSize * scale));
+                        return texts.Layout(text, px, bold, static_cast<int>(std::floor(l.size.x * scale)),
                                             static_cast<int>(std::floor(l.size.y * scale)), wrap,
-                                            static_cast<int>(std::lround(std::min(floor, fontSize) * scale)));
+                                            std::min(floorPx, px));
+                    };
+                    const int ownFloor =
+                        static_cast<int>(std::lround(std::min(floor, l.label.value("fontSize", 32.0f)) * scale));
+                    const auto normal = setAt(1, ownFloor);
+                    auto set = textScale == 1 ? normal : setAt(textScale, std::max(ownFloor, normal.pixelSize));
+                    if (textScale != 1) {
+                        EXPECT_GE(set.pixelSize, normal.pixelSize) << l.path << " [" << langs[lang] << "]";
+                        grown += set.pixelSize >= std::lround(static_cast<float>(normal.pixelSize) * 1.2f);
+                    }
                     ++checked;
-                    EXPECT_TRUE(set.fits) << l.path << " [" << langs[lang] << "] \"" << text << "\" at "
-                                          << set.pixelSize << " px";
+                    EXPECT_TRUE(set.fits)
+                        << l.path << " [" << langs[lang] << "] \"" << text << "\" at " << set.pixelSize << " px";
                     EXPECT_GE(set.pixelSize, 14) << l.path << " [" << langs[lang] << "] \"" << text << "\"";
                     // A line that is not a sentence is not broken: only wrapping labels get more lines.
                     if (!wrap) {
@@ -146,6 +164,16 @@ TEST(PanelTextFit, EveryLabelFitsInEveryLanguageAtReadableSizes) {
         }
     }
     EXPECT_GT(checked, 500);
+    if (textScale != 1) {
+        // Most texts have the room to grow the whole step; the rest wrap or grow less.
+        std::printf("bigger text: %d of %d texts grew by 20 %% or more\n", grown, checked);
+        EXPECT_GE(grown * 5, checked * 4);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, PanelTextFit, ::testing::Values(1.0f, engine::Presentation::kBiggerText),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                             return std::string(p.param == 1.0f ? "Normal" : "Bigger");
+                         });
 
 }  // namespace

@@ -175,4 +175,32 @@ TEST(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     EXPECT_TRUE(in.KeyDownThisFrame(engine::Key::Space));
 }
 
+TEST(SdlInputTest, F1IsHelpAndCtrlZIsUndoWhileZAloneIsNothing) {
+    struct Case {
+        SDL_Scancode sc;
+        Uint16 mod;
+        bool help, undo;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_F1, KMOD_NONE, true, false},   {SDL_SCANCODE_Z, KMOD_LCTRL, false, true},
+        {SDL_SCANCODE_Z, KMOD_RCTRL, false, true},   {SDL_SCANCODE_Z, KMOD_NONE, false, false},
+        {SDL_SCANCODE_Z, KMOD_LSHIFT, false, false},
+    };
+    for (const Case& c : cases) {
+        Input in;
+        SdlInput feeder(false);
+        SDL_Event e = Key(c.sc);
+        e.key.keysym.mod = c.mod;
+        feeder.Handle(e, in, WideWindow());
+        EXPECT_EQ(in.KeyDownThisFrame(engine::Key::Help), c.help) << c.sc << " " << c.mod;
+        EXPECT_EQ(in.KeyDownThisFrame(engine::Key::Undo), c.undo) << c.sc << " " << c.mod;
+        EXPECT_FALSE(in.backKeyDown());
+        // Letting go of Z lets go of the undo key, whatever was let go of first.
+        e.type = SDL_KEYUP;
+        e.key.keysym.mod = KMOD_NONE;
+        feeder.Handle(e, in, WideWindow());
+        EXPECT_FALSE(in.KeyHeld(engine::Key::Undo));
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // still picture lets go of everything it does not show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/sdl/TextCache.h"
@@ -99,6 +100,23 @@ TEST_F(TextCacheTest, ReleaseUnusedKeepsOnlyWhatThisFrameAskedFor) {
     EXPECT_EQ(texts.rendersThisFrame(), 1) << "the other was let go";
     EXPECT_EQ(again.w, before.w);
     EXPECT_EQ(again.h, before.h);
+}
+
+}  // namespace
+
+namespace {
+
+// Wrapped lines are balanced (the last line not left with a word alone), but never by cutting a
+// word that fits whole on a line of the box's width.
+TEST_F(TextCacheTest, BalancedLinesNeverCutAWordThatFitsWhole) {
+    for (const char* text : {"Сохранить и выйти", "Закрыть окно", "Quit and save the game"}) {
+        const TextCache::Setting set = texts.Layout(text, 16, true, 105, 55, true, 14);
+        ASSERT_TRUE(set.fits) << text;
+        ASSERT_NE(set.text.find('\n'), std::string::npos) << text << " takes two lines here";
+        std::string joined = set.text;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        EXPECT_EQ(joined, text) << "broke as \"" << set.text << "\"";
+    }
 }
 
 }  // namespace

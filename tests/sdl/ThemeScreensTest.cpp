@@ -112,6 +112,19 @@ TEST_P(ThemeScreens, EveryScreenAndPopupInAWideWindow) {
     ASSERT_TRUE(Shown(ui->settingPanel));
     s.Steps(30);
     capture("settings");
+    // The comfort page over the settings, and the controls sheet over that.
+    s.Click(ui->settingPanel->node().Find("window/comfortBtn"));
+    s.Steps(30);
+    ASSERT_TRUE(ui->comfortPage->activeInHierarchy());
+    capture("comfort");
+    s.Click(ui->comfortPage->Find("popup/helpBtn"));
+    s.Steps(30);
+    ASSERT_TRUE(ui->controlsSheet->activeInHierarchy());
+    capture("controls");
+    s.Escape();
+    ASSERT_TRUE(s.StepUntil([&] { return !ui->controlsSheet->activeSelf(); }, 60));
+    s.Escape();
+    ASSERT_TRUE(s.StepUntil([&] { return !ui->comfortPage->activeSelf(); }, 60));
     s.Escape();
     s.Steps(2);
     s.Click(ui->pausePanel->node().Find("window/resumeBtn"));
@@ -130,7 +143,8 @@ TEST_P(ThemeScreens, EveryScreenAndPopupInAWideWindow) {
         Pixel p = PixelAt(file, 6, 450);
         const std::string name = file.stem().string();
         const bool dimmed = name.ends_with("pause") || name.ends_with("settings") || name.ends_with("rate") ||
-                            name.ends_with("reward");
+                            name.ends_with("reward") || name.ends_with("comfort") ||
+                            name.ends_with("controls");
         if (dimmed) {
             // The dimming over the screen underneath reaches the margins too.
             EXPECT_GT(p.r + p.g + p.b, 3 * 60) << file << ": the dimmed background, not a black bar";

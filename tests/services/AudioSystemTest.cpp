@@ -7,6 +7,7 @@
 #include "ServicesTestSupport.h"
 #include "TestOptions.h"
 #include "engine/base/Log.h"
+#include "persistence/ComfortSettings.h"
 #include "services/sfxCtrl.h"
 
 namespace fs = std::filesystem;
@@ -224,4 +225,34 @@ TEST(RecordingAudioTest, ALongRunKeepsTheLatestPlaysAndEveryVoiceStillPlaying) {
     EXPECT_EQ(audio.PlayingCount(), 3);
     audio.Advance(length + 0.01);
     EXPECT_FALSE(audio.IsPlaying(paused)) << "resumed, it ends after the rest of its clip";
+}
+
+// The effects' volume reaches the audio: each effect is played at the stored per cent, a change
+// applies to the next effect at once, and the sound switch still silences everything.
+TEST_F(AudioTest, EffectsPlayAtTheStoredVolumeAndSoundOffStillSilences) {
+    AudioSystem::Init();
+    struct Case {
+        int32_t set;
+        float heard;
+    };
+    const Case cases[] = {{100, 1.0f}, {70, 0.7f}, {0, 0.0f}, {130, 1.0f}, {-5, 0.0f}, {40, 0.4f}};
+    for (const Case& c : cases) {
+        AudioSystem::SetVolume(c.set);
+        const size_t before = audio().played().size();
+        AudioSystem::PlayOneShotEffect("btn");
+        Frames(1);
+        ASSERT_EQ(audio().played().size(), before + 1) << c.set;
+        EXPECT_FLOAT_EQ(audio().played().back().volume, c.heard) << c.set;
+    }
+    // Read back at the next start.
+    AudioSystem::volume = 1.0f;
+    AudioSystem::Init();
+    EXPECT_FLOAT_EQ(AudioSystem::volume, 0.4f);
+    EXPECT_EQ(ComfortSettings::Volume(), 40);
+    // The switch keeps its meaning: off plays nothing, whatever the volume.
+    AudioSystem::SwitchSound(false);
+    const size_t before = audio().played().size();
+    AudioSystem::PlayOneShotEffect("btn");
+    Frames(1);
+    EXPECT_EQ(audio().played().size(), before);
 }
