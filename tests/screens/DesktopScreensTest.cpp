@@ -143,6 +143,7 @@ TEST_F(DesktopScreens, EveryButtonShownOnTheResultAndSettingsScreensDoesSomethin
         {"window/moreGameBtn", opened},
         {"window/rankBtn", [this] { return ScoresShown(); }},
         {"window/closeBtn", [this] { return Shown(ui->menuPanel) && !Shown(ui->settingPanel); }},
+        {"window/comfortBtn", [this] { return ui->comfortPage && ui->comfortPage->activeInHierarchy(); }},
     };
     StartDesktop();
     ToSettingsFromMenu();

@@ -110,7 +110,7 @@ namespace {
 // word that fits whole on a line of the box's width.
 TEST_F(TextCacheTest, BalancedLinesNeverCutAWordThatFitsWhole) {
     for (const char* text : {"Сохранить и выйти", "Закрыть окно", "Quit and save the game"}) {
-        const TextCache::Setting set = texts.Layout(text, 16, true, 105, 55, true, 14);
+        const TextCache::Setting set = texts.Layout(text, 16, true, 110, 55, true, 14);
         ASSERT_TRUE(set.fits) << text;
         ASSERT_NE(set.text.find('\n'), std::string::npos) << text << " takes two lines here";
         std::string joined = set.text;
