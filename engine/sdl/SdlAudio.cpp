@@ -58,11 +58,21 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::StartLoading() {
     if (loadStarted_) return;
     loadStarted_ = true;
+#ifdef __EMSCRIPTEN__
+    // A page has no thread to load on: the load is done here (it finds no library to open there,
+    // and the game plays silent, saying so once).
+    std::promise<Loaded> done;
+    Loaded out;
+    out.library = MixerLibrary::Load(options_.library, &out.error);
+    done.set_value(std::move(out));
+    loading_ = done.get_future();
+#else
     loading_ = std::async(std::launch::async, [library = options_.library] {
         Loaded out;
         out.library = MixerLibrary::Load(library, &out.error);
         return out;
     });
+#endif
 }
 
 bool SdlAudio::Update() {
