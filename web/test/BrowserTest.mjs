@@ -172,6 +172,17 @@ try {
     /already open/.test(said), `${lock}: "${said}"`);
   const errors = page.console.filter((l) => /exception|Aborted/.test(l));
   check('the page threw nothing', errors.length === 0, errors.join(' | '));
+  check('an English visit fetches no CJK font', !server.requests.some((p) => /cjk/.test(p)),
+    server.requests.join(' '));
+
+  // Japanese: the CJK font's package comes first, and the game starts with it.
+  await second.close();
+  await page.close();
+  const ja = await browser.newPage();
+  await open(ja);
+  await ja.goto(url.replace('lang=en', 'lang=ja'));
+  await started(ja, 'the Japanese page');
+  check('a Japanese visit fetches the CJK font and starts', server.requests.some((p) => /kolvina-cjk\.data$/.test(p)));
 } catch (e) {
   check('the browser run', false, String(e.stack || e));
 } finally {

@@ -9,8 +9,10 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 export class StaticServer {
   static async start(root) {
     const base = normalize(root) + sep;
+    const requests = [];
     const server = createServer(async (req, res) => {
       const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      requests.push(path);
       const file = normalize(join(base, path));
       if (!file.startsWith(base)) { res.writeHead(403).end(); return; }
       try {
@@ -23,8 +25,9 @@ export class StaticServer {
       }
     });
     await new Promise((r) => server.listen(0, '127.0.0.1', r));
-    return new StaticServer(server);
+    return new StaticServer(server, requests);
   }
-  constructor(server) { this.server = server; this.url = `http://127.0.0.1:${server.address().port}`; }
+  // requests: the paths asked for, in order.
+  constructor(server, requests) { this.server = server; this.requests = requests; this.url = `http://127.0.0.1:${server.address().port}`; }
   close() { return new Promise((r) => { this.server.closeAllConnections?.(); this.server.close(r); }); }
 }
