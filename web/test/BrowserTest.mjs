@@ -10,6 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Browser } from './Cdp.mjs';
 import { StaticServer } from './StaticServer.mjs';
+import { GUIDE, H, W, canvasRect, chain, difference, fitViewport as open, pressPlay, shot as picture, sleep, started }
+  from './GamePage.mjs';
 
 const [pageDir, desktop, chromium = '/usr/bin/chromium'] = process.argv.slice(2);
 const SKIP = 77;
@@ -25,8 +27,6 @@ if (typeof WebSocket !== 'function') skip('this node has no WebSocket (run it wi
 if (!existsSync(chromium)) skip(`no Chromium at ${chromium} (KOLVINA_WITH_WEB=1 scripts/install-deps installs it)`);
 if (!existsSync(join(pageDir, 'kolvina.html'))) skip(`no ${join(pageDir, 'kolvina.html')} (scripts/build-web makes it)`);
 
-const W = 540, H = 960;  // the playing area, in both builds
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let passed = 0, failed = 0;
 function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
@@ -56,43 +56,13 @@ try {
 }
 const url = `${server.url}/kolvina.html?lang=en&window=${W}x${H}`;
 
-async function open(page) {
-  // A viewport larger than the playing area, so the canvas is shown at its own size.
-  await page.send('Emulation.setDeviceMetricsOverride', { width: W + 40, height: H + 40, deviceScaleFactor: 1, mobile: false });
-}
-async function started(page, what) {
-  await page.waitFor('window.kolvinaPage && (kolvinaPage.started || kolvinaPage.stopped !== null)', 60000, what);
-  const state = await page.eval('JSON.stringify(kolvinaPage)');
-  if (!JSON.parse(state).started) throw new Error(`${what}: the game did not start: ${state}\n${page.console.join('\n')}`);
-  await sleep(1500);  // the menu's entrance settles
-}
-async function canvasRect(page) {
-  return JSON.parse(await page.eval('JSON.stringify(document.getElementById("canvas").getBoundingClientRect())'));
-}
 // KOLVINA_BROWSER_TEST_SHOTS=DIR keeps the pictures taken, numbered, for a look.
 const shotsDir = process.env.KOLVINA_BROWSER_TEST_SHOTS;
 let shots = 0;
 async function shot(page) {
-  const r = await canvasRect(page);
-  const png = await page.screenshot({ x: r.x, y: r.y, width: r.width, height: r.height });
+  const png = await picture(page);
   if (shotsDir) writeFileSync(join(shotsDir, `shot-${++shots}.png`), png);
   return png;
-}
-// The share of pixels of two PNGs (same size) whose colour differs by more than 48 in a channel,
-// decoded and compared by the browser itself.
-async function difference(page, a, b) {
-  return page.eval(`(async () => {
-    const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-    const [x, y] = await Promise.all([load('${a.toString('base64')}'), load('${b.toString('base64')}')]);
-    if (x.width !== y.width || x.height !== y.height) return { size: [x.width, x.height, y.width, y.height] };
-    const pixels = (img) => { const c = new OffscreenCanvas(img.width, img.height); const g = c.getContext('2d');
-      g.drawImage(img, 0, 0); return g.getImageData(0, 0, img.width, img.height).data; };
-    const p = pixels(x), q = pixels(y);
-    let off = 0;
-    for (let i = 0; i < p.length; i += 4)
-      if (Math.abs(p[i] - q[i]) > 48 || Math.abs(p[i + 1] - q[i + 1]) > 48 || Math.abs(p[i + 2] - q[i + 2]) > 48) off++;
-    return { share: off / (p.length / 4) };
-  })()`);
 }
 
 try {
@@ -111,40 +81,22 @@ try {
   check('the menu matches the desktop\'s picture', d.share !== undefined && d.share < 0.01,
     d.share !== undefined ? `${(d.share * 100).toFixed(2)}% of pixels differ` : `sizes ${d.size}`);
 
-  // A board cell's centre in the page: 7 columns of the guided boards, odd columns half a cell higher.
-  const cell = (c, r) => [rect.x + W * (0.5 + (c - 3) * 0.1207), rect.y + H * (0.441 - (r - 3) * 0.0767 + (c % 2 ? 0 : 0.0383))];
-  const press = async (fx, fy) => {
-    const [x, y] = [rect.x + fx * W, rect.y + fy * H];
-    await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
-    await page.mouse('mousePressed', x, y);
-    await sleep(60);
-    await page.mouse('mouseReleased', x, y);
-  };
-  const chain = async (cells) => {
-    const points = [];
-    for (let i = 0; i + 1 < cells.length; i++) {
-      const [a, b] = [cell(...cells[i]), cell(...cells[i + 1])];
-      for (let k = 0; k < 6; k++) points.push([a[0] + (b[0] - a[0]) * k / 6, a[1] + (b[1] - a[1]) * k / 6]);
-    }
-    points.push(cell(...cells[cells.length - 1]));
-    await page.drag(points, 20);
-  };
-  await press(0.5, 0.576);  // Play
+  await pressPlay(page);
   await sleep(1500);
   const guided = await shot(page);
-  await chain([[3, 4], [3, 3]]);
+  await chain(page, GUIDE[0]);
   await sleep(1800);  // the merge, and the next guided board a second later
   const after = await shot(page);
   const merged = await difference(page, guided, after);
   check('a drag plays the first guided merge', merged.share > 0.005, `${(merged.share * 100).toFixed(2)}% of the board changed`);
 
   // The rest of the guide; its last merge scores, deals a board and saves the unfinished game.
-  await chain([[2, 3], [3, 3], [4, 3]]);
-  await sleep(1800);
-  await chain([[1, 3], [2, 3], [3, 3], [4, 3]]);
-  await sleep(1800);
+  for (const step of GUIDE.slice(1, 3)) {
+    await chain(page, step);
+    await sleep(1800);
+  }
   const savesBefore = await page.eval('kolvinaPage.saves');
-  await chain([[2, 3], [3, 3], [4, 3], [5, 3], [6, 3]]);
+  await chain(page, GUIDE[3]);
   await sleep(2500);
   await page.waitFor(`kolvinaPage.saves > ${savesBefore} && !kolvinaPage.saving`, 10000, 'the save after the guide');
   await sleep(500);
@@ -154,7 +106,7 @@ try {
   await page.reload();
   await page.waitFor('!window.kolvinaBeforeReload', 20000, 'the reload');
   await started(page, 'the page after a reload');
-  await press(0.5, 0.576);
+  await pressPlay(page);
   await sleep(2000);
   const restored = await shot(page);
   const same = await difference(page, board, restored);
