@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Browser } from './Cdp.mjs';
 import { StaticServer } from './StaticServer.mjs';
-import { GUIDE, H, W, canvasRect, chain, difference, fitViewport as open, pressPlay, shot as picture, sleep, started }
+import { GUIDE, H, W, canvasRect, chain, difference, fitViewport as open, press, pressPlay, shot as picture, sleep, started }
   from './GamePage.mjs';
 
 const [pageDir, desktop, chromium = '/usr/bin/chromium'] = process.argv.slice(2);
@@ -91,10 +91,15 @@ try {
   check('a drag plays the first guided merge', merged.share > 0.005, `${(merged.share * 100).toFixed(2)}% of the board changed`);
 
   // The rest of the guide; its last merge scores, deals a board and saves the unfinished game.
-  for (const step of GUIDE.slice(1, 3)) {
-    await chain(page, step);
-    await sleep(1800);
-  }
+  // The second board by a finger: a phone's browser plays by touch.
+  await chain(page, GUIDE[1], 20, true);
+  await sleep(1800);
+  const touched = await shot(page);
+  const byTouch = await difference(page, after, touched);
+  check('a finger\'s drag plays the next guided merge', byTouch.share > 0.005,
+    `${(byTouch.share * 100).toFixed(2)}% of the board changed`);
+  await chain(page, GUIDE[2]);
+  await sleep(1800);
   const savesBefore = await page.eval('kolvinaPage.saves');
   await chain(page, GUIDE[3]);
   await sleep(2500);
@@ -113,6 +118,15 @@ try {
   // The play timer's digits may differ by a second; the board and the score must not.
   check('a reload brings the unfinished game back', same.share < 0.01,
     `${(same.share * 100).toFixed(2)}% of pixels differ`);
+
+  // The browser's back gesture is the back key: the game pauses, the page stays.
+  await page.eval('history.back()');
+  await sleep(1000);
+  const paused = await shot(page);
+  const pause = await difference(page, restored, paused);
+  check('the back gesture pauses the game and stays on the page',
+    (await page.eval('location.pathname')) === '/kolvina.html' && pause.share > 0.2,
+    `${(pause.share * 100).toFixed(2)}% of pixels changed`);
 
   const second = await browser.newPage();
   await open(second);
@@ -135,6 +149,31 @@ try {
   await ja.goto(url.replace('lang=en', 'lang=ja'));
   await started(ja, 'the Japanese page');
   check('a Japanese visit fetches the CJK font and starts', server.requests.some((p) => /kolvina-cjk\.data$/.test(p)));
+  await ja.close();
+
+  // A browser that keeps no storage for the site (as a private window may): the game plays and
+  // the page says that nothing is kept.
+  const bare = await browser.newPage();
+  await open(bare);
+  await bare.send('Page.addScriptToEvaluateOnNewDocument', { source:
+    "Object.defineProperty(window, 'indexedDB', { get: () => ({ open() { throw new DOMException('no storage', 'InvalidStateError'); } }) });" });
+  await bare.goto(url);
+  await started(bare, 'the page without storage');
+  const line = await bare.eval('document.getElementById("line").textContent');
+  check('without storage the game plays and the page says nothing is kept',
+    (await bare.eval('kolvinaPage.storage')) === 'unavailable' && /nothing is kept/.test(line), `"${line}"`);
+  await bare.close();
+
+  // Storage that fills up while the game plays: the next write says progress is no longer kept.
+  const full = await browser.newPage();
+  await open(full);
+  await full.goto(url);
+  await started(full, 'the page whose storage fills up');
+  await full.eval("IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); }");
+  await press(full, 0.75, 0.743);  // the menu's sound switch, which is saved
+  await full.waitFor('kolvinaPage.storage === "failed"', 5000, 'the failed save');
+  const fullLine = await full.eval('document.getElementById("line").textContent');
+  check('a full storage is told', /storage for this site is full/.test(fullLine), `"${fullLine}"`);
 } catch (e) {
   check('the browser run', false, String(e.stack || e));
 } finally {

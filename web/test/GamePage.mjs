@@ -59,8 +59,9 @@ function cell(r, c, row) {
   return [r.x + W * (0.5 + (c - 3) * 0.1207), r.y + H * (0.441 - (row - 3) * 0.0767 + (c % 2 ? 0 : 0.0383))];
 }
 
-// A drag through the cells [column, row], with a few moves between each two.
-export async function chain(page, cells, stepMs = 20) {
+// A drag through the cells [column, row], with a few moves between each two; by a finger when
+// touch is true, else by the mouse.
+export async function chain(page, cells, stepMs = 20, touch = false) {
   const r = await canvasRect(page);
   const points = [];
   for (let i = 0; i + 1 < cells.length; i++) {
@@ -68,7 +69,17 @@ export async function chain(page, cells, stepMs = 20) {
     for (let k = 0; k < 6; k++) points.push([a[0] + (b[0] - a[0]) * k / 6, a[1] + (b[1] - a[1]) * k / 6]);
   }
   points.push(cell(r, ...cells[cells.length - 1]));
-  await page.drag(points, stepMs);
+  if (!touch) {
+    await page.drag(points, stepMs);
+    return;
+  }
+  const at = ([x, y]) => ({ touchPoints: [{ x, y, id: 1 }] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', ...at(points[0]) });
+  for (const p of points.slice(1)) {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchMove', ...at(p) });
+    await sleep(stepMs);
+  }
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
 // The guided first game's four boards, each merge a second before the next board.
