@@ -141,9 +141,15 @@ try {
   check('an English visit fetches no CJK font', !server.requests.some((p) => /cjk/.test(p)),
     server.requests.join(' '));
 
+  // Closing the first tab lets the second one start, from what the first saved.
+  await second.eval('window.kolvinaBeforeReload = true');
+  await page.close();
+  await second.waitFor('!window.kolvinaBeforeReload', 20000, 'the second tab to start again');
+  await started(second, 'the second tab');
+  check('the second tab starts once the first is closed', await second.eval('kolvinaPage.lock === "held"'));
+
   // Japanese: the CJK font's package comes first, and the game starts with it.
   await second.close();
-  await page.close();
   const ja = await browser.newPage();
   await open(ja);
   await ja.goto(url.replace('lang=en', 'lang=ja'));

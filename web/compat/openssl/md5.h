@@ -4,7 +4,6 @@
 #include <md5.h>
 #include <stddef.h>
 
-
 inline unsigned char* MD5(const unsigned char* data, size_t size, unsigned char* digest) {
     MD5_CTX context;
     MD5Init(&context);
