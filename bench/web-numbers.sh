@@ -22,7 +22,12 @@ for f in kolvina.html kolvina.js kolvina.wasm kolvina.data kolvina-cjk.js kolvin
 done
 awk -v r="$total_raw" -v g="$total_gz" 'BEGIN { printf "  %-20s %9.1f / %9.1f\n", "first visit (no CJK)", r / 1024, g / 1024 }'
 
+# Node 22 has WebSocket built in; 20 behind a flag.
+node_flags=()
+if ! node -e 'process.exit(typeof WebSocket === "function" ? 0 : 1)' 2>/dev/null; then
+  node_flags=(--experimental-websocket)
+fi
 echo "browser (headless Chromium, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)):"
-node --experimental-websocket "$here/../web/test/Measure.mjs" "$web" "$runs" | sed 's/^/  /'
+node "${node_flags[@]}" "$here/../web/test/Measure.mjs" "$web" "$runs" | sed 's/^/  /'
 echo "desktop:"
 RUNS=$runs "$here/run-ratios.sh" "$desktop" | sed 's/^/  /'

@@ -187,5 +187,5 @@ try {
   await server.close();
   rmSync(work, { recursive: true, force: true });
 }
-console.log(`browser test: ${passed} passed, ${failed} failed`);
+console.log(`browser: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
