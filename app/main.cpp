@@ -16,6 +16,7 @@
 #include "screens/AutoPlayer.h"
 #include "services/DesktopBridgePlatform.h"
 #ifdef __EMSCRIPTEN__
+#include "web/WebBridgePlatform.h"
 #include "web/WebPage.h"
 #endif
 
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
     const bool autoplay = parsed.options.autoplay;
     const uint32_t seed = parsed.options.seed;
     config.onRuntimeReady = [locale, autoplay, seed](engine::Runtime& rt) {
+#ifdef __EMSCRIPTEN__
+        web::WebBridgePlatform::Install();  // the desktop's side, with a share that downloads
+#endif
         com::tarvel::DesktopBridgePlatform::SetDesktopLocale(locale);
         // The whole run replays from the seed: the board's draws and the clocks the game reads.
         if (autoplay) AutoPlayer::MakeReplayable(rt, seed);

@@ -39,7 +39,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # of its own, made by scripts/build-web).
 function(kolvina_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
-  target_sources(${target} PRIVATE "${KOLVINA_WEB_DIR}/WebPage.cpp")
+  target_sources(${target} PRIVATE "${KOLVINA_WEB_DIR}/WebPage.cpp" "${KOLVINA_WEB_DIR}/WebBridgePlatform.cpp")
   set(lib "${KOLVINA_WEB_DIR}/library_kolvina.js")
   set(shell "${KOLVINA_WEB_DIR}/shell.html")
   target_link_options(${target} PRIVATE
