@@ -5,6 +5,8 @@
 #include <array>
 #include <compare>
 #include <string>
+// libc++ 14 has these orderings itself.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 
 namespace std {
 template <class C, class T, class A>
@@ -20,4 +22,5 @@ inline auto operator<=>(const array<V, N>& a, const array<V, N>& b) {
     return R(strong_ordering::equal);
 }
 }  // namespace std
+#endif
 #endif
