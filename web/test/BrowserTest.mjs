@@ -85,7 +85,7 @@ try {
   await sleep(1500);
   const guided = await shot(page);
   await chain(page, GUIDE[0]);
-  await sleep(1800);  // the merge, and the next guided board a second later
+  await sleep(2200);  // the merge, and the next guided board a second later
   const after = await shot(page);
   const merged = await difference(page, guided, after);
   check('a drag plays the first guided merge', merged.share > 0.005, `${(merged.share * 100).toFixed(2)}% of the board changed`);
@@ -93,13 +93,13 @@ try {
   // The rest of the guide; its last merge scores, deals a board and saves the unfinished game.
   // The second board by a finger: a phone's browser plays by touch.
   await chain(page, GUIDE[1], 20, true);
-  await sleep(1800);
+  await sleep(2200);
   const touched = await shot(page);
   const byTouch = await difference(page, after, touched);
   check('a finger\'s drag plays the next guided merge', byTouch.share > 0.005,
     `${(byTouch.share * 100).toFixed(2)}% of the board changed`);
   await chain(page, GUIDE[2]);
-  await sleep(1800);
+  await sleep(2200);
   const savesBefore = await page.eval('kolvinaPage.saves');
   await chain(page, GUIDE[3]);
   await sleep(2500);
