@@ -17,6 +17,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
 #include "screens/AutoPlayer.h"
+#ifdef __EMSCRIPTEN__
+#include "web/WebBridgePlatform.h"
+#include "web/WebPage.h"
+#endif
 
 namespace {
 
@@ -34,6 +38,7 @@ std::string PreferredLocale() {
     return out;
 }
 
+#ifndef __EMSCRIPTEN__
 // The built-in player's run: it looks at the screens before every frame and feeds the mouse
 // input; its lines go to the standard output as each game ends.
 int AutoPlay(engine::sdl::SdlApp& app, const engine::sdl::AppOptions& options, const std::string& name) {
@@ -57,11 +62,17 @@ int AutoPlay(engine::sdl::SdlApp& app, const engine::sdl::AppOptions& options, c
     }
     return status;
 }
+#endif  // the page runs the game's own frames only
 
 }  // namespace
 
 int main(int argc, char** argv) {
     auto parsed = engine::sdl::CommandLine::Parse(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // The page packs the resources and restores the data folder from the browser's storage.
+    if (parsed.options.resources.empty()) parsed.options.resources = web::kResourceFolder;
+    if (parsed.options.dataDir.empty()) parsed.options.dataDir = web::kDataFolder;
+#endif
     engine::sdl::AppInfo info = KolvinaInfo();
     if (auto status = engine::sdl::CommandLine::HandleNonRun(parsed, info)) return *status;
     // Informative lines only when asked for; warnings and errors always.
@@ -123,7 +134,15 @@ int main(int argc, char** argv) {
     const bool autoplay = parsed.options.autoplay;
     config.onRuntimeReady = [locale, options = parsed.options](engine::Runtime& rt) {
         DesktopEdition::Prepare(rt, options, locale);
+#ifdef __EMSCRIPTEN__
+        web::WebBridgePlatform::Install();  // the desktop's side, with a share that downloads
+#endif
     };
+#ifdef __EMSCRIPTEN__
+    // The page lives on after main returns to the browser: the app is the frame loop's, for good.
+    return web::RunInPage(*new engine::sdl::SdlApp(std::move(config)));
+#else
     engine::sdl::SdlApp app(std::move(config));
     return autoplay ? AutoPlay(app, parsed.options, info.name) : app.Run();
+#endif
 }

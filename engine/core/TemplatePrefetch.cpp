@@ -11,6 +11,18 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// A page has no second thread: the work is done before the constructor returns.
+TemplatePrefetch::TemplatePrefetch(std::filesystem::path root, std::string scene) {
+    Run(std::move(root), std::move(scene));
+}
+
+TemplatePrefetch::TemplatePrefetch(std::filesystem::path root, std::vector<ResourceCheck::Rule> rules) {
+    ResourceCheck::Result result = ResourceCheck::Run(root, rules);
+    checkError_ = std::move(result.error);
+    parsed_ = std::move(result.templates);
+}
+#else
 TemplatePrefetch::TemplatePrefetch(std::filesystem::path root, std::string scene)
     : thread_([this, root = std::move(root), scene = std::move(scene)]() mutable {
           Run(std::move(root), std::move(scene));
@@ -22,6 +34,7 @@ TemplatePrefetch::TemplatePrefetch(std::filesystem::path root, std::vector<Resou
           checkError_ = std::move(result.error);
           parsed_ = std::move(result.templates);
       }) {}
+#endif
 
 TemplatePrefetch::~TemplatePrefetch() {
     if (thread_.joinable()) thread_.join();

@@ -8,6 +8,26 @@ void FontLibrary::StartLoading() { RuntimeLibraryLoad<FontLibrary>::Start(); }
 const FontLibrary* FontLibrary::Get(std::string* err) { return RuntimeLibraryLoad<FontLibrary>::Get(err); }
 
 const FontLibrary* FontLibrary::Open(const std::string& soname, std::string* err) {
+#ifdef __EMSCRIPTEN__
+    // A page loads no library at run time: SDL_ttf is linked in.
+    (void)soname;
+    (void)err;
+    static const FontLibrary linked = [] {
+        FontLibrary lib;
+        lib.Init = &TTF_Init;
+        lib.Quit = &TTF_Quit;
+        lib.OpenFont = &TTF_OpenFont;
+        lib.CloseFont = &TTF_CloseFont;
+        lib.FontAscent = &TTF_FontAscent;
+        lib.FontDescent = &TTF_FontDescent;
+        lib.GlyphIsProvided32 = &TTF_GlyphIsProvided32;
+        lib.SizeUTF8 = &TTF_SizeUTF8;
+        lib.SetFontSize = &TTF_SetFontSize;
+        lib.RenderUTF8_Blended = &TTF_RenderUTF8_Blended;
+        return lib;
+    }();
+    return &linked;
+#endif
     return OpenRuntimeLibrary<FontLibrary>(
         soname, err, [](void* handle, FontLibrary& lib, std::string* missing) {
             return ResolveFunction(handle, "TTF_Init", &lib.Init, missing) &&

@@ -8,6 +8,22 @@ void ImageLibrary::StartLoading() { RuntimeLibraryLoad<ImageLibrary>::Start(); }
 const ImageLibrary* ImageLibrary::Get(std::string* err) { return RuntimeLibraryLoad<ImageLibrary>::Get(err); }
 
 const ImageLibrary* ImageLibrary::Open(const std::string& soname, std::string* err) {
+#ifdef __EMSCRIPTEN__
+    // A page loads no library at run time: SDL_image is linked in.
+    (void)soname;
+    (void)err;
+    static const ImageLibrary linked = [] {
+        ImageLibrary lib;
+        lib.Init = &IMG_Init;
+        lib.Quit = &IMG_Quit;
+        lib.Load = &IMG_Load;
+        lib.Load_RW = &IMG_Load_RW;
+        lib.LoadSizedSVG_RW = &IMG_LoadSizedSVG_RW;
+        lib.SavePNG = &IMG_SavePNG;
+        return lib;
+    }();
+    return &linked;
+#endif
     return OpenRuntimeLibrary<ImageLibrary>(
         soname, err, [](void* handle, ImageLibrary& lib, std::string* missing) {
             return ResolveFunction(handle, "IMG_Init", &lib.Init, missing) &&

@@ -52,6 +52,9 @@ template <typename Lib>
 class RuntimeLibraryLoad {
   public:
     static void Start() {
+#ifdef __EMSCRIPTEN__
+        return;  // no thread to load on in the page; the first Get opens it (linked there)
+#endif
         State& s = state();
         std::lock_guard<std::mutex> hold(s.mutex);
         if (!s.result.valid()) s.result = std::async(std::launch::async, &OpenDefault).share();

@@ -760,6 +760,7 @@ bool SdlApp::Step() {
         runtime_->RunFrame(dt);
     } else {
         runtime_->RunFrame(dt, [this] { DrawFrame(); });
+#ifndef __EMSCRIPTEN__
         if (!vsync_ || !lastDrawn_) {
             // No vertical sync to wait for (or nothing presented to wait on): hold the frame rate
             // ourselves. With nothing drawn the wait ends early at the next event, so input
@@ -779,6 +780,7 @@ bool SdlApp::Step() {
                     WaitForEvent(static_cast<int>(wait * 1000.0));
             }
         }
+#endif  // the page's frames come from the browser, on its display's beat
     }
     if (sound_) {
         // After the first frame was presented: sound is not needed before.

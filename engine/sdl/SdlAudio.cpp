@@ -127,7 +127,14 @@ void SdlAudio::RestIfQuiet() {
 
 void SdlAudio::StartOpening() {
     if (opening_.valid()) return;
+#ifdef __EMSCRIPTEN__
+    // A page has no thread to open on: the device opens here.
+    std::promise<Opened> done;
+    done.set_value(OpenNow());
+    opening_ = done.get_future();
+#else
     opening_ = std::async(std::launch::async, [this] { return OpenNow(); });
+#endif
 }
 
 void SdlAudio::FinishOpening() {

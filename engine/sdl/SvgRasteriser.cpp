@@ -163,6 +163,9 @@ std::string ReadFile(const fs::path& file, bool* ok) {
 }  // namespace
 
 int SvgRasteriser::UsableProcessors() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the page is built without threads
+#endif
 #ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);

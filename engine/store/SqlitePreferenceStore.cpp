@@ -17,6 +17,22 @@
 
 #include "engine/base/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's file system has no renameat2. One tab at a time holds the data folder (a lock across
+// the browser's tabs), and the page has one thread, so a look before the rename is as good.
+namespace {
+constexpr unsigned RENAME_NOREPLACE = 1;
+int renameat2(int, const char* from, int, const char* to, unsigned) {
+    struct stat st;
+    if (lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+}  // namespace
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
