@@ -131,7 +131,6 @@ int main(int argc, char** argv) {
                                                                : std::vector<std::string>{});
     }
     if (locale.empty()) locale = PreferredLocale();
-    const bool autoplay = parsed.options.autoplay;
     config.onRuntimeReady = [locale, options = parsed.options](engine::Runtime& rt) {
         DesktopEdition::Prepare(rt, options, locale);
 #ifdef __EMSCRIPTEN__
@@ -142,6 +141,7 @@ int main(int argc, char** argv) {
     // The page lives on after main returns to the browser: the app is the frame loop's, for good.
     return web::RunInPage(*new engine::sdl::SdlApp(std::move(config)));
 #else
+    const bool autoplay = parsed.options.autoplay;
     engine::sdl::SdlApp app(std::move(config));
     return autoplay ? AutoPlay(app, parsed.options, info.name) : app.Run();
 #endif

@@ -17,6 +17,7 @@ const FontLibrary* FontLibrary::Open(const std::string& soname, std::string* err
         lib.Init = &TTF_Init;
         lib.Quit = &TTF_Quit;
         lib.OpenFont = &TTF_OpenFont;
+        lib.OpenFontIndex = &TTF_OpenFontIndex;
         lib.CloseFont = &TTF_CloseFont;
         lib.FontAscent = &TTF_FontAscent;
         lib.FontDescent = &TTF_FontDescent;

@@ -5,6 +5,11 @@
 namespace engine::sdl {
 
 const FontconfigLibrary* FontconfigLibrary::Get(std::string* err) {
+#ifdef __EMSCRIPTEN__
+    // A page opens no library at run time: the faces are the files packed at Debian's paths.
+    if (err) *err = "a web page has no fontconfig";
+    return nullptr;
+#endif
     return OpenRuntimeLibrary<FontconfigLibrary>(
         kSoname, err, [](void* handle, FontconfigLibrary& lib, std::string* missing) {
             return ResolveFunction(handle, "FcInitLoadConfigAndFonts", &lib.InitLoadConfigAndFonts,

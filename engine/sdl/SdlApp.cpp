@@ -123,6 +123,9 @@ void WaitForEvent(int ms) {
 // Wayland cannot succeed and only makes the library print an error line of its own. The probe is
 // then left out: the other drivers are tried in SDL's order (a driver the user names wins).
 bool SkipUnreachableWayland() {
+#ifdef __EMSCRIPTEN__
+    return false;  // a page has its own driver, and no Wayland to probe
+#endif
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -393,7 +396,13 @@ int SdlApp::Start() {
     cacheDir_ = CacheDirFor(o.dataDir, config_.app.name);
     // The faces are looked for meanwhile (fontconfig reads its configuration and caches: some
     // milliseconds), or read back from the cache, for the fonts' thread to open.
-    fontLookup_ = std::async(std::launch::async, [needs = config_.fontNeeds, kept = FontChoiceFile()] {
+#ifdef __EMSCRIPTEN__
+    // A page has no thread to look on: the lookup runs when the fonts are first asked for.
+    constexpr auto kLookupLaunch = std::launch::deferred;
+#else
+    constexpr auto kLookupLaunch = std::launch::async;
+#endif
+    fontLookup_ = std::async(kLookupLaunch, [needs = config_.fontNeeds, kept = FontChoiceFile()] {
         return KeptFontChoice::Find(needs ? needs() : FontLocator::SampleNeeds(), kept);
     }).share();
     std::string err;

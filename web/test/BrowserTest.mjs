@@ -176,7 +176,7 @@ try {
   await full.goto(url);
   await started(full, 'the page whose storage fills up');
   await full.eval("IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); }");
-  await press(full, 0.75, 0.743);  // the menu's sound switch, which is saved
+  await press(full, 0.626, 0.743);  // the menu's sound switch (beside the settings: no rating page is given), which is saved
   await full.waitFor('kolvinaPage.storage === "failed"', 5000, 'the failed save');
   const fullLine = await full.eval('document.getElementById("line").textContent');
   check('a full storage is told', /storage for this site is full/.test(fullLine), `"${fullLine}"`);

@@ -10,7 +10,11 @@ export async function fitViewport(page) {
 
 // Waits until the game started (or stopped); throws with the page's lines when it did not start.
 export async function started(page, what) {
-  await page.waitFor('window.kolvinaPage && (kolvinaPage.started || kolvinaPage.stopped !== null)', 60000, what);
+  try {
+    await page.waitFor('window.kolvinaPage && (kolvinaPage.started || kolvinaPage.stopped !== null)', 60000, what);
+  } catch (e) {
+    throw new Error(`${e.message}\n${page.console.join('\n')}`);
+  }
   const state = await page.eval('JSON.stringify({ ...kolvinaPage, frameMs: undefined })');
   if (!JSON.parse(state).started) throw new Error(`${what}: the game did not start: ${state}\n${page.console.join('\n')}`);
   await sleep(1500);  // the menu's entrance settles
