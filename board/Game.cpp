@@ -381,6 +381,8 @@ Line* Game::NewLine(Dot* lDot) {
     engine::Node& n = l->node();
     l->linkDots.push_back(lDot);
     n.SetActive(true);
+    // The bars lie across the chain's tiles, and their numbers must stay readable on top.
+    node().labelsOnTop = true;
     return l;
 }
 
@@ -396,6 +398,9 @@ void Game::ClearLine(bool isRemove, int maxNum) {
         if (l) l->Clear(isRemove);
         --maxNum;
     }
+    // Without bars every number is drawn with its own tile: a tile sliding under another, or
+    // one grown over its neighbours, never shows its digits on another tile's body.
+    if (linkLines.empty()) node().labelsOnTop = false;
 }
 
 // ---- end of game and revive -----------------------------------------------------------------
