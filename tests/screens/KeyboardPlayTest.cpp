@@ -70,19 +70,23 @@ TEST_F(KeyboardPlayTest, EachScreensFirstFocusAndOrder) {
          [&] { Click(Under(ui->menuPanel, "buttons/startBtn")); },
          "",
          {"pauseBtn", "themeBtn", "lightGo", "removeGo", "undoGo", "tipsBtn", "videoBtn"}},
-        {"pause", [&] { Back(); }, "resumeBtn",
-         with({"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"})},
+        // The top bar lies beneath the pause, the settings and the revive offer, dimmed with the
+        // rest: out of the keys' reach there.
+        {"pause", [&] { Back(); }, "resumeBtn", {"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"}},
         {"settings", [&] { Click(Under(ui->pausePanel, "window/settingBtn")); }, "closeBtn",
-         with({"closeBtn", "soundOn", "rateBtn", "likeBtn", "followBtn", "moreGameBtn", "rankBtn"})},
-        {"pause again", [&] { Back(); }, "resumeBtn",
-         with({"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"})},
+         {"closeBtn", "soundOn", "rateBtn", "likeBtn", "followBtn", "moreGameBtn", "rankBtn"}},
+        {"pause again",
+         [&] { Back(); },
+         "resumeBtn",
+         {"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"}},
         {"revive",
          [&] {
              Click(Under(ui->pausePanel, "window/resumeBtn"));
              RunSeconds(0.6f);
              EndGame();
          },
-         "videoBtn", with({"videoBtn", "closeBtn"})},
+         "videoBtn",
+         {"videoBtn", "closeBtn"}},
         {"result", [&] { Click(Under(revive, "window/closeBtn")); }, "goOnBtn",
          with({"closeBtn", "settingBtn", "goOnBtn", "shareBtn", "rankBtn", "moreGameBtn"})},
         // Rated already: the later button is hidden and the first in reading order has the focus.
