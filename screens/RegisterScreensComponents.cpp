@@ -2,6 +2,7 @@
 
 #include "engine/core/Tree.h"
 #include "screens/BkgPanel.h"
+#include "screens/ConfirmPopup.h"
 #include "screens/GamePanel.h"
 #include "screens/InheritClickEventTrigger.h"
 #include "screens/KeyBoardListener.h"
@@ -33,6 +34,7 @@ void RegisterScreensComponents() {
     engine::Tree::RegisterComponent<ListView>("ListView");
     engine::Tree::RegisterComponent<RatePanel>("RatePanel");
     engine::Tree::RegisterComponent<RewardPopup>("RewardPopup");
+    engine::Tree::RegisterComponent<ConfirmPopup>("ConfirmPopup");
     engine::Tree::RegisterComponent<TopPanel>("TopPanel");
     engine::Tree::RegisterComponent<BkgPanel>("BkgPanel");
 }

@@ -10,6 +10,7 @@
 
 // The panel parts are found by their types, which need to be complete here.
 #include "screens/BkgPanel.h"
+#include "screens/ConfirmPopup.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/PassPanel.h"
@@ -38,6 +39,7 @@ class UIManager : public engine::Component {
     engine::Part<SettingPanel> settingPanel{this, "settingPanel", "SettingPanel"};
     engine::Part<engine::Node> ratePanel{this, "ratePanel", engine::kNoPath};      // node of the rating popup
     engine::Part<engine::Node> rewardPopup{this, "rewardPopup", engine::kNoPath};  // node of the reward popup
+    engine::Part<ConfirmPopup> confirmPopup{this, "confirmPopup", engine::kNoPath};  // asks before a loss
     engine::Part<TopPanel> topPanel{this, "topPanel", "TopPanel"};
     engine::Part<BkgPanel> bkgPanel{this, "bkgPanel", "BkgPanel"};
     engine::ComponentRef<KeyBoardListener> kbl;
