@@ -21,6 +21,7 @@
 #include "services/AudioSystem.h"
 #include "services/Base.h"
 #include "services/Localization.h"
+#include "services/NumberText.h"
 #include "services/ads/AdsInitScript.h"
 #include "services/ads/TarvelAdsInstance.h"
 #include "services/utils.h"
@@ -464,16 +465,7 @@ void GamePanel::GameRevive() {
 }
 
 std::string GamePanel::FormatScore(int64_t score) {
-    bool negative = score < 0;
-    uint64_t v = negative ? 0 - static_cast<uint64_t>(score) : static_cast<uint64_t>(score);
-    std::string digits = std::to_string(v);
-    std::string out;
-    int lead = static_cast<int>(digits.size() % 3);
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
+    return NumberText::Grouped(score, NumberText::CurrentLang());
 }
 
 long long GamePanel::WholeSeconds(double seconds) {
@@ -490,5 +482,6 @@ std::string GamePanel::PlayTimeText(double seconds) {
 
 engine::JsonShape GamePanel::DataShape() const {
     using S = engine::JsonShape;
-    return S::Object({{"undoEnable", S::String()}, {"undoDisable", S::String()}, {"deactiveColor", S::Numbers(4, 4)}});
+    return S::Object(
+        {{"undoEnable", S::String()}, {"undoDisable", S::String()}, {"deactiveColor", S::Numbers(4, 4)}});
 }

@@ -13,6 +13,7 @@
 #include "services/AudioSystem.h"
 #include "services/InitScript.h"
 #include "services/Localization.h"
+#include "services/NumberText.h"
 #include "services/ads/TarvelAdsInstance.h"
 #include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
@@ -56,7 +57,8 @@ void PassPanel::OnShow() {
             if (engine::Node* n = labBest.get()) n->SetActive(false);
         } else {
             SetLabelText(labTitle, Text(praises[3], "AWESOME!"));
-            SetLabelText(labBest, Text("txtBest", "Best") + ":" + GamePanel::FormatScore(best));
+            SetLabelText(labBest,
+                         NumberText::Labelled(Text("txtBest", "Best"), best, NumberText::CurrentLang()));
             if (engine::Node* n = labBest.get()) n->SetActive(true);
         }
         isEnd = true;  // the buttons wait for the count-up

@@ -29,9 +29,9 @@ TEST_F(PassPanelTest, PraiseAndBestLineByHowTheScoreComparesWithTheBest) {
     };
     const Case cases[] = {
         {-1, 0, true, ""},  // the first finished game
-        {500, 500, false, "Best:500"},
+        {500, 500, false, "Best: 500"},
         {1000, 1500, true, ""},
-        {2000, 1234, false, "Best:2,000"},
+        {2000, 1234, false, "Best: 2,000"},
     };
     const std::vector<std::string> newBestPraises = {"AWESOME!", "AMAZING!", "NEW RECORD!"};
     for (const auto& c : cases) {
