@@ -381,6 +381,7 @@ Line* Game::NewLine(Dot* lDot) {
     engine::Node& n = l->node();
     l->linkDots.push_back(lDot);
     n.SetActive(true);
+    lDot->ShowChained(true);
     // The bars lie across the chain's tiles, and their numbers must stay readable on top.
     node().labelsOnTop = true;
     return l;
@@ -395,6 +396,8 @@ void Game::ClearLine(bool isRemove, int maxNum) {
         Line* l = linkLines.back();
         linkLines.pop_back();
         if (chainCells_.size() > linkLines.size()) chainCells_.resize(linkLines.size());
+        if (l && !l->linkDots.empty())
+            if (Dot* own = l->linkDots.front()) own->ShowChained(false);
         if (l) l->Clear(isRemove);
         --maxNum;
     }
@@ -725,15 +728,16 @@ engine::JsonShape Game::DataShape() const {
     // A board sized from these must be finite and of a few cells at most per screen: 0 divides by
     // zero, a tiny height makes millions of cells.
     return S::Object({
-        {"offset", S::Checked("two numbers of 0 or more",
-                              [](const nlohmann::json& v, const std::string& path) -> std::optional<S::Problem> {
-                                  static const S pair = S::Numbers(2, 2);
-                                  static const S part = S::Number(0);
-                                  if (auto p = pair.Check(v, path)) return S::Problem{path, "two numbers of 0 or more"};
-                                  for (size_t i = 0; i < 2; ++i)
-                                      if (part.Check(v.at(i))) return S::Problem{S::Below(path, i), part.Expected()};
-                                  return std::nullopt;
-                              })},
+        {"offset",
+         S::Checked("two numbers of 0 or more",
+                    [](const nlohmann::json& v, const std::string& path) -> std::optional<S::Problem> {
+                        static const S pair = S::Numbers(2, 2);
+                        static const S part = S::Number(0);
+                        if (auto p = pair.Check(v, path)) return S::Problem{path, "two numbers of 0 or more"};
+                        for (size_t i = 0; i < 2; ++i)
+                            if (part.Check(v.at(i))) return S::Problem{S::Below(path, i), part.Expected()};
+                        return std::nullopt;
+                    })},
         {"cellHeight", S::Number(10, 10000)},
     });
 }

@@ -27,6 +27,7 @@ class Dot : public Widget {
     engine::Part<engine::Picture> imgDot{this, "imgDot", "img"};
     engine::Part<engine::Label> labDot{this, "labDot", "lab"};
     engine::Part<engine::Picture> warnDot{this, "warnDot", "warn"};
+    engine::Part<engine::Node> chainDot{this, "chainDot", "chain"};  // the mark of a tile in the chain
 
     static constexpr float kMaxSpeed = 2400;
 
@@ -47,6 +48,8 @@ class Dot : public Widget {
     void PlayTipScale(float delayTim, bool needLoop, float scaleSize);
     void PlayWarningShake();
     void StopTip();
+    // Marks the tile as one of the chain being dragged, or not.
+    void ShowChained(bool chained);
     void PlayWave(float delayTim);
     void WaveUpdate(float v);
     void WaveEnd();
