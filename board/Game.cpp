@@ -14,6 +14,7 @@
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "services/AudioSystem.h"
+#include "services/ads/AdPlaceholder.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -476,7 +477,9 @@ void Game::OnTouched(int /*index*/, TouchBaseType touchType, Vec3 touchPos) {
 }
 
 void Game::OnFrame() {
-    if (state.status == PLAYSTATUS::RUN) state.playTime += engine::rt().clock().deltaTime();
+    // Under a full-screen ad the game stands still, as a phone's does in the background.
+    if (state.status == PLAYSTATUS::RUN && !ads::AdPlaceholder::AnyOpen())
+        state.playTime += engine::rt().clock().deltaTime();
     FrameStep();
 }
 
