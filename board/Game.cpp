@@ -709,6 +709,11 @@ void Game::GuideFill() {
             place(0, cellSizeX - 5, hy, true);
             break;
     }
+    // The keys' cursor waits on the tile the step starts from, not on an empty cell.
+    Cursor* c = cursor.get();
+    if (c && !c->holding && !guideDot.empty())
+        if (const Dot* first = guideDot.front())
+            c->PlaceOn(static_cast<int>(first->mPos.x), static_cast<int>(first->mPos.y));
 }
 
 void Game::GuideDotClear() {
