@@ -32,6 +32,7 @@ void Picture::Load(const nlohmann::json& d) {
     color = ReadColor(d, "color", color);
     raycastTarget = d.value("raycastTarget", raycastTarget);
     fillWindow = d.value("fillWindow", fillWindow);
+    windowTop = d.value("windowTop", windowTop);
 }
 
 void Label::Load(const nlohmann::json& d) {
@@ -193,18 +194,19 @@ void Animator::Sample(float t) {
 
 JsonShape ColorShape() {
     static const JsonShape colour = JsonShape::Either(
-        JsonShape::Checked("\"#rrggbb\" or \"#rrggbbaa\"",
-                           [](const nlohmann::json& v, const std::string& path) -> std::optional<JsonShape::Problem> {
-                               const bool ok = v.is_string() && [&] {
-                                   const auto& s = v.get_ref<const std::string&>();
-                                   if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-                                   for (size_t i = 1; i < s.size(); ++i)
-                                       if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-                                   return true;
-                               }();
-                               if (ok) return std::nullopt;
-                               return JsonShape::Problem{path, "\"#rrggbb\" or \"#rrggbbaa\""};
-                           }),
+        JsonShape::Checked(
+            "\"#rrggbb\" or \"#rrggbbaa\"",
+            [](const nlohmann::json& v, const std::string& path) -> std::optional<JsonShape::Problem> {
+                const bool ok = v.is_string() && [&] {
+                    const auto& s = v.get_ref<const std::string&>();
+                    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+                    for (size_t i = 1; i < s.size(); ++i)
+                        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+                    return true;
+                }();
+                if (ok) return std::nullopt;
+                return JsonShape::Problem{path, "\"#rrggbb\" or \"#rrggbbaa\""};
+            }),
         JsonShape::Numbers(3, 4));
     return colour;
 }
@@ -215,6 +217,7 @@ JsonShape Picture::DataShape() const {
         {"color", ColorShape()},
         {"raycastTarget", JsonShape::Bool()},
         {"fillWindow", JsonShape::Bool()},
+        {"windowTop", JsonShape::Bool()},
     });
 }
 
