@@ -1,8 +1,9 @@
 // The set of screenshots a reviewer looks at: every screen and popup in a wide and a tall window,
-// in five languages and two themes, reached through the window's input path. Each is captured to
-// a PNG (kept in $KOLVINA_SHOTS_DIR when set: shape-theme-language-screen.png) and checked for
-// what made them look unfinished: a button or a text cut by the window's edge, the top strip away
-// from the top edge, and the top bar's corner buttons above a popup.
+// in five languages (and Indonesian, whose words run longest) and two themes, reached through the
+// window's input path. Each is captured to a PNG (kept in $KOLVINA_SHOTS_DIR when set:
+// shape-theme-language-screen.png) and checked for what made them look unfinished: a button or a
+// text cut by the window's edge, the top strip away from the top edge, and the top bar's corner
+// buttons above a popup.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -286,7 +287,7 @@ std::string Name(const ::testing::TestParamInfo<Param>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Shots, ScreenSet,
                          ::testing::Combine(::testing::Values(0, 1), ::testing::Values(0, 3),
-                                            ::testing::Values("en", "fr", "ru", "ja", "zh-Hant")),
+                                            ::testing::Values("en", "fr", "ru", "ja", "zh-Hant", "id")),
                          Name);
 
 }  // namespace
