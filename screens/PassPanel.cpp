@@ -27,12 +27,20 @@ std::string PassPanel::Text(const std::string& key, const std::string& fallback)
 }
 
 void PassPanel::OnCreate() {
+    for (engine::Node* n : {labTitle.get(), node().Find("window/txtScore"), labNow.get()})
+        if (n) aboveBest_.emplace_back(n, n->anchoredPosition.y);
     BindButton(goOnBtn_, [this] { OnGoOn(); });
     BindButton(shareBtn_, [this] { OnShare(); });
     BindButton(rankBtn_, [this] { OnRank(); });
     BindButton(moreGameBtn_, [this] { OnMoreGame(); });
     BindButton(closeBtn_, [this] { OnClose(); });
     BindButton(settingBtn_, [this] { OnSetting(); });
+}
+
+void PassPanel::ShowBestLine(bool shown) {
+    if (engine::Node* n = labBest.get()) n->SetActive(shown);
+    for (auto& [ref, y] : aboveBest_)
+        if (engine::Node* n = ref.get()) n->anchoredPosition.y = shown ? y : y - kBestLineRoom;
 }
 
 void PassPanel::ShowTitle(bool animate) {
@@ -54,12 +62,12 @@ void PassPanel::OnShow() {
             const auto praise = static_cast<size_t>(engine::rt().random().Range(0, 3));  // 0 to 2
             SetLabelText(labTitle, Text(praises[praise], "AWESOME!"));
             user->bestRecord = score;
-            if (engine::Node* n = labBest.get()) n->SetActive(false);
+            ShowBestLine(false);
         } else {
             SetLabelText(labTitle, Text(praises[3], "AWESOME!"));
             SetLabelText(labBest,
                          NumberText::Labelled(Text("txtBest", "Best"), best, NumberText::CurrentLang()));
-            if (engine::Node* n = labBest.get()) n->SetActive(true);
+            ShowBestLine(true);
         }
         isEnd = true;  // the buttons wait for the count-up
         if (engine::Node* n = labTitle.get()) n->SetActive(false);
