@@ -216,6 +216,8 @@ bool BakeCache::DrawTurnedSmooth(const Key& key, SDL_Texture* source, SDL_Textur
     // pixel. Drawn kSamples times as fine and averaged down (in premultiplied colour), each pixel
     // keeps the share of it the picture covers.
     const int k = kSamples, bw = w * k, bh = h * k;
+    // A large picture turned would need a very large canvas for a little gain: drawn plainly.
+    if (static_cast<long>(bw) * bh > kMaxSmoothPixels) return false;
     SDL_Texture* big =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (!big) return false;

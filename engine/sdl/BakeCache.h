@@ -69,6 +69,7 @@ class BakeCache {
     static constexpr int kCoreMaxPixels = 512 * 512;
     // Samples a side of each pixel of a turned copy: its edges come out smooth.
     static constexpr int kSamples = 4;
+    static constexpr long kMaxSmoothPixels = 2048L * 2048;  // of the fine canvas
 
   private:
     struct Key {
