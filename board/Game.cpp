@@ -14,6 +14,7 @@
 #include "persistence/GameUser.h"
 #include "persistence/RewardScriptableObject.h"
 #include "services/AudioSystem.h"
+#include "services/ads/AdPlaceholder.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -382,6 +383,9 @@ Line* Game::NewLine(Dot* lDot) {
     engine::Node& n = l->node();
     l->linkDots.push_back(lDot);
     n.SetActive(true);
+    lDot->ShowChained(true);
+    // The bars lie across the chain's tiles, and their numbers must stay readable on top.
+    node().labelsOnTop = true;
     return l;
 }
 
@@ -394,9 +398,14 @@ void Game::ClearLine(bool isRemove, int maxNum) {
         Line* l = linkLines.back();
         linkLines.pop_back();
         if (chainCells_.size() > linkLines.size()) chainCells_.resize(linkLines.size());
+        if (l && !l->linkDots.empty())
+            if (Dot* own = l->linkDots.front()) own->ShowChained(false);
         if (l) l->Clear(isRemove);
         --maxNum;
     }
+    // Without bars every number is drawn with its own tile: a tile sliding under another, or
+    // one grown over its neighbours, never shows its digits on another tile's body.
+    if (linkLines.empty()) node().labelsOnTop = false;
 }
 
 // ---- end of game and revive -----------------------------------------------------------------
@@ -469,7 +478,9 @@ void Game::OnTouched(int /*index*/, TouchBaseType touchType, Vec3 touchPos) {
 }
 
 void Game::OnFrame() {
-    if (state.status == PLAYSTATUS::RUN) state.playTime += engine::rt().clock().deltaTime();
+    // Under a full-screen ad the game stands still, as a phone's does in the background.
+    if (state.status == PLAYSTATUS::RUN && !ads::AdPlaceholder::AnyOpen())
+        state.playTime += engine::rt().clock().deltaTime();
     FrameStep();
 }
 
@@ -700,6 +711,11 @@ void Game::GuideFill() {
             place(0, cellSizeX - 5, hy, true);
             break;
     }
+    // The keys' cursor waits on the tile the step starts from, not on an empty cell.
+    Cursor* c = cursor.get();
+    if (c && !c->holding && !guideDot.empty())
+        if (const Dot* first = guideDot.front())
+            c->PlaceOn(static_cast<int>(first->mPos.x), static_cast<int>(first->mPos.y));
 }
 
 void Game::GuideDotClear() {
@@ -722,15 +738,16 @@ engine::JsonShape Game::DataShape() const {
     // A board sized from these must be finite and of a few cells at most per screen: 0 divides by
     // zero, a tiny height makes millions of cells.
     return S::Object({
-        {"offset", S::Checked("two numbers of 0 or more",
-                              [](const nlohmann::json& v, const std::string& path) -> std::optional<S::Problem> {
-                                  static const S pair = S::Numbers(2, 2);
-                                  static const S part = S::Number(0);
-                                  if (auto p = pair.Check(v, path)) return S::Problem{path, "two numbers of 0 or more"};
-                                  for (size_t i = 0; i < 2; ++i)
-                                      if (part.Check(v.at(i))) return S::Problem{S::Below(path, i), part.Expected()};
-                                  return std::nullopt;
-                              })},
+        {"offset",
+         S::Checked("two numbers of 0 or more",
+                    [](const nlohmann::json& v, const std::string& path) -> std::optional<S::Problem> {
+                        static const S pair = S::Numbers(2, 2);
+                        static const S part = S::Number(0);
+                        if (auto p = pair.Check(v, path)) return S::Problem{path, "two numbers of 0 or more"};
+                        for (size_t i = 0; i < 2; ++i)
+                            if (part.Check(v.at(i))) return S::Problem{S::Below(path, i), part.Expected()};
+                        return std::nullopt;
+                    })},
         {"cellHeight", S::Number(10, 10000)},
     });
 }

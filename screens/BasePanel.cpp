@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/Elements.h"
+#include "engine/ui/FocusManager.h"
 #include "screens/KeyBoardListener.h"
 #include "screens/LoadingPanel.h"
 #include "screens/UIManager.h"
@@ -150,7 +151,14 @@ void BasePanel::ShowSoundButtons(const engine::NodeRef& on, const engine::NodeRe
 void BasePanel::SwitchSound(bool isOpen, const engine::NodeRef& on, const engine::NodeRef& off) {
     if (isEnd) return;
     AudioSystem::SwitchSound(isOpen);
+    // The keys' focus moves with the switch onto its other face, which takes its place.
+    auto* focus = tree().FindObjectOfType<engine::FocusManager>();
+    engine::Button* was = focus ? focus->focused() : nullptr;
     ShowSoundButtons(on, off);
+    if (was && (&was->node() == on.get() || &was->node() == off.get())) {
+        engine::Node* now = AudioSystem::isSound ? on.get() : off.get();
+        if (auto* b = now ? now->GetComponent<engine::Button>() : nullptr) focus->SetFocus(b);
+    }
     AudioSystem::PlayOneShotEffect("btn");
 }
 

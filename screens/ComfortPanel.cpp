@@ -12,8 +12,8 @@
 #include "services/AudioSystem.h"
 
 namespace {
-const engine::Color kOnColor{0.96f, 0.55f, 0.22f, 1};
-const engine::Color kOffColor{0.6f, 0.62f, 0.68f, 1};
+const engine::Color kOnColor{0.74f, 0.32f, 0.04f, 1};  // white text on it at 4.5:1 or more
+const engine::Color kOffColor{0.36f, 0.38f, 0.46f, 1};
 }  // namespace
 
 void ComfortPanel::ApplyStored(engine::Tree& tree) {

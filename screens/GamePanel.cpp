@@ -22,6 +22,7 @@
 #include "services/AudioSystem.h"
 #include "services/Base.h"
 #include "services/Localization.h"
+#include "services/NumberText.h"
 #include "services/ads/AdsInitScript.h"
 #include "services/ads/TarvelAdsInstance.h"
 #include "services/utils.h"
@@ -229,8 +230,35 @@ void GamePanel::ShowPlayTime() {
     if (engine::Label* l = costTimLabel_) l->text = PlayTimeText(costTim());
 }
 
+void GamePanel::ShowTipButtonsOffered() {
+    const bool offered = !(game && game->isGuide);
+    for (engine::NodeRef* ref : {&lightGo, &removeGo, &undoGo, &tipsBtn}) {
+        engine::Node* n = ref->get();
+        if (!n) continue;
+        n->alpha = offered ? 1.0f : kNotOfferedAlpha;
+        if (auto* b = n->GetComponent<engine::Button>()) b->interactable = offered;
+    }
+}
+
+void GamePanel::ShowCancelLabel(bool hidesLight) {
+    engine::Node* n = cancelGo.get();
+    if (!n) return;
+    if (engine::Node* l = n->Find("txtCancel")) l->SetActive(!hidesLight);
+    if (engine::Node* l = n->Find("txtLightOff")) l->SetActive(hidesLight);
+}
+
+void GamePanel::ShowRemoveTipLine(bool shown) {
+    engine::Node* line = removeTipLine.get();
+    if (!line || line->activeSelf() == shown) return;
+    line->SetActive(shown);
+    const engine::Node* guide = txtGuide.get();
+    if (engine::Node* n = labNow.get()) n->SetActive(!shown && !(guide && guide->activeSelf()));
+}
+
 void GamePanel::UpdateTipStatus1() {
     const bool lightOn = game && game->state.tipStatus == TIPSTATUS::LIGHT;
+    ShowRemoveTipLine(false);
+    ShowTipButtonsOffered();
     if (engine::Node* n = tipImg.get()) n->SetActive(false);
     if (engine::Node* n = lightGo.get()) n->SetActive(!lightOn);
     for (engine::NodeRef* ref : {&removeGo, &undoGo})
@@ -240,6 +268,8 @@ void GamePanel::UpdateTipStatus1() {
         engine::Node* light = lightGo.get();
         n->anchoredPosition = lightOn && light ? light->anchoredPosition : cancelHome_;
         n->SetActive(lightOn);
+        // The light tip was paid when it came on: its button only hides the lit tiles again.
+        ShowCancelLabel(lightOn);
     }
     ShowUndoPicture();
     if (videos) videos->UpdateCount();
@@ -248,10 +278,12 @@ void GamePanel::UpdateTipStatus1() {
 void GamePanel::UpdateTipStatus2() {
     for (engine::NodeRef* ref : {&tipImg, &lightGo, &removeGo, &undoGo})
         if (engine::Node* n = ref->get()) n->SetActive(false);
+    ShowRemoveTipLine(true);
     if (engine::Node* n = cancelGo.get()) {
         n->anchoredPosition = cancelHome_;
         n->SetActive(true);
     }
+    ShowCancelLabel(false);
     if (videos) videos->UpdateCount();
 }
 
@@ -325,6 +357,7 @@ void GamePanel::RequestTipVideo(const char* key) {
 void GamePanel::UpdateLevel() {
     if (engine::Node* n = guideHand.get()) n->SetActive(false);
     if (engine::Node* n = txtGuide.get()) n->SetActive(false);
+    if (engine::Node* n = removeTipLine.get()) n->SetActive(false);
     if (engine::Node* n = labNow.get()) n->SetActive(true);
     if (engine::Node* n = costTimeGo.get()) n->SetActive(true);
     BoardState& model = board();
@@ -340,6 +373,7 @@ void GamePanel::UpdateLevel() {
         const TarvelAdsInstance* bridge = adBridge;
         game->GameInit(bridge ? bridge->adData.gameExtraLevel : 0);
     }
+    ShowTipButtonsOffered();  // a guided game or not
 }
 
 void GamePanel::AddScore(int64_t addNum) { board().score = utils::AddSaturated(board().score, addNum); }
@@ -374,6 +408,15 @@ void GamePanel::OnTipKeys() {
 void GamePanel::OnFrame() {
     OnTipKeys();
     float dt = engine::rt().clock().deltaTime();
+    // A video that became ready (or went) shows on the badges at once, not at the next poll:
+    // after a revive the used-up tips would go on showing 0 instead of their video offer.
+    if (videos && videos->tipBadges()) {
+        const bool ready = videos->IsRewardReady();
+        if (ready != videoReadyShown_) {
+            videoReadyShown_ = ready;
+            if (ready != videos->tipBadges()->videoReady) videos->UpdateCount();
+        }
+    }
     if (game && game->state.status == PLAYSTATUS::RUN) {
         ShowPlayTime();
         // Poll for a rewarded video until one has been seen.
@@ -439,6 +482,8 @@ void GamePanel::UpdateGuideHand(bool isShow, engine::Vec2 newPos) {
     }
     if (engine::Node* n = txtGuide.get()) n->SetActive(isShow);
     if (engine::Node* n = labNow.get()) n->SetActive(!isShow);
+    // The guided game over: its tips come alive.
+    ShowTipButtonsOffered();
 }
 
 void GamePanel::GameFinish() {
@@ -490,16 +535,7 @@ void GamePanel::GameRevive() {
 }
 
 std::string GamePanel::FormatScore(int64_t score) {
-    bool negative = score < 0;
-    uint64_t v = negative ? 0 - static_cast<uint64_t>(score) : static_cast<uint64_t>(score);
-    std::string digits = std::to_string(v);
-    std::string out;
-    int lead = static_cast<int>(digits.size() % 3);
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
+    return NumberText::Grouped(score, NumberText::CurrentLang());
 }
 
 long long GamePanel::WholeSeconds(double seconds) {

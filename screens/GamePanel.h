@@ -35,6 +35,8 @@ class GamePanel : public BasePanel {
     engine::Part<engine::Node> labCostTim{this, "labCostTim",
                                           "topRect/costTimeGo/labCostTim"};     // the play time
     engine::Part<engine::Node> txtGuide{this, "txtGuide", "topRect/txtGuide"};  // the guide's instruction
+    // "Tap a tile to remove it", in the score's place while the remove tip waits for a tile.
+    engine::Part<engine::Node> removeTipLine{this, "removeTipLine", "topRect/txtRemoveTip"};
     engine::Part<engine::Node> pauseBtn{this, "pauseBtn"};
     engine::Part<engine::Node> tipsBtn{this, "tipsBtn", "bottomRect/tipsBtn"};
     engine::Part<engine::Node> tipImg{this, "tipImg", "bottomRect/tipsBtn/tipImg"};  // the tips-video button
@@ -150,6 +152,9 @@ class GamePanel : public BasePanel {
     // Whole seconds of a time, 0 for one that is negative, not a number or out of range.
     static long long WholeSeconds(double seconds);
 
+    // How much of a tip button shows while it cannot be used.
+    static constexpr float kNotOfferedAlpha = 0.4f;
+
   private:
     // Follows the board's events (score, end, guide hand, new top level); again if the board changed.
     void ConnectBoard();
@@ -171,11 +176,18 @@ class GamePanel : public BasePanel {
     void ShowTipBadges(const Base::TipBadges& badges);
     // The line that says the progress cannot be saved, shown or hidden.
     void ShowSaveFailed(bool failing);
+    // The tip and tips-video buttons greyed and deaf while they can do nothing (the guided game).
+    void ShowTipButtonsOffered();
+    // The remove tip's line in the score's place, or the score again.
+    void ShowRemoveTipLine(bool shown);
+    // Under the cancel button: "Hide" while it ends the light tip, "Cancel" for the remove tip.
+    void ShowCancelLabel(bool hidesLight);
     // Found once: these change every frame.
     engine::ComponentRef<engine::Label> costTimLabel_, tipCountLabel_;
     engine::ComponentRef<engine::Picture> undoPicture_;
     long long shownSecond_ = -1;
-    engine::Vec2 cancelHome_{};  // the cancel button's place in the scene (over the remove button)
+    bool videoReadyShown_ = false;  // what the badges last showed of the rewarded video
+    engine::Vec2 cancelHome_{};     // the cancel button's place in the scene (over the remove button)
     engine::NodeId board_{};
     mutable BoardState detached_;  // shown while no board is there
     engine::Subscription finishSub_, guideSub_, topLevelSub_, touchSub_, settledSub_, tipClearedSub_,

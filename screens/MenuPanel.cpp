@@ -99,8 +99,18 @@ void MenuPanel::OnBackKeyEvent() {
         alreadyShowNgs = true;
         if (ads->ShowNGS(true)) return;
     }
-    Storage::SaveConfig();
     engine::Platform& platform = engine::rt().platform();
+    ConfirmPopup* confirm = ui ? ui->confirmPopup.get() : nullptr;
+    if (platform.kind == engine::PlatformKind::Other && confirm) {
+        // Leaving the program is asked first; the back key again, or cancel, stays.
+        AudioSystem::PlayOneShotEffect("btn");
+        confirm->Ask(ConfirmPopup::Question::Quit, [] {
+            Storage::SaveConfig();
+            engine::rt().platform().Quit();
+        });
+        return;
+    }
+    Storage::SaveConfig();
     if (platform.kind == engine::PlatformKind::Android) {
         TarvelAds::invokeAds(TarvelAds::TA_LEAVE_GAME, "");
     } else if (platform.kind == engine::PlatformKind::Other) {

@@ -15,6 +15,7 @@
 #include "services/BridgePlatform.h"
 #include "services/InitScript.h"
 #include "services/Localization.h"
+#include "services/NumberText.h"
 #include "services/ads/TarvelAdsInstance.h"
 #include "services/ads/TarvelNativeInstance.h"
 #include "services/utils.h"
@@ -29,6 +30,8 @@ std::string PassPanel::Text(const std::string& key, const std::string& fallback)
 }
 
 void PassPanel::OnCreate() {
+    for (engine::Node* n : {labTitle.get(), node().Find("window/txtScore"), labNow.get()})
+        if (n) aboveBest_.emplace_back(n, n->anchoredPosition.y);
     BindButton(goOnBtn_, [this] { OnGoOn(); });
     BindButton(shareBtn_, [this] { OnShare(); });
     BindButton(rankBtn_, [this] { OnRank(); });
@@ -46,6 +49,12 @@ void PassPanel::OnBeforeFirstFrame() {
     if (engine::Node* share = nodeOf(shareBtn_))
         ButtonFlow::Arrange({{share}, {nodeOf(rankBtn_)}, {nodeOf(moreGameBtn_)}}, 3, kRoundPitch, 0,
                             share->anchoredPosition.y);
+}
+
+void PassPanel::ShowBestLine(bool shown) {
+    if (engine::Node* n = labBest.get()) n->SetActive(shown);
+    for (auto& [ref, y] : aboveBest_)
+        if (engine::Node* n = ref.get()) n->anchoredPosition.y = shown ? y : y - kBestLineRoom;
 }
 
 void PassPanel::ShowTitle(bool animate) {
@@ -67,11 +76,12 @@ void PassPanel::OnShow() {
             const auto praise = static_cast<size_t>(engine::rt().random().Range(0, 3));  // 0 to 2
             SetLabelText(labTitle, Text(praises[praise], "AWESOME!"));
             user->bestRecord = score;
-            if (engine::Node* n = labBest.get()) n->SetActive(false);
+            ShowBestLine(false);
         } else {
             SetLabelText(labTitle, Text(praises[3], "AWESOME!"));
-            SetLabelText(labBest, Text("txtBest", "Best") + ":" + GamePanel::FormatScore(best));
-            if (engine::Node* n = labBest.get()) n->SetActive(true);
+            SetLabelText(labBest,
+                         NumberText::Labelled(Text("txtBest", "Best"), best, NumberText::CurrentLang()));
+            ShowBestLine(true);
         }
         isEnd = true;  // the buttons wait for the count-up
         if (engine::Node* n = labTitle.get()) n->SetActive(false);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Needs.h"
 #include "engine/core/Node.h"
@@ -65,6 +67,10 @@ class PassPanel : public BasePanel {
     engine::Routine GrowTime();
     static inline engine::PerRuntime<bool, struct RateAskedKey> rateAsked_;
     void ShowTitle(bool animate);
+    // The best line shown, or hidden with the praise and the score moved down into its room.
+    void ShowBestLine(bool shown);
+    static constexpr float kBestLineRoom = 45;                  // canvas units: half the line and its spacing
+    std::vector<std::pair<engine::NodeRef, float>> aboveBest_;  // nodes above it, at their places
     engine::Part<engine::Button> goOnBtn_{this, "goOnBtn", "window/goOnBtn"};
     engine::Part<engine::Button> shareBtn_{this, "shareBtn", "window/shareBtn"};
     engine::Part<engine::Button> rankBtn_{this, "rankBtn", "window/rankBtn"};

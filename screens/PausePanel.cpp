@@ -48,7 +48,20 @@ void PausePanel::BackToGame(void (GamePanel::*then)()) {
 
 void PausePanel::OnResume() { BackToGame(&GamePanel::OnResume); }
 
-void PausePanel::OnRestart() { BackToGame(&GamePanel::OnRestart); }
+void PausePanel::OnRestart() {
+    if (isEnd) return;
+    // The game would be thrown away: asked first, and only a yes starts again.
+    ConfirmPopup* confirm = ui ? ui->confirmPopup.get() : nullptr;
+    if (!confirm) {
+        BackToGame(&GamePanel::OnRestart);
+        return;
+    }
+    AudioSystem::PlayOneShotEffect("btn");
+    engine::ComponentRef<PausePanel> self(this);
+    confirm->Ask(ConfirmPopup::Question::Restart, [self] {
+        if (PausePanel* pause = self.get()) pause->BackToGame(&GamePanel::OnRestart);
+    });
+}
 
 void PausePanel::OnBack() {
     if (ads) ads->gameStatus(GameState::GoToHome);

@@ -4,6 +4,7 @@
 #include "screens/BkgPanel.h"
 #include "screens/ComfortPanel.h"
 #include "screens/ControlsSheet.h"
+#include "screens/ConfirmPopup.h"
 #include "screens/GamePanel.h"
 #include "screens/InheritClickEventTrigger.h"
 #include "screens/KeyBoardListener.h"
@@ -39,6 +40,7 @@ void RegisterScreensComponents() {
     engine::Tree::RegisterComponent<ListView>("ListView");
     engine::Tree::RegisterComponent<RatePanel>("RatePanel");
     engine::Tree::RegisterComponent<RewardPopup>("RewardPopup");
+    engine::Tree::RegisterComponent<ConfirmPopup>("ConfirmPopup");
     engine::Tree::RegisterComponent<TopPanel>("TopPanel");
     engine::Tree::RegisterComponent<BkgPanel>("BkgPanel");
     engine::Tree::RegisterComponent<ScorePanel>("ScorePanel");

@@ -31,7 +31,7 @@ void SettingPanel::OnCreate() {
     BindButton(moreGameBtn_, [this] { OnMoreGame(); });
     BindButton(rankBtn_, [this] { OnRank(); });
     BindButton(closeBtn_, [this] { OnClose(); });
-    BindButton("window/comfortBtn", [this] { OnComfort(); });
+    BindButton(comfortBtn_, [this] { OnComfort(); });
     OnClipEnd("OnAnimInAfter", [this] { OnAnimInAfter(); });
 }
 
@@ -57,13 +57,16 @@ void SettingPanel::OnBeforeFirstFrame() {
         if (button) button->node().SetActive(platform.Offers(command));
     if (!leftOut) return;
     auto nodeOf = [](engine::Button* b) { return b ? &b->node() : nullptr; };
-    ButtonFlow::Arrange({{soundOn.get(), soundOff.get()},
-                         {notfiOnGo.get(), notfiOffGo.get(), rateGo.get()},
-                         {nodeOf(likeBtn_)},
-                         {nodeOf(followBtn_)},
-                         {nodeOf(moreGameBtn_)},
-                         {nodeOf(rankBtn_)}},
-                        kButtonsPerRow, kColumnPitch, kRowPitch, kButtonsMiddleY);
+    const std::vector<ButtonFlow::Slot> slots = {{soundOn.get(), soundOff.get()},
+                                                 {notfiOnGo.get(), notfiOffGo.get(), rateGo.get()},
+                                                 {nodeOf(likeBtn_)},
+                                                 {nodeOf(followBtn_)},
+                                                 {nodeOf(moreGameBtn_)},
+                                                 {nodeOf(rankBtn_)},
+                                                 {nodeOf(comfortBtn_)}};
+    // Four left make two rows of two rather than three and one.
+    const auto shown = std::count_if(slots.begin(), slots.end(), ButtonFlow::Shown);
+    ButtonFlow::Arrange(slots, shown == 4 ? 2 : kButtonsPerRow, kColumnPitch, kRowPitch, kButtonsMiddleY);
 }
 
 void SettingPanel::OnShow() {

@@ -56,5 +56,6 @@ class SettingPanel : public BasePanel {
     engine::Part<engine::Button> followBtn_{this, "followBtn", "window/followBtn"};
     engine::Part<engine::Button> moreGameBtn_{this, "moreGameBtn", "window/moreGameBtn"};
     engine::Part<engine::Button> rankBtn_{this, "rankBtn", "window/rankBtn"};
+    engine::Part<engine::Button> comfortBtn_{this, "comfortBtn", "window/comfortBtn"};
     engine::Part<engine::Button> closeBtn_{this, "closeBtn", "window/closeBtn"};
 };

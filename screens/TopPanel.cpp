@@ -52,10 +52,11 @@ void TopPanel::OnFrame() {
     } else if (rotTim > 0) {
         rotTim -= dt;
         engine::Node* icon = themeIcon.get();
-        // One clockwise turn: -360 degrees at the start back to 0 at the end.
-        // With reduced motion the icon stays still; the turn's timing is kept.
+        // One clockwise turn (y points up, so clockwise is toward lower angles): 360 degrees at
+        // the start down to 0 at the end. With reduced motion the icon stays still; the turn's
+        // timing is kept.
         const bool still = tree().presentation().reducedMotion;
-        if (icon) icon->localEuler.z = still ? 0.0f : -360.0f * std::clamp(rotTim, 0.0f, 1.0f);
+        if (icon) icon->localEuler.z = still ? 0.0f : 360.0f * std::clamp(rotTim, 0.0f, 1.0f);
         if (rotTim <= 0) {
             rotTim = -1;
             waiRotTim = engine::rt().random().Range(30.0f, 60.0f);

@@ -10,6 +10,7 @@
 
 // The panel parts are found by their types, which need to be complete here.
 #include "screens/BkgPanel.h"
+#include "screens/ConfirmPopup.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/NoticeBar.h"
@@ -45,6 +46,7 @@ class UIManager : public engine::Component {
     // The comfort page and the controls sheet, popups over whatever shows.
     engine::Part<engine::Node> comfortPage{this, "comfortPage", "ComfortPanel"};
     engine::Part<engine::Node> controlsSheet{this, "controlsSheet", "ControlsSheet"};
+    engine::Part<ConfirmPopup> confirmPopup{this, "confirmPopup", engine::kNoPath};  // asks before a loss
     engine::Part<TopPanel> topPanel{this, "topPanel", "TopPanel"};
     engine::Part<BkgPanel> bkgPanel{this, "bkgPanel", "BkgPanel"};
     engine::ComponentRef<KeyBoardListener> kbl;

@@ -74,6 +74,12 @@ int Cursor::PressedMove(const Input& in) const {
     return -1;
 }
 
+void Cursor::PlaceOn(int cellX, int cellY) {
+    x = cellX;
+    y = cellY;
+    placed_ = true;
+}
+
 void Cursor::Clamp(const HexBoard& board) {
     if (board.cellSizeX <= 0 || board.cellSizeY <= 0) return;
     if (!placed_) {

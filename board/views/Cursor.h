@@ -45,6 +45,8 @@ class Cursor : public engine::Component {
     static int SideDirection(bool right, bool up);
     // Screen position of the cell's centre.
     engine::Vec2 CellScreenPosition(const Game& game) const;
+    // Puts the ring on this cell (the board keeps it on the board).
+    void PlaceOn(int cellX, int cellY);
     // Keeps the cell on a board of this size (the centre when it was never placed).
     void Clamp(const HexBoard& board);
     bool ringVisible() const;

@@ -24,6 +24,7 @@ void Dot::OnShow() {
     node().SetSiblingIndex(1);
     if (waveDot) waveDot->node().SetActive(false);
     if (warnDot) warnDot->node().SetActive(false);
+    ShowChained(false);
     shakeTargertZ = 0;
     landFade_ = 1;
     pulse_ = 1;
@@ -245,6 +246,10 @@ void Dot::StopTip() {
     if (warnDot) warnDot->node().SetActive(false);
     node().localScale = Vec3::One();
     node().localEuler = {};
+}
+
+void Dot::ShowChained(bool chained) {
+    if (engine::Node* n = chainDot.get(); n && n->activeSelf() != chained) n->SetActive(chained);
 }
 
 void Dot::PlayWave(float delayTim) {

@@ -29,6 +29,7 @@ class Dot : public Widget {
     engine::Part<engine::Picture> warnDot{this, "warnDot", "warn"};
     // The level band's shape, shown with the colour-blind safe palette.
     engine::Part<engine::Picture> markDot{this, "markDot", "mark"};
+    engine::Part<engine::Node> chainDot{this, "chainDot", "chain"};  // the mark of a tile in the chain
 
     static constexpr float kMaxSpeed = 2400;
 
@@ -49,6 +50,8 @@ class Dot : public Widget {
     void PlayTipScale(float delayTim, bool needLoop, float scaleSize);
     void PlayWarningShake();
     void StopTip();
+    // Marks the tile as one of the chain being dragged, or not.
+    void ShowChained(bool chained);
     void PlayWave(float delayTim);
     void WaveUpdate(float v);
     void WaveEnd();

@@ -1,5 +1,6 @@
 #include "board/views/Line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,7 @@ void Line::OnHide() { frameSub_.Reset(); }
 void Line::UpdateNumLevel(int newNumLevel) {
     numberLevel = newNumLevel;
     if (baseLineImg) baseLineImg->color = Res::ColorOfLevel(newNumLevel);
+    if (coreImg) coreImg->color = Res::NumberColorOfLevel(newNumLevel);
 }
 
 void Line::Clear(bool isRemove) {
@@ -46,7 +48,21 @@ void Line::InvokeUpdate(float /*tim*/) {
     engine::Node* bar = baseLineTran;  // checked once a frame
     if (!bar) return;
     Vec2 d = targetPos - s;
+    const float length = d.Length();
+    // The bar runs between the tiles' numbers, never across them: from the gap around its own
+    // tile's centre to the gap around the next tile's (or to the finger).
+    const Game* g = board();
+    const float gap = g ? kNumberGap * g->cellWidth : 0;
+    const float start = std::min(gap, length);
+    const float end = linkDots.size() > 1 ? gap : 0;
     Vec2 size = bar->Size();
-    bar->SetSize({d.Length(), size.y});
+    bar->anchoredPosition = length > 0 ? d * (start / length) : Vec2{};
+    const float barLength = std::max(0.0f, length - start - end);
+    bar->SetSize({barLength, size.y});
+    // The middle is inset in the bar: a bar shorter than the inset has none.
+    if (engine::Picture* core = coreImg.get()) {
+        const bool room = core->node().Size().x > 0;
+        if (core->node().activeSelf() != room) core->node().SetActive(room);
+    }
     bar->localEuler = {0, 0, std::atan2(d.y, d.x) * 57.29578f};
 }

@@ -16,6 +16,10 @@ class Line : public Widget {
   public:
     engine::Part<engine::Node> baseLineTran{this, "baseLineTran", "bar"};  // the bar (pivot at its start)
     engine::Picture* baseLineImg = nullptr;
+    // The bar's middle, in the colour the tile's number has: it stands out on tiles of its level.
+    engine::Part<engine::Picture> coreImg{this, "coreImg", "bar/core"};
+    // Of a cell's width, the part at each tile's centre the bar leaves free for the number.
+    static constexpr float kNumberGap = 0.3f;
     std::vector<engine::ComponentRef<Dot>> linkDots;  // [0] own tile, [1] the next tile once linked
     engine::Vec2 targetPos{};
     int numberLevel = 0;

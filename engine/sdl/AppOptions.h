@@ -17,6 +17,7 @@ struct AppOptions {
     std::string screenshot;         // PNG of the last frame, empty = none
     std::optional<LocalDate> date;  // the local date the game sees, instead of today's
     int windowW = 0, windowH = 0;   // window size in pixels, 0 = fitted to the screen
+    bool fixedStep = false;         // a window on the fixed 1/60 s step, as fast as possible (tests)
     bool autoplay = false;          // the built-in player plays, through the mouse input
     int games = 1;                  // games the built-in player finishes before the program ends
     uint32_t seed = 1;              // the built-in player's seed: the same seed plays the same games

@@ -192,6 +192,77 @@ BakeCache::Baked BakeCache::Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, V
     return placed(c.baked);
 }
 
+void BakeCache::DrawTurned(const Key& key, SDL_Texture* source, int scale, Vec2 offset) {
+    const auto& s = key.shape;
+    const Uint8 r = (key.rgb >> 16) & 0xFF, g = (key.rgb >> 8) & 0xFF, b = key.rgb & 0xFF;
+    const SDL_Color c{r, g, b, 255};
+    const auto k = static_cast<float>(scale);
+    auto at = [&](size_t i) {
+        return SDL_FPoint{(offset.x + FromGrid(s[i])) * k, (offset.y + FromGrid(s[i + 1])) * k};
+    };
+    SDL_Vertex v[4] = {
+        {{offset.x * k, offset.y * k}, c, {0, 0}},
+        {at(0), c, {1, 0}},
+        {at(2), c, {1, 1}},
+        {at(4), c, {0, 1}},
+    };
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
+}
+
+bool BakeCache::DrawTurnedSmooth(const Key& key, SDL_Texture* source, SDL_Texture* into, int w, int h,
+                                 Vec2 offset) {
+    // The renderer's triangles take one sample a pixel, so a turned edge steps from pixel to
+    // pixel. Drawn kSamples times as fine and averaged down (in premultiplied colour), each pixel
+    // keeps the share of it the picture covers.
+    const int k = kSamples, bw = w * k, bh = h * k;
+    // A large picture turned would need a very large canvas for a little gain: drawn plainly.
+    if (static_cast<long>(bw) * bh > kMaxSmoothPixels) return false;
+    SDL_Texture* big =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!big) return false;
+    std::vector<Uint32> fine(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+    bool ok = SDL_SetRenderTarget(renderer_, big) == 0;
+    if (ok) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        DrawTurned(key, source, k, offset);
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, fine.data(), bw * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, into);
+    SDL_DestroyTexture(big);
+    if (!ok) return false;
+    std::vector<Uint32> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i) {
+                    const Uint32 p = fine[static_cast<size_t>(y * k + j) * static_cast<size_t>(bw) +
+                                          static_cast<size_t>(x * k + i)];
+                    const uint32_t a = p >> 24;
+                    sa += a;
+                    sr += ((p >> 16) & 0xFF) * a;
+                    sg += ((p >> 8) & 0xFF) * a;
+                    sb += (p & 0xFF) * a;
+                }
+            Uint32 px = 0;
+            if (sa > 0) {
+                const uint32_t n = static_cast<uint32_t>(k * k);
+                px = ((sa / n) << 24) | ((sr / sa) << 16) | ((sg / sa) << 8) | (sb / sa);
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = px;
+        }
+    SDL_Texture* smooth =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!smooth) return false;
+    SDL_UpdateTexture(smooth, nullptr, out.data(), w * 4);
+    SDL_SetTextureBlendMode(smooth, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, smooth, nullptr, nullptr);
+    SDL_DestroyTexture(smooth);
+    return true;
+}
+
 SDL_Texture* BakeCache::Make(const Key& key, SDL_Texture* source, int w, int h, Vec2 offset) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
@@ -212,20 +283,8 @@ SDL_Texture* BakeCache::Make(const Key& key, SDL_Texture* source, int w, int h, 
         SDL_SetTextureColorMod(source, r, g, b);
         SDL_RenderCopy(renderer_, source, nullptr, nullptr);
         SDL_SetTextureColorMod(source, 255, 255, 255);
-    } else {
-        const auto& s = key.shape;
-        const SDL_Color c{r, g, b, 255};
-        auto at = [&](size_t i) {
-            return SDL_FPoint{offset.x + FromGrid(s[i]), offset.y + FromGrid(s[i + 1])};
-        };
-        SDL_Vertex v[4] = {
-            {{offset.x, offset.y}, c, {0, 0}},
-            {at(0), c, {1, 0}},
-            {at(2), c, {1, 1}},
-            {at(4), c, {0, 1}},
-        };
-        static const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
+    } else if (!DrawTurnedSmooth(key, source, t, w, h, offset)) {
+        DrawTurned(key, source, 1, offset);
     }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

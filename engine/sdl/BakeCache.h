@@ -67,6 +67,9 @@ class BakeCache {
     // A larger picture is not read back: the read's copies would raise the peak memory more
     // than its core saves (the game's large pictures are opaque anyway).
     static constexpr int kCoreMaxPixels = 512 * 512;
+    // Samples a side of each pixel of a turned copy: its edges come out smooth.
+    static constexpr int kSamples = 4;
+    static constexpr long kMaxSmoothPixels = 2048L * 2048;  // of the fine canvas
 
   private:
     struct Key {
@@ -86,6 +89,10 @@ class BakeCache {
     bool Ready(const Key& key);
     Copy* Find(const Key& key);
     SDL_Texture* Make(const Key& key, SDL_Texture* source, int w, int h, Vec2 offset);
+    // The turned picture into the current target, at scale times the copy's size.
+    void DrawTurned(const Key& key, SDL_Texture* source, int scale, Vec2 offset);
+    // The same, kSamples times as fine and averaged down into `into`; false when it cannot be.
+    bool DrawTurnedSmooth(const Key& key, SDL_Texture* source, SDL_Texture* into, int w, int h, Vec2 offset);
 
     SDL_Renderer* renderer_;
     std::map<Key, Copy> copies_;

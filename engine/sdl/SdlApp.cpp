@@ -413,7 +413,8 @@ int SdlApp::Start() {
     // before anything could be written.
     if (!fs::is_directory(resources, ec)) return Fail(1, "no resources folder at " + resources.string());
     // (With resource rules, the check says more, and says it before the store opens.)
-    if (config_.resourceRules.empty() && !config_.scene.empty() && !Resources(resources).LoadTemplate(config_.scene))
+    if (config_.resourceRules.empty() && !config_.scene.empty() &&
+        !Resources(resources).LoadTemplate(config_.scene))
         return Fail(
             1, "the scene " + (resources / config_.scene).string() + ".json is missing or not valid JSON");
     if (!o.headless && !cacheDir_.empty()) {
@@ -754,7 +755,7 @@ bool SdlApp::Step() {
             if (away_) return true;
         }
         uint64_t now = SDL_GetPerformanceCounter();
-        if (framesRun_ > 0 && !freshClock_)
+        if (framesRun_ > 0 && !freshClock_ && !config_.options.fixedStep)
             dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastCounter_) /
                                                 static_cast<float>(SDL_GetPerformanceFrequency()));
         freshClock_ = false;
@@ -770,7 +771,7 @@ bool SdlApp::Step() {
     } else {
         runtime_->RunFrame(dt, [this] { DrawFrame(); });
 #ifndef __EMSCRIPTEN__
-        if (!vsync_ || !lastDrawn_) {
+        if ((!vsync_ || !lastDrawn_) && !config_.options.fixedStep) {
             // No vertical sync to wait for (or nothing presented to wait on): hold the frame rate
             // ourselves. With nothing drawn the wait ends early at the next event, so input
             // is answered at once.

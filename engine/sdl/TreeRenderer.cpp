@@ -247,6 +247,19 @@ void TreeRenderer::DrawPicture(const Picture& pic, const Node& node, const Affin
         DrawBackdrop(pic, q, color);
         return;
     }
+    // Up by the margin above the canvas, outside its clip: at the window's top edge.
+    const bool lifted = pic.windowTop && q.axisAligned && vp_.y > 0;
+    if (lifted) {
+        q.y -= vp_.y;
+        SetClip(nullptr);
+    }
+    struct Restore {
+        TreeRenderer* r;
+        bool on;
+        ~Restore() {
+            if (on) r->SetClip(&r->clip_);
+        }
+    } restore{this, lifted};
     if (pic.sprite.empty()) {
         Submit(q, nullptr, color);
         return;

@@ -32,6 +32,7 @@ void Picture::Load(const nlohmann::json& d) {
     color = ReadColor(d, "color", color);
     raycastTarget = d.value("raycastTarget", raycastTarget);
     fillWindow = d.value("fillWindow", fillWindow);
+    windowTop = d.value("windowTop", windowTop);
 }
 
 void Label::Load(const nlohmann::json& d) {
@@ -219,6 +220,7 @@ JsonShape Picture::DataShape() const {
         {"color", ColorShape()},
         {"raycastTarget", JsonShape::Bool()},
         {"fillWindow", JsonShape::Bool()},
+        {"windowTop", JsonShape::Bool()},
     });
 }
 

@@ -26,6 +26,9 @@ class Picture : public Component {
     // Drawn over the whole output, beyond the canvas into the margins of a window of another
     // shape, keeping the sprite's proportions (a backdrop).
     bool fillWindow = false;
+    // Drawn along the output's top edge when the window is taller than the canvas (a strip that
+    // belongs at the top of the window, not of the playing area).
+    bool windowTop = false;
     bool WantsFrame() const override { return false; }
     bool IsPointerTarget() const override { return raycastTarget; }
     void Load(const nlohmann::json& data) override;

@@ -28,6 +28,8 @@ AdPlaceholder* AdPlaceholder::Open(float seconds, std::function<void(AdShowResul
     for (engine::Label* label : labels) label->text = texts.getLocalString(label->node().name(), label->text);
     auto* p = n->AddComponent<AdPlaceholder>();
     p->video_ = video;
+    p->counted_ = Counter();
+    ++*p->counted_;
     p->remaining_ = seconds;
     p->onEnd_ = std::move(onEnd);
     if (engine::Node* skip = n->FindDeep("Skip"))
@@ -44,6 +46,20 @@ AdPlaceholder::~AdPlaceholder() {
     // Torn down with its runtime while still open: nobody is left to tell.
     ended_ = true;
     *busy = false;
+    Close();
+}
+
+const std::shared_ptr<int>& AdPlaceholder::Counter() {
+    static engine::PerRuntime<std::shared_ptr<int>> counter;
+    std::shared_ptr<int>& c = *counter;
+    if (!c) c = std::make_shared<int>(0);
+    return c;
+}
+
+void AdPlaceholder::Close() {
+    if (!counted_) return;
+    --*counted_;
+    counted_.reset();
 }
 
 void AdPlaceholder::OnFrame() {
@@ -68,6 +84,7 @@ void AdPlaceholder::End(AdShowResult result) {
     if (ended_) return;
     ended_ = true;
     *busy = false;
+    Close();
     auto fn = std::move(onEnd_);
     onEnd_ = nullptr;
     skipSub_.Reset();

@@ -6,6 +6,7 @@
 
 #include "engine/base/Handlers.h"
 #include "engine/core/Component.h"
+#include "engine/core/Slots.h"
 #include "services/ads/AdNetwork.h"
 
 namespace ads {
@@ -30,7 +31,15 @@ class AdPlaceholder : public engine::Component {
     // True while the placeholder is open; cleared when it ends or is torn down.
     std::shared_ptr<bool> busy = std::make_shared<bool>(true);
 
+    // A placeholder covers the game: what a phone's ad does by sending the game to the
+    // background, the clocks of play read here.
+    static bool AnyOpen() { return *Counter() > 0; }
+
   private:
+    // Open placeholders of this runtime; each holds on to it, so a teardown in any order is safe.
+    static const std::shared_ptr<int>& Counter();
+    void Close();  // counted off once, however it ends
+    std::shared_ptr<int> counted_;
     void UpdateCountdown();
     float remaining_ = 0;
     bool video_ = false;

@@ -324,7 +324,10 @@ TEST_F(TipTest, SecondUndoInARowIsNotOfferedAndUndoKeepsTheHighestLevel) {
 
 TEST_F(TipTest, CancelEndsEitherModeWithoutPayingRemove) {
     Give({1, 1, 0});
+    auto says = [&](const char* label) { return panel->cancelGo->Find(label)->activeSelf(); };
     panel->OnRemove();
+    EXPECT_TRUE(says("txtCancel")) << "nothing is paid yet: cancel";
+    EXPECT_FALSE(says("txtLightOff"));
     panel->OnCancel();
     EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_EQ(ShakingTiles(), 0);
@@ -333,6 +336,8 @@ TEST_F(TipTest, CancelEndsEitherModeWithoutPayingRemove) {
     EXPECT_FALSE(ActiveNode(panel->cancelGo));
 
     panel->OnLight();
+    EXPECT_TRUE(says("txtLightOff")) << "the light is paid: its button only hides it";
+    EXPECT_FALSE(says("txtCancel"));
     panel->OnCancel();
     EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     EXPECT_TRUE(PulsingTiles().empty());
@@ -349,15 +354,20 @@ TEST_F(TipTest, UsedUpTipWithAReadyVideoPaysOneTipOfItsKind) {
     EXPECT_TRUE(video->activeSelf()) << "the video badge in place of the 0";
     EXPECT_FALSE(count->activeSelf());
 
+    const float playTime = panel->costTim();
     panel->OnLight();
     EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
     ASSERT_NE(rt->tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr) << "the video plays";
-    RunSeconds(1.5f);
+    RunSeconds(0.5f);
+    EXPECT_EQ(panel->costTim(), playTime) << "the play time stands still under the video";
+    RunSeconds(1.0f);
     EXPECT_EQ(rt->tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr);
     EXPECT_EQ(Stored(), (Counts{1, 0, 0})) << "the reward arrived";
     EXPECT_FALSE(video->activeSelf());
     EXPECT_TRUE(count->activeSelf());
     EXPECT_EQ(count->GetComponent<engine::Label>()->text, "1");
+    RunSeconds(0.5f);
+    EXPECT_GT(panel->costTim(), playTime + 0.4f) << "and runs again after it";
 
     panel->OnLight();
     EXPECT_EQ(game->state.tipStatus, TIPSTATUS::LIGHT) << "and the tip is usable";
@@ -381,9 +391,9 @@ TEST_F(TipTest, UsedUpTipWithoutAVideoSaysSo) {
     EXPECT_FALSE(panel->noAdsPopup->activeSelf());
     EXPECT_EQ(Stored(), (Counts{0, 0, 0}));
 
-    // The badge follows availability every 10 seconds.
+    // The badge follows availability at once (after a revive's video the next one loads later).
     ads::AdSdks::InstallStandIn({true, 1.0f});
-    RunSeconds(10.1f, 0.05f);
+    Frames(1);
     EXPECT_TRUE(video->activeSelf());
 }
 
@@ -407,6 +417,39 @@ TEST_F(TipTest, LightAndRemoveAreNotOfferedDuringTheGuide) {
     EXPECT_EQ(rt->tree().FindObjectOfType<ads::AdPlaceholder>(), nullptr);
     EXPECT_EQ(Stored(), (Counts{3, 3, 3}));
     EXPECT_EQ(game->guideDot.size(), 2u) << "the guide board is untouched";
+    // They look it: greyed and deaf, the tips-video button too, until a normal game.
+    for (bool guide : {true, false}) {
+        for (engine::NodeRef* ref : {&panel->lightGo, &panel->removeGo, &panel->undoGo, &panel->tipsBtn}) {
+            engine::Node* n = ref->get();
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->alpha < 1, guide) << n->name();
+            EXPECT_EQ(n->GetComponent<engine::Button>()->interactable, !guide) << n->name();
+        }
+        GameUser::Instance->guideStep = 4;
+        panel->UpdateLevel();
+    }
+}
+
+TEST_F(TipTest, RemoveModeSaysWhatToDoInTheScoresPlace) {
+    Give({3, 3, 3});
+    engine::Node* line = panel->removeTipLine.get();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->activeSelf());
+    panel->OnRemove();
+    ASSERT_EQ(game->state.tipStatus, TIPSTATUS::REMOVE);
+    EXPECT_TRUE(line->activeSelf());
+    EXPECT_EQ(line->GetComponent<engine::Label>()->text, "Tap a tile to remove it");
+    EXPECT_FALSE(panel->labNow->activeSelf());
+    panel->OnCancel();
+    EXPECT_FALSE(line->activeSelf());
+    EXPECT_TRUE(panel->labNow->activeSelf());
+    // Ended by the removal itself.
+    panel->OnRemove();
+    game->StartTouch(game->CellPosition(2, 2));
+    game->EndTouch(game->CellPosition(2, 2));
+    EXPECT_EQ(game->state.tipStatus, TIPSTATUS::NONE);
+    EXPECT_FALSE(line->activeSelf());
+    EXPECT_TRUE(panel->labNow->activeSelf());
 }
 
 }  // namespace

@@ -332,6 +332,10 @@ TEST_F(ViewTest, LinkFollowsItsTilesOrTheFinger) {
     game->StartTouch(Pos({2, 2}));
     Line* l = game->linkLines.back();
     EXPECT_EQ(l->baseLineImg->color, Res::LevelColor[1]) << "level 16 tinted like level 1";
+    EXPECT_EQ(l->coreImg->color, Res::NumberColorOfLevel(16)) << "its middle as the number is";
+    EXPECT_TRUE(At(2, 2)->chainDot->activeSelf()) << "the first tile is marked as chained";
+    EXPECT_FALSE(At(3, 2)->chainDot->activeSelf());
+    const float gap = Line::kNumberGap * game->cellWidth;
 
     struct Case {
         Vec2 finger;
@@ -345,7 +349,8 @@ TEST_F(ViewTest, LinkFollowsItsTilesOrTheFinger) {
         l->InvokeUpdate(kFrame);
         Vec2 d = c.finger - Pos({2, 2});
         EXPECT_EQ(l->node().anchoredPosition, Pos({2, 2}));
-        EXPECT_NEAR(l->baseLineTran->Size().x, d.Length(), 1e-2);
+        // From the edge of the number's room to the finger.
+        EXPECT_NEAR(l->baseLineTran->Size().x, std::max(0.0f, d.Length() - gap), 1e-2);
         if (d.Length() > 0) {
             EXPECT_NEAR(l->baseLineTran->localEuler.z, std::atan2(d.y, d.x) * 57.29578f, 1e-3);
         }
@@ -357,14 +362,21 @@ TEST_F(ViewTest, LinkFollowsItsTilesOrTheFinger) {
     At(3, 2)->node().anchoredPosition += Vec2{0, 30};  // still sliding
     l->InvokeUpdate(kFrame);
     Vec2 d = At(3, 2)->node().anchoredPosition - Pos({2, 2});
-    EXPECT_NEAR(l->baseLineTran->Size().x, d.Length(), 1e-2);
+    // Between two tiles: clear of both numbers.
+    EXPECT_NEAR(l->baseLineTran->Size().x, d.Length() - 2 * gap, 1e-2);
+    EXPECT_NEAR((l->baseLineTran->anchoredPosition - d * (gap / d.Length())).Length(), 0, 1e-2);
+    EXPECT_TRUE(At(3, 2)->chainDot->activeSelf());
     // Back to the first tile: the link points at the finger again at once.
     Vec2 finger = Pos({2, 2}) + Vec2{10, 10};
     game->HoldTouch(finger);
     ASSERT_EQ(game->linkLines.size(), 1u);
     l->InvokeUpdate(kFrame);
-    EXPECT_NEAR(l->baseLineTran->Size().x, (finger - Pos({2, 2})).Length(), 1e-2);
+    EXPECT_NEAR(l->baseLineTran->Size().x, 0, 1e-2) << "the finger inside the number's room";
+    EXPECT_FALSE(l->coreImg->node().activeSelf()) << "no middle without room for it";
     EXPECT_NEAR(l->baseLineTran->localEuler.z, 45, 1e-3);
+    EXPECT_FALSE(At(3, 2)->chainDot->activeSelf()) << "left the chain: unmarked";
+    game->EndTouch(finger);
+    EXPECT_FALSE(At(2, 2)->chainDot->activeSelf()) << "the chain let go: unmarked";
 }
 
 TEST_F(ViewTest, LinkViewsArePooledWithoutDuplicates) {

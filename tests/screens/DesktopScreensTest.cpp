@@ -150,14 +150,19 @@ TEST_F(DesktopScreens, EveryButtonShownOnTheResultAndSettingsScreensDoesSomethin
     const std::set<std::string> shown = ShownButtons(ui->settingPanel);
     EXPECT_EQ(shown.size(), settings.size());
     for (const std::string& path : shown) EXPECT_TRUE(settings.count(path)) << path << " has no case";
-    // The buttons left close the gap: one row, centred.
-    std::vector<float> xs;
-    for (const char* path : {"window/soundOn", "window/moreGameBtn", "window/rankBtn"}) {
+    // The four buttons left close the gap: two rows of two, centred as a block.
+    const float half = SettingPanel::kColumnPitch / 2, rise = SettingPanel::kRowPitch / 2;
+    const std::pair<const char*, engine::Vec2> grid[] = {
+        {"window/soundOn", {-half, SettingPanel::kButtonsMiddleY + rise}},
+        {"window/moreGameBtn", {half, SettingPanel::kButtonsMiddleY + rise}},
+        {"window/rankBtn", {-half, SettingPanel::kButtonsMiddleY - rise}},
+        {"window/comfortBtn", {half, SettingPanel::kButtonsMiddleY - rise}},
+    };
+    for (const auto& [path, at] : grid) {
         engine::Node* n = Under(ui->settingPanel, path);
-        xs.push_back(n->anchoredPosition.x);
-        EXPECT_FLOAT_EQ(n->anchoredPosition.y, SettingPanel::kButtonsMiddleY) << path;
+        EXPECT_FLOAT_EQ(n->anchoredPosition.x, at.x) << path;
+        EXPECT_FLOAT_EQ(n->anchoredPosition.y, at.y) << path;
     }
-    EXPECT_EQ(xs, (std::vector<float>{-SettingPanel::kColumnPitch, 0, SettingPanel::kColumnPitch}));
     for (const auto& [path, changed] : settings) {
         SCOPED_TRACE(path);
         StartDesktop();
@@ -320,7 +325,7 @@ TEST_F(DesktopScreens, OnAPhoneTheLayoutAndTheRatingAfterEveryGameStay) {
     const std::pair<const char*, engine::Vec2> scene[] = {{"window/likeBtn", {-270, -60}},
                                                           {"window/followBtn", {0, -60}},
                                                           {"window/moreGameBtn", {270, -60}},
-                                                          {"window/rankBtn", {0, -350}},
+                                                          {"window/rankBtn", {0, -315}},
                                                           {"window/soundOn", {-150, 260}}};
     for (const auto& [path, at] : scene) {
         engine::Node* n = Under(ui->settingPanel, path);

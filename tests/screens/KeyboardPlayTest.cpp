@@ -70,20 +70,29 @@ TEST_F(KeyboardPlayTest, EachScreensFirstFocusAndOrder) {
          [&] { Click(Under(ui->menuPanel, "buttons/startBtn")); },
          "",
          {"pauseBtn", "themeBtn", "lightGo", "removeGo", "undoGo", "tipsBtn", "videoBtn"}},
-        {"pause", [&] { Back(); }, "resumeBtn",
-         with({"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"})},
-        {"settings", [&] { Click(Under(ui->pausePanel, "window/settingBtn")); }, "closeBtn",
-         with({"closeBtn", "soundOn", "rateBtn", "likeBtn", "followBtn", "moreGameBtn", "rankBtn",
-               "comfortBtn"})},
-        {"pause again", [&] { Back(); }, "resumeBtn",
-         with({"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"})},
+        // The top bar lies beneath the pause, the settings and the revive offer, dimmed with the
+        // rest: out of the keys' reach there.
+        {"pause",
+         [&] { Back(); },
+         "resumeBtn",
+         {"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"}},
+        {"settings",
+         [&] { Click(Under(ui->pausePanel, "window/settingBtn")); },
+         "closeBtn",
+         {"closeBtn", "soundOn", "rateBtn", "likeBtn", "followBtn", "moreGameBtn", "rankBtn",
+          "comfortBtn"}},
+        {"pause again",
+         [&] { Back(); },
+         "resumeBtn",
+         {"resumeBtn", "restartBtn", "homeBtn", "settingBtn", "soundOn"}},
         {"revive",
          [&] {
              Click(Under(ui->pausePanel, "window/resumeBtn"));
              RunSeconds(0.6f);
              EndGame();
          },
-         "videoBtn", with({"videoBtn", "closeBtn"})},
+         "videoBtn",
+         {"videoBtn", "closeBtn"}},
         {"result", [&] { Click(Under(revive, "window/closeBtn")); }, "goOnBtn",
          with({"closeBtn", "settingBtn", "goOnBtn", "shareBtn", "rankBtn", "moreGameBtn"})},
         // Rated already: the later button is hidden and the first in reading order has the focus.
@@ -159,6 +168,49 @@ TEST_F(KeyboardPlayTest, ArrowsGoToTheNearestButtonThatWayAndEnterPressesIt) {
     rt->input().SetMousePosition({5, 5});
     Frames(1);
     EXPECT_FALSE(focus->ringShown());
+}
+
+// Enter on a sound switch turns it to its other face, and the focus stays on it: the next arrow
+// goes from there, on the pause and on the settings alike.
+TEST_F(KeyboardPlayTest, TheSoundSwitchKeepsTheFocusWhenPressed) {
+    Click(Under(ui->menuPanel, "buttons/startBtn"));
+    RunSeconds(0.6f);
+    Back();
+    RunSeconds(0.8f);
+    struct Case {
+        const char* screen;
+        BasePanel* panel;
+        const char* on;
+        const char* off;
+        const char* up;  // the button an Up from the switch reaches
+    };
+    const Case cases[] = {
+        {"pause", ui->pausePanel, "window/soundOn", "window/soundOff", "homeBtn"},
+        {"settings", ui->settingPanel, "window/soundOn", "window/soundOff", "closeBtn"},
+    };
+    for (const Case& c : cases) {
+        if (c.panel == ui->settingPanel) {
+            Click(Under(ui->pausePanel, "window/settingBtn"));
+            RunSeconds(0.8f);
+        }
+        ASSERT_TRUE(Shown(c.panel)) << c.screen;
+        engine::Node* on = Under(c.panel, c.on);
+        engine::Node* off = Under(c.panel, c.off);
+        ASSERT_NE(on, nullptr);
+        ASSERT_NE(off, nullptr);
+        ASSERT_TRUE(on->activeSelf()) << c.screen;
+        focus->SetFocus(on->GetComponent<engine::Button>());
+        if (!focus->ringShown()) Tap(Key::Tab);  // the first key only shows the ring
+        ASSERT_EQ(Focused(), "soundOn") << c.screen;
+        Tap(Key::Enter);
+        EXPECT_FALSE(on->activeSelf()) << c.screen << ": switched off";
+        EXPECT_EQ(Focused(), "soundOff") << c.screen << ": the focus stays on the switch";
+        EXPECT_TRUE(focus->ringShown()) << c.screen;
+        Tap(Key::Enter);
+        EXPECT_EQ(Focused(), "soundOn") << c.screen << ": and back";
+        Tap(Key::Up);
+        EXPECT_EQ(Focused(), c.up) << c.screen << ": the arrow goes on from the switch";
+    }
 }
 
 // A player with the keys alone: the cursor walks to a tile, Space holds, the letters extend.
@@ -254,6 +306,10 @@ TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
         ASSERT_TRUE(RunUntil([&] { return GuideReady(); }, 3.0f)) << "guide board " << step;
         std::vector<CellXY> chain;
         for (Dot* d : game->guideDot) chain.push_back({int(d->mPos.x), int(d->mPos.y)});
+        // The cursor waits on the step's first tile, not on an empty cell.
+        ASSERT_NE(game->cursor.get(), nullptr);
+        EXPECT_EQ(game->cursor->x, chain.front().first) << "guide board " << step;
+        EXPECT_EQ(game->cursor->y, chain.front().second) << "guide board " << step;
         int64_t sum = PlayChain(chain);
         if (step == 3) points += sum;  // the last guided merge scores: the game proper begins
     }

@@ -176,7 +176,27 @@ TEST_F(ScreensTest, TwoBackPressesOnTheMenuShowAnInterstitialThenLeave) {
     EXPECT_FALSE(rt->platform().quitRequested);
     BackKey();
     EXPECT_EQ(Sent("ads", TarvelAds::TA_SHOW_NGS), 1);
-    EXPECT_TRUE(rt->platform().quitRequested) << "a desktop leaves";
+    // A desktop asks before it leaves: cancel (or the back key) stays, the quit button leaves.
+    ConfirmPopup* confirm = ui->confirmPopup.get();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->asking());
+    EXPECT_FALSE(rt->platform().quitRequested) << "asked first";
+    RunSeconds(0.5f);
+    BackKey();
+    RunSeconds(0.5f);
+    EXPECT_FALSE(confirm->asking());
+    EXPECT_FALSE(rt->platform().quitRequested) << "the back key cancels";
+    EXPECT_TRUE(Shown(menu));
+    BackKey();
+    RunSeconds(0.5f);
+    Click(confirm->node().Find("popup/cancelBtn"));
+    RunSeconds(0.5f);
+    EXPECT_FALSE(confirm->asking());
+    EXPECT_FALSE(rt->platform().quitRequested) << "cancel stays";
+    BackKey();
+    RunSeconds(0.5f);
+    Click(confirm->node().Find("popup/quitBtn"));
+    EXPECT_TRUE(rt->platform().quitRequested) << "a desktop leaves once confirmed";
     // Shown again: the first press tries an interstitial again.
     rt->platform().quitRequested = false;
     menu->OnSetting();
@@ -291,11 +311,25 @@ TEST_F(ScreensTest, RestartFromThePauseStartsAFreshBoardAndKeepsTheBest) {
     panel->board().score = 640;
     Pause();
     EXPECT_FALSE(GameUser::Instance->lastGames.empty()) << "pausing keeps the game";
+    // Asked first: cancel keeps the paused game as it was.
     ui->pausePanel->OnRestart();
+    ConfirmPopup* confirm = ui->confirmPopup.get();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->asking());
+    RunSeconds(0.5f);
+    Click(confirm->node().Find("popup/cancelBtn"));
+    RunSeconds(0.5f);
+    EXPECT_FALSE(confirm->asking());
+    EXPECT_TRUE(Shown(ui->pausePanel));
+    EXPECT_EQ(panel->targetScore(), 640);
+    EXPECT_FALSE(GameUser::Instance->lastGames.empty());
+    ui->pausePanel->OnRestart();
+    RunSeconds(0.5f);
+    Click(confirm->node().Find("popup/restartBtn"));
     Frames(1);
     EXPECT_FALSE(Shown(ui->pausePanel));
     EXPECT_EQ(panel->targetScore(), 0);
-    EXPECT_EQ(panel->costTim(), 0);
+    EXPECT_LT(panel->costTim(), 0.1f) << "a fresh clock, a frame or two in";
     EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
     EXPECT_EQ(GameUser::Instance->bestRecord, 999);
     EXPECT_TRUE(GameUser::Instance->lastGames.empty());

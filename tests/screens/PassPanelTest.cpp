@@ -29,11 +29,12 @@ TEST_F(PassPanelTest, PraiseAndBestLineByHowTheScoreComparesWithTheBest) {
     };
     const Case cases[] = {
         {-1, 0, true, ""},  // the first finished game
-        {500, 500, false, "Best:500"},
+        {500, 500, false, "Best: 500"},
         {1000, 1500, true, ""},
-        {2000, 1234, false, "Best:2,000"},
+        {2000, 1234, false, "Best: 2,000"},
     };
     const std::vector<std::string> newBestPraises = {"AWESOME!", "AMAZING!", "NEW RECORD!"};
+    std::set<float> scoreHeights[2];  // where the score stands, without and with the best line
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "best " << c.best << ", score " << c.score);
         Start();
@@ -52,7 +53,12 @@ TEST_F(PassPanelTest, PraiseAndBestLineByHowTheScoreComparesWithTheBest) {
             EXPECT_EQ(Text(pass->labBest), c.bestLine);
         }
         EXPECT_EQ(GameUser::Instance->bestRecord, std::max(c.best, c.score));
+        scoreHeights[c.newBest ? 0 : 1].insert(pass->labNow->anchoredPosition.y);
     }
+    // Without the best line the score moves down into its room: no gap is left above the button.
+    ASSERT_EQ(scoreHeights[0].size(), 1u);
+    ASSERT_EQ(scoreHeights[1].size(), 1u);
+    EXPECT_LT(*scoreHeights[0].begin(), *scoreHeights[1].begin());
 }
 
 TEST_F(PassPanelTest, NewBestPraisesAreDrawnFromTheFirstThree) {

@@ -130,9 +130,10 @@ TEST_F(PopupTest, TheBackKeyClosesThePopupAndNotTheMenu) {
     EXPECT_TRUE(Shown(menu));
     EXPECT_FALSE(rt->platform().quitRequested) << "the menu's back key would leave the game";
     EXPECT_FALSE(rt->prefs().HasKey(RatePanel::kRatedKey));
-    // With the popup gone the key reaches the menu again.
+    // With the popup gone the key reaches the menu again, which asks before leaving.
     BackKey();
-    EXPECT_TRUE(rt->platform().quitRequested);
+    ASSERT_NE(ui->confirmPopup.get(), nullptr);
+    EXPECT_TRUE(ui->confirmPopup->asking());
 }
 
 TEST_F(PopupTest, TheLaterButtonClosesWithoutRating) {

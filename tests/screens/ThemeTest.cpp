@@ -164,10 +164,14 @@ TEST_F(ThemeTest, TheIconTurnsAsAHintUntilTheButtonIsUsed) {
     EXPECT_EQ(top->rotTim, -1);
     RunSeconds(0.2f);
     ASSERT_GT(top->rotTim, 0) << "turning 5 s after the bar was shown";
-    RunSeconds(0.4f);
-    EXPECT_LT(icon->localEuler.z, -1);
-    EXPECT_GT(icon->localEuler.z, -359);
-    RunSeconds(0.7f);
+    RunSeconds(0.3f);
+    const float early = icon->localEuler.z;
+    RunSeconds(0.2f);
+    // Clockwise on the screen, whose y points up: the angle falls, from a full turn toward 0.
+    EXPECT_LT(icon->localEuler.z, early - 1);
+    EXPECT_GT(icon->localEuler.z, 1);
+    EXPECT_LT(early, 359);
+    RunSeconds(0.6f);
     EXPECT_EQ(top->rotTim, -1);
     EXPECT_EQ(icon->localEuler.z, 0);
     EXPECT_GE(top->waiRotTim, 29.0f);

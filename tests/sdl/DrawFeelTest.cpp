@@ -124,6 +124,27 @@ TEST_F(DrawFeel, LabelsOnTopStayAboveWhatIsDrawnAcrossThem) {
     }
 }
 
+TEST_F(DrawFeel, ATurnedPictureHasSmoothEdges) {
+    // A white block turned a little, as a shaking tile is, on black.
+    Node* block = Make("block", {0, 0}, {400, 400});
+    auto* pic = block->AddComponent<engine::Picture>();
+    pic->sprite = "test_block";
+    pic->color = Color{1, 1, 1, 1};
+    block->localEuler.z = 5;
+    for (int i = 0; i < 3; ++i) canvas.Draw(rt);  // the turned copy may wait a frame for its turn
+    // Pixels part covered along the edges: shades between black and white, where a picture
+    // drawn one sample a pixel has only the two.
+    int between = 0, white = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const Rgba p = canvas.At(x, y);
+            if (p.r > 40 && p.r < 215) ++between;
+            if (p.r >= 250) ++white;
+        }
+    EXPECT_GT(white, 150 * 150) << "the block is drawn";
+    EXPECT_GT(between, 500) << "about a pixel of shades along its 800-pixel outline";
+}
+
 TEST_F(DrawFeel, APressedButtonLooksPressedWhileThePointerIsHeldOverIt) {
     Node* button = Make("button", {0, 0}, {400, 200});
     Paint(button, Color{1, 1, 1, 1});

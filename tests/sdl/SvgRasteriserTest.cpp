@@ -97,7 +97,7 @@ TEST(SvgRasteriser, AtItsOwnShapeTheStretchedPictureIsTheWholeOne) {
         const char* file;
         int w, h;
     };
-    for (const Case& c : {Case{"bg_theme3.svg", 540, 960}, Case{"logo_festive.svg", 500, 200},
+    for (const Case& c : {Case{"bg_theme3.svg", 1620, 960}, Case{"logo_festive.svg", 500, 200},
                           Case{"icon_play.svg", 256, 256}, Case{"top_bar3.svg", 540, 20}}) {
         const auto file = kSprites / c.file;
         ExpectSamePicture(SvgRasteriser::Rasterise(file, c.w, c.h),

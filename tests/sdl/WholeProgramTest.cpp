@@ -76,6 +76,33 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     s.Escape();
     s.Steps(2);
     ASSERT_TRUE(Shown(ui->pausePanel)) << "the settings close back to the pause";
+    // Restart asks first: Escape cancels and the game stays as it was.
+    ConfirmPopup* confirm = ui->confirmPopup.get();
+    ASSERT_NE(confirm, nullptr);
+    board->state.score = 300;
+    const int guideStep = GameUser::Instance->guideStep;
+    s.Click(ui->pausePanel->node().Find("window/restartBtn"));
+    ASSERT_TRUE(confirm->asking());
+    s.Steps(30);
+    s.Escape();
+    ASSERT_TRUE(s.StepUntil([&] { return !confirm->asking(); }, 60));
+    EXPECT_TRUE(Shown(ui->pausePanel));
+    EXPECT_EQ(board->state.score, 300) << "cancel keeps the game";
+    EXPECT_EQ(GameUser::Instance->guideStep, guideStep);
+    // Asked again and confirmed by keys: the confirm button is to the right of cancel.
+    s.Click(ui->pausePanel->node().Find("window/restartBtn"));
+    ASSERT_TRUE(confirm->asking());
+    s.Steps(30);
+    s.Key(SDL_SCANCODE_RIGHT);
+    s.Key(SDL_SCANCODE_RIGHT);
+    s.Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(s.StepUntil([&] { return !Shown(ui->pausePanel); }, 60))
+        << "confirmed: the game starts again";
+    EXPECT_EQ(board->state.status, PLAYSTATUS::RUN);
+    EXPECT_EQ(game->targetScore(), 0);
+    s.Steps(30);
+    s.Click(game->pauseBtn.get());
+    ASSERT_TRUE(Shown(ui->pausePanel));
     s.Click(ui->pausePanel->node().Find("window/resumeBtn"));
     ASSERT_FALSE(Shown(ui->pausePanel));
     EXPECT_EQ(board->state.status, PLAYSTATUS::RUN);
@@ -100,8 +127,23 @@ TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     s.Escape();
     s.Steps(2);
     ASSERT_TRUE(Shown(menu));
+    // Leaving is asked first: Escape again stays, the quit button leaves.
     s.Escape();
-    EXPECT_FALSE(s.StepUntil([] { return false; }, 5)) << "the menu's back key ends the program";
+    s.Steps(30);
+    ASSERT_TRUE(ui->confirmPopup->asking());
+    EXPECT_FALSE(app.quitRequested());
+    s.Escape();
+    ASSERT_TRUE(s.StepUntil([&] { return !ui->confirmPopup->asking(); }, 60));
+    EXPECT_FALSE(app.quitRequested()) << "cancelled";
+    EXPECT_TRUE(Shown(menu));
+    s.Escape();
+    s.Steps(30);
+    const SDL_Point quit = s.PixelOf(ui->confirmPopup->node().Find("popup/quitBtn"));
+    s.Mouse(SDL_MOUSEMOTION, quit);
+    s.Mouse(SDL_MOUSEBUTTONDOWN, quit);
+    s.Steps(1);
+    s.Mouse(SDL_MOUSEBUTTONUP, quit);
+    EXPECT_FALSE(s.StepUntil([] { return false; }, 5)) << "confirmed: the program ends";
     EXPECT_TRUE(app.quitRequested());
     EXPECT_EQ(app.Finish(), 0);
 

@@ -78,6 +78,18 @@ class WindowSession {
         e.key.keysym.sym = SDLK_ESCAPE;
         SDL_PushEvent(&e);
     }
+    // Presses and releases a key, a frame each.
+    void Key(SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(app_.Step());
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(app_.Step());
+    }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(app_.Step());
     }

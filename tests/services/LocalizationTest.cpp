@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "services/CSVReader.h"
 #include "services/DesktopBridgePlatform.h"
+#include "services/NumberText.h"
 
 namespace fs = std::filesystem;
 
@@ -415,5 +416,37 @@ TEST(ShippedLocalizationTable, TextsAvoidTheWrongWords) {
                 }
             }
         }
+    }
+}
+
+// Each language groups the thousands with its own mark, and puts its own colon after a caption.
+TEST(NumberTextTest, GroupingAndColonPerLanguage) {
+    const std::string nbsp = "\xC2\xA0";
+    struct Case {
+        int32_t lang;
+        int64_t n;
+        std::string grouped;
+        std::string best;  // "Best" followed by the number
+    };
+    const Case cases[] = {
+        {Localization::EN, 9000, "9,000", "Best: 9,000"},
+        {Localization::EN, 999, "999", "Best: 999"},
+        {Localization::EN, -1234567, "-1,234,567", "Best: -1,234,567"},
+        {Localization::FR, 9000, "9" + nbsp + "000", "Best" + nbsp + ": 9" + nbsp + "000"},
+        {Localization::RU, 1234567, "1" + nbsp + "234" + nbsp + "567",
+         "Best: 1" + nbsp + "234" + nbsp + "567"},
+        {Localization::DE, 9000, "9.000", "Best: 9.000"},
+        {Localization::ID, 65536, "65.536", "Best: 65.536"},
+        {Localization::JA, 9000, "9,000",
+         "Best\xEF\xBC\x9A"
+         "9,000"},
+        {Localization::ZH_HANT, 100, "100",
+         "Best\xEF\xBC\x9A"
+         "100"},
+        {Localization::KO, 0, "0", "Best: 0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::Grouped(c.n, c.lang), c.grouped) << c.lang;
+        EXPECT_EQ(NumberText::Labelled("Best", c.n, c.lang), c.best) << c.lang;
     }
 }
