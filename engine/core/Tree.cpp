@@ -111,7 +111,15 @@ void UpdateFlags(Node& n, bool parentActive, std::vector<Node*>& changed) {
 void Tree::ApplyActivation(Node& n) {
     Reshaped();
     // Every flag first, so a handler sees the whole subtree in its new state; then the handlers.
-    std::vector<Node*> changed;
+    // A handler may turn other nodes on or off: each nesting level has a list of its own, kept
+    // for its capacity, so a node shown or hidden during play allocates nothing.
+    if (activationDepth_ == activationLists_.size()) activationLists_.emplace_back();
+    std::vector<Node*>& changed = activationLists_[activationDepth_++];
+    changed.clear();
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } const leave{activationDepth_};
     UpdateFlags(n, n.parent_ ? n.parent_->activeInHierarchy_ : true, changed);
     // Nodes are freed only at the end of the frame, so the pointers stay valid even if a
     // handler destroys one; a destroyed node still gets its hide handlers.

@@ -6,6 +6,7 @@
 //   ... the backend draws ...
 //   EndFrame(): routines waiting for the end of the frame, then destroyed nodes are freed.
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -205,6 +206,8 @@ class Tree {
     int liveNodes_ = 0;
     int building_ = 0;
     uint64_t shapeVersion_ = 0;
+    std::deque<std::vector<Node*>> activationLists_;  // ApplyActivation's, by nesting level
+    size_t activationDepth_ = 0;
     std::set<const nlohmann::json*> checkedTemplates_;  // documents of rt_.resources() held to their shape
 
     std::vector<Component*> frameList_;
