@@ -136,8 +136,8 @@ bool BakeCache::Ready(const Key& key) {
     return false;
 }
 
-SDL_Texture* BakeCache::Tinted(SDL_Texture* source, uint32_t rgb) {
-    const Key key = TintKey(source, rgb);
+SDL_Texture* BakeCache::Tinted(SDL_Texture* source, uint32_t rgb, uint8_t alpha) {
+    const Key key = TintKey(source, rgb, alpha);
     if (Copy* c = Find(key)) return c->baked.texture;
     if (!Ready(key)) return nullptr;
     int w = 0, h = 0;
@@ -162,6 +162,7 @@ void BakeCache::Snap(Vec2& tl, Vec2& tr, Vec2& br, Vec2& bl) {
 BakeCache::Key BakeCache::TurnKey(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
     return Key{source,
                rgb,
+               255,
                true,
                {ToGrid(tr.x - tl.x), ToGrid(tr.y - tl.y), ToGrid(br.x - tl.x), ToGrid(br.y - tl.y),
                 ToGrid(bl.x - tl.x), ToGrid(bl.y - tl.y)}};
@@ -281,8 +282,10 @@ SDL_Texture* BakeCache::Make(const Key& key, SDL_Texture* source, int w, int h, 
     SDL_SetTextureAlphaMod(source, 255);
     if (!key.turned) {
         SDL_SetTextureColorMod(source, r, g, b);
+        SDL_SetTextureAlphaMod(source, key.alpha);
         SDL_RenderCopy(renderer_, source, nullptr, nullptr);
         SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
     } else if (!DrawTurnedSmooth(key, source, t, w, h, offset)) {
         DrawTurned(key, source, 1, offset);
     }

@@ -1,5 +1,6 @@
-// Copies of drawn textures with their tint or their turn made part of their pixels, for the
-// software renderer: there a tinted copy blends several times slower than an untinted one, and a
+// Copies of drawn textures with their tint, their opacity or their turn made part of their pixels,
+// for the software renderer: there a tinted or faded copy blends several times slower than a plain
+// one (SDL's generic blitter instead of its fast path), and a
 // turned quad (drawn as two triangles) slower still, while an unturned untinted copy of a picture
 // blends on SDL's fast path. A copy is made only for a texture drawn the same way two frames
 // running, so a picture whose tint or shape changes every frame (an animation) is drawn directly.
@@ -32,8 +33,8 @@ class BakeCache {
         SDL_Texture* texture = nullptr;  // nullptr: not made (yet): draw the source directly
         int x = 0, y = 0, w = 0, h = 0;  // where to copy it, unscaled (Turned only)
     };
-    // The source with its colour multiplied by rgb (0xRRGGBB) and its alpha kept, same size.
-    SDL_Texture* Tinted(SDL_Texture* source, uint32_t rgb);
+    // The source with its colour multiplied by rgb (0xRRGGBB) and its alpha by alpha / 255, same size.
+    SDL_Texture* Tinted(SDL_Texture* source, uint32_t rgb, uint8_t alpha = 255);
     // The source tinted by rgb and mapped onto the parallelogram tl, tr, br, bl (output pixels,
     // tl on a whole pixel), in a box of whole pixels to copy unscaled.
     Baked Turned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl);
@@ -46,7 +47,7 @@ class BakeCache {
     }
     // Marks the copy Tinted or Turned would give as used, without making one: a frame not drawn
     // (the picture unchanged) keeps the copies it shows.
-    void KeepTinted(SDL_Texture* source, uint32_t rgb) { Find(TintKey(source, rgb)); }
+    void KeepTinted(SDL_Texture* source, uint32_t rgb, uint8_t alpha = 255) { Find(TintKey(source, rgb, alpha)); }
     void KeepTurned(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
         Find(TurnKey(source, rgb, tl, tr, br, bl));
     }
@@ -75,6 +76,7 @@ class BakeCache {
     struct Key {
         SDL_Texture* source = nullptr;
         uint32_t rgb = 0;
+        uint8_t alpha = 255;  // unturned copies only: a turned one takes its opacity when drawn
         bool turned = false;
         std::array<int, 6> shape{};  // tr, br, bl from tl in 1/16 pixels
         auto operator<=>(const Key&) const = default;
@@ -83,7 +85,9 @@ class BakeCache {
         Baked baked;  // x, y: the box's offset from tl
         long lastUsed = 0;
     };
-    static Key TintKey(SDL_Texture* source, uint32_t rgb) { return Key{source, rgb, false, {}}; }
+    static Key TintKey(SDL_Texture* source, uint32_t rgb, uint8_t alpha) {
+        return Key{source, rgb, alpha, false, {}};
+    }
     static Key TurnKey(SDL_Texture* source, uint32_t rgb, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl);
     // Asked for in the frame before too, or a first ask noted: made only on the second.
     bool Ready(const Key& key);

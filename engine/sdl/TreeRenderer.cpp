@@ -439,10 +439,12 @@ void TreeRenderer::Submit(const Quad& q, SDL_Texture* texture, Color color, bool
         SDL_Rect dst{q.x, q.y, q.w, q.h};
         bool whole = false;
         if (texture) {
-            if (bake_ && tinted) {
-                if (SDL_Texture* copy = bakes_.Tinted(texture, rgb)) {
+            // A steady opacity goes into the copy too: a faded picture blends off SDL's fast path.
+            if (bake_ && (tinted || c.a != 255)) {
+                if (SDL_Texture* copy = bakes_.Tinted(texture, rgb, c.a)) {
                     texture = copy;
-                    c.r = c.g = c.b = 255;
+                    opaque = opaque && c.a == 255;
+                    c = {255, 255, 255, 255};
                 }
             }
             int tw = 0, th = 0;
@@ -514,8 +516,8 @@ void TreeRenderer::KeepCopy(const Quad& q, SDL_Texture* texture, SDL_Color c) {
     if (!bake_ || !texture) return;
     const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     if (q.axisAligned) {
-        if (rgb != 0xFFFFFF)
-            bakes_.KeepTinted(texture, rgb);
+        if (rgb != 0xFFFFFF || c.a != 255)
+            bakes_.KeepTinted(texture, rgb, c.a);
         else
             bakes_.KeepCore(texture);
         return;

@@ -514,4 +514,57 @@ TEST_F(ChangedDraw, OpaquePicturesInTheWindowsFormatDrawWhatArgbOnesDid) {
     }
 }
 
+// A picture drawn faded the same way two frames running is drawn from a copy with its opacity
+// made part of its pixels (SDL blends a faded picture off its fast path): the window must show
+// what the picture drawn directly showed, two levels apart at most for the copy's rounding, and a
+// fade that changes every frame makes no copies.
+TEST_F(ChangedDraw, AFadedPictureDrawnFromItsCopyShowsWhatItDidDrawnDirectly) {
+    const std::filesystem::path sprites = sdltest::GameResources() / "sprites";
+    engine::sdl::TreeRenderer d(renderer, sprites, *fonts);
+    struct Case {
+        const char* what;
+        const char* sprite;
+        Color color;
+    };
+    const Case cases[] = {
+        {"a see-through picture, faded", "hex", {1, 1, 1, 0.95f}},
+        {"tinted and faded", "hex", {0.9f, 0.4f, 0.2f, 0.5f}},
+        {"an opaque picture, faded", "bg_theme1", {1, 1, 1, 0.6f}},
+    };
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const engine::sdl::Viewport vp = engine::sdl::Viewport::Fit(w, h, {1080, 1920});
+    auto drawn = [&] {
+        d.NextFrame();
+        d.RedrawWhole();
+        d.Draw(rt.tree(), vp);
+        return Pixels();
+    };
+    for (const Case& c : cases) {
+        Node* scene = Make("scene", {0, 0}, {1080, 1920});
+        Paint(scene, "bg_theme3", Color{1, 1, 1, 1})->fillWindow = true;
+        Node* pic = Make("picture", {-40.3f, 120.6f}, {620, 410}, scene);
+        engine::Picture* paint = Paint(pic, c.sprite, c.color);
+        const std::vector<Uint32> direct = drawn();
+        const size_t copiesBefore = d.bakes().count();
+        std::vector<Uint32> copied;
+        for (int f = 0; f < 4; ++f) copied = drawn();
+        EXPECT_GT(d.bakes().count(), copiesBefore) << c.what << ": no copy was made";
+        int most = 0;
+        for (size_t i = 0; i < direct.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8)
+                most = std::max(most, std::abs(int((direct[i] >> shift) & 0xFF) - int((copied[i] >> shift) & 0xFF)));
+        EXPECT_LE(most, 2) << c.what;
+        // Fading on: a new opacity every frame is drawn directly, with no copy made for it.
+        for (int f = 0; f < 6; ++f) {
+            paint->color.a = 0.2f + 0.1f * static_cast<float>(f);
+            drawn();
+            EXPECT_EQ(d.bakes().bakesThisFrame(), 0) << c.what << ": a copy made for a fade, frame " << f;
+        }
+        scene->Destroy();
+        rt.RunFrame(1 / 60.f);
+        drawn();
+    }
+}
+
 }  // namespace
