@@ -34,10 +34,7 @@ class DrawFeel : public ::testing::Test {
     sdltest::Canvas canvas;
 
     Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
-        Node* n = rt.tree().CreateNode(name, parent);
-        n->anchoredPosition = pos;
-        n->SetSize(size);
-        return n;
+        return sdltest::MakeNode(rt, name, pos, size, parent);
     }
     void Paint(Node* n, Color c) { n->AddComponent<engine::Picture>()->color = c; }
     engine::Label* Text(Node* n, const std::string& text, float size) {
