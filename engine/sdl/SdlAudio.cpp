@@ -403,25 +403,21 @@ void SdlAudio::Stop(VoiceId voice) {
         }
 }
 
-void SdlAudio::Pause(VoiceId voice) {
-    if (voice < 0) return;
-    if (Waiting* w = FindWaiting(voice)) w->paused = true;
-    if (!open_) return;
-    for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-        if (channelVoice_[ch] == voice) {
-            DeviceLock hold(device_);
-            mixer_.Pause(static_cast<int>(ch));
-        }
-}
+void SdlAudio::Pause(VoiceId voice) { SetPaused(voice, true); }
 
-void SdlAudio::Resume(VoiceId voice) {
+void SdlAudio::Resume(VoiceId voice) { SetPaused(voice, false); }
+
+void SdlAudio::SetPaused(VoiceId voice, bool paused) {
     if (voice < 0) return;
-    if (Waiting* w = FindWaiting(voice)) w->paused = false;
+    if (Waiting* w = FindWaiting(voice)) w->paused = paused;
     if (!open_) return;
     for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
         if (channelVoice_[ch] == voice) {
             DeviceLock hold(device_);
-            mixer_.Resume(static_cast<int>(ch));
+            if (paused)
+                mixer_.Pause(static_cast<int>(ch));
+            else
+                mixer_.Resume(static_cast<int>(ch));
         }
 }
 

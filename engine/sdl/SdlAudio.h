@@ -142,6 +142,8 @@ class SdlAudio : public Audio {
     void GoSilent(const std::string& why);
     int StartVoice(Clip& c, float volume, VoiceId id);
     Waiting* FindWaiting(VoiceId voice);
+    // Pause and Resume: the voice waiting or on its channel.
+    void SetPaused(VoiceId voice, bool paused);
 
     Options options_;
     bool loadStarted_ = false;

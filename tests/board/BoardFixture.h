@@ -120,6 +120,19 @@ class BoardFixture : public ::testing::Test {
         game->holdTouchTim = 0;
     }
 
+    // Every two neighbouring tiles of one level (a move), listed from each end, cell by cell.
+    std::vector<std::pair<CellXY, CellXY>> EqualNeighbours() const {
+        std::vector<std::pair<CellXY, CellXY>> pairs;
+        for (int x = 0; x < game->cellSizeX; ++x)
+            for (int y = 0; y < game->cellSizeY; ++y)
+                for (int k = 0; k < 6; ++k) {
+                    int nx, ny;
+                    if (game->Neighbour(x, y, k, nx, ny) && At(x, y)->numberLevel == At(nx, ny)->numberLevel)
+                        pairs.push_back({{x, y}, {nx, ny}});
+                }
+        return pairs;
+    }
+
     // Whether touches are accepted and every tile rests on its cell (what a player waits for).
     bool Settled() const {
         if (game->holdTouchTim > 0) return false;

@@ -5,32 +5,22 @@
 #include <cmath>
 
 #include "BoardFixture.h"
+#include "Dichromacy.h"
 #include "board/Res.h"
 
 namespace {
 
-using Mat = std::array<std::array<double, 3>, 3>;
+using dichromacy::kDeuteranopia;
+using dichromacy::kProtanopia;
+using dichromacy::kTritanopia;
+using dichromacy::Mat;
 using Lab = std::array<double, 3>;
 
-// Machado, Oliveira and Fernandes (2009), full severity, on linear RGB.
-const Mat kProtanopia = {
-    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-const Mat kDeuteranopia = {
-    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-const Mat kTritanopia = {
-    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 const Mat kIdentity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 // sRGB seen through m, in CIELAB (D65).
 Lab Seen(engine::Color c, const Mat& m) {
-    const double lin[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
-    double s[3];
-    for (int i = 0; i < 3; ++i) {
-        double v = m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2];
-        s[i] = std::clamp(v, 0.0, 1.0);
-    }
+    const std::array<double, 3> s = dichromacy::Seen(m, c.r, c.g, c.b);
     const double x = (0.4124564 * s[0] + 0.3575761 * s[1] + 0.1804375 * s[2]) / 0.95047;
     const double y = 0.2126729 * s[0] + 0.7151522 * s[1] + 0.0721750 * s[2];
     const double z = (0.0193339 * s[0] + 0.1191920 * s[1] + 0.9503041 * s[2]) / 1.08883;

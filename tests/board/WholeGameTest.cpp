@@ -37,14 +37,7 @@ class WholeGameTest : public BoardFixture, public ::testing::WithParamInterface<
 
     // A chain the link rule allows: two equal neighbours, then random allowed steps.
     std::vector<CellXY> FindChain() {
-        std::vector<std::pair<CellXY, CellXY>> starts;
-        for (int x = 0; x < game->cellSizeX; ++x)
-            for (int y = 0; y < game->cellSizeY; ++y)
-                for (int k = 0; k < 6; ++k) {
-                    int nx, ny;
-                    if (game->Neighbour(x, y, k, nx, ny) && At(x, y)->numberLevel == At(nx, ny)->numberLevel)
-                        starts.push_back({{x, y}, {nx, ny}});
-                }
+        const std::vector<std::pair<CellXY, CellXY>> starts = EqualNeighbours();
         if (starts.empty()) return {};
         auto [a, b] = starts[rng() % starts.size()];
         std::vector<CellXY> chain{a, b};

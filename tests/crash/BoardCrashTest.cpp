@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "KillOptions.h"
 #include "TestOptions.h"
 #include "app/GameComponents.h"
 #include "board/Game.h"
@@ -200,32 +201,18 @@ bool IntegrityOk(const fs::path& file) {
     return ok;
 }
 
-struct Options {
-    fs::path dir = fs::temp_directory_path() / "kolvina-board-crash";
-    int kills = 200;
-    uint32_t seed = 1;
-    int maxDelayMs = 400;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--dir")
-            o.dir = value;
-        else if (flag == "--kills")
-            o.kills = std::atoi(value.c_str());
-        else if (flag == "--seed")
-            o.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        else if (flag == "--max-delay-ms")
-            o.maxDelayMs = std::atoi(value.c_str());
-        else {
-            std::fprintf(
-                stderr, "usage: test_crash_board [--dir FOLDER] [--kills N] [--seed S] [--max-delay-ms M]\n");
-            return 2;
-        }
+    KillOptions o;
+    o.dir = fs::temp_directory_path() / "kolvina-board-crash";
+    o.kills = 200;
+    o.seed = 1;
+    o.maxDelayMs = 400;
+    if (!o.Parse(argc, argv)) {
+        std::fprintf(stderr,
+                     "usage: test_crash_board [--dir FOLDER] [--kills N] [--seed S] [--max-delay-ms M]\n");
+        return 2;
     }
     std::error_code ec;
     fs::remove_all(o.dir, ec);
@@ -239,22 +226,16 @@ int main(int argc, char** argv) {
     bool reported = false;
     int kills = 0, lost = 0, broken = 0, moves = 0, games = 0, tipsUsed = 0, outOfStep = 0;
     for (int k = 0; k < o.kills; ++k) {
-        int fds[2];
-        if (pipe(fds) != 0) return 5;
-        std::fflush(stdout);
-        pid_t child = fork();
+        int fd = -1;
+        // The child draws its seed from its own copy of rng: the parent's kill delays stay as they were.
+        const pid_t child = StartChild(fd, [&](int out) { Player(file, out, static_cast<uint32_t>(rng())); });
         if (child < 0) return 5;
-        if (child == 0) {
-            close(fds[0]);
-            Player(file, fds[1], static_cast<uint32_t>(rng()));
-        }
-        close(fds[1]);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         Move m;
-        while (read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m)) {
+        while (read(fd, &m, sizeof m) == static_cast<ssize_t>(sizeof m)) {
             if (m.announce) {
                 pending = m;
                 continue;
@@ -268,7 +249,7 @@ int main(int argc, char** argv) {
             ++moves;
             games += m.over ? 1 : 0;
         }
-        close(fds[0]);
+        close(fd);
         ++kills;
 
         if (!IntegrityOk(file)) {

@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 
+#include "KillOptions.h"
 #include "TestOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SqlitePreferenceStore.h"
@@ -108,32 +109,6 @@ void WriteTips(const std::array<int32_t, 3>& t) {
     }
 }
 
-struct Options {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "kolvina-crash";
-    int kills = 250;
-    int maxDelayMs = 30;
-    uint32_t seed = static_cast<uint32_t>(std::random_device{}());
-};
-
-bool ParseOptions(int argc, char** argv, Options& o) {
-    for (int a = 1; a < argc; a += 2) {
-        if (a + 1 >= argc) return false;
-        std::string arg = argv[a], value = argv[a + 1];
-        if (arg == "--dir") {
-            o.dir = value;
-        } else if (arg == "--kills") {
-            o.kills = std::atoi(value.c_str());
-        } else if (arg == "--seed") {
-            o.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        } else if (arg == "--max-delay-ms") {
-            o.maxDelayMs = std::atoi(value.c_str());
-        } else {
-            return false;
-        }
-    }
-    return o.kills > 0 && o.maxDelayMs > 0;
-}
-
 // Reads the child's reports until the deadline; keeps the highest finished round.
 void DrainUntil(int fd, std::chrono::steady_clock::time_point deadline, int64_t& reported) {
     while (true) {
@@ -153,8 +128,12 @@ void DrainUntil(int fd, std::chrono::steady_clock::time_point deadline, int64_t&
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (!ParseOptions(argc, argv, o)) {
+    KillOptions o;
+    o.dir = std::filesystem::temp_directory_path() / "kolvina-crash";
+    o.kills = 250;
+    o.maxDelayMs = 30;
+    o.seed = static_cast<uint32_t>(std::random_device{}());
+    if (!o.Parse(argc, argv)) {
         std::fprintf(stderr, "usage: test_crash [--dir FOLDER] [--kills N] [--seed S] [--max-delay-ms M]\n");
         return 2;
     }
@@ -176,24 +155,17 @@ int main(int argc, char** argv) {
     };
 
     for (int k = 0; k < o.kills; ++k) {
-        int fds[2];
-        if (pipe(fds) != 0) return 5;
-        std::fflush(stdout);
-        pid_t child = fork();
+        int fd = -1;
+        const pid_t child = StartChild(fd, [&](int out) { Writer(file, out); });
         if (child < 0) return 5;
-        if (child == 0) {
-            close(fds[0]);
-            Writer(file, fds[1]);
-        }
-        close(fds[1]);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs(rng));
         int64_t reported = finished;
-        DrainUntil(fds[0], deadline, reported);
+        DrainUntil(fd, deadline, reported);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        DrainUntil(fds[0], std::chrono::steady_clock::now(), reported);
-        close(fds[0]);
+        DrainUntil(fd, std::chrono::steady_clock::now(), reported);
+        close(fd);
         ++kills;
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
             std::printf("kill %d: the writer ended by itself (status %d)\n", kills, status);

@@ -6,15 +6,11 @@
 set -euo pipefail
 program=$1 completion=$2 table=$3
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kolvina-completion.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/install/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+scratch completion
 mkdir -p "$work/saves" "$work/shots"
 touch "$work/notes.txt" "$work/picture.png"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # shellcheck source=/dev/null
 source "$completion"
@@ -62,8 +58,4 @@ for flag in $(grep -oE '^  --[a-z-]+ [A-Z]' <<<"$help" | awk '{print $1}'); do
 done
 echo "ok: every flag that takes a value is followed by its value"
 
-if ((failures > 0)); then
-  echo "completion test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "completion test: every check passed"
+verdict "completion test"

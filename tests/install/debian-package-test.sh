@@ -8,18 +8,9 @@ set -euo pipefail
 build=$1 source=$2 version=$3 id=$4
 cpack_cmd=${CPACK_COMMAND:-cpack}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kolvina-deb.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
+# shellcheck source=tests/install/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+scratch deb
 
 # The staging folder goes under $work too, so runs of this test never share one.
 (cd "$work" && "$cpack_cmd" -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1) || {
@@ -101,8 +92,4 @@ fi
 grep -v '^running with root privileges' "$work/lintian.log" || true
 
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
-if ((failures > 0)); then
-  echo "Debian package test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "Debian package test: every check passed"
+verdict "Debian package test"

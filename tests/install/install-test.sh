@@ -8,18 +8,9 @@ set -euo pipefail
 build=$1 source=$2 id=$3 sizes=$4 sanitized=${5:-}
 cmake_cmd=${CMAKE_COMMAND:-cmake}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kolvina-install.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
+# shellcheck source=tests/install/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+scratch install
 
 # run NAME PROGRAM ARGS...: runs the program headless from an empty working folder, with a home and
 # data folder of its own; status in $status, output in $work/NAME.out and $work/NAME.err.
@@ -132,8 +123,4 @@ check "the installed program without its resources exits 1" test "$status" = 1
 check "... naming where it looked" says no-resources "$prefix/share/kolvina"
 check "... having written nothing" test ! -e "$work/home-no-resources/data"
 
-if ((failures > 0)); then
-  echo "install test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "install test: every check passed"
+verdict "install test"

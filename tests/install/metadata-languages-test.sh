@@ -5,11 +5,8 @@
 #   metadata-languages-test.sh METAINFO LANGUAGE_TABLE
 set -euo pipefail
 metainfo=$1 table=$2
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/install/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # The component without its release notes, which are kept in English.
 component=$(sed '/<releases>/,/<\/releases>/d' "$metainfo")
@@ -30,8 +27,4 @@ screenshots=$(grep -c '<screenshot[ >]' <<<"$component" || true)
 for control in pointing keyboard; do
   grep -q "<control>$control</control>" <<<"$component" || fail "the metainfo does not list the $control control"
 done
-if ((failures > 0)); then
-  echo "metadata test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "metadata test: every check passed"
+verdict "metadata test"

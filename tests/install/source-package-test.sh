@@ -6,13 +6,9 @@ set -euo pipefail
 build=$1 source=$2 name=$3
 cpack_cmd=${CPACK_COMMAND:-cpack}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kolvina-source.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/install/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+scratch source
 
 (cd "$work" && "$cpack_cmd" --config "$build/CPackSourceConfig.cmake" >"$work/cpack.log" 2>&1) || {
   cat "$work/cpack.log" >&2
@@ -49,8 +45,4 @@ if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   [[ -z $missing ]] || fail "tracked files left out: $(head -5 <<<"$missing")"
 fi
 
-if ((failures > 0)); then
-  echo "source package test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "source package test: $(wc -l <"$work/files") files in $name.tar.gz, every check passed"
+verdict "source package test" "$(wc -l <"$work/files") files in $name.tar.gz, every check passed"

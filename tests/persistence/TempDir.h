@@ -1,4 +1,5 @@
-// A fresh folder per test, removed afterwards.
+// A fresh empty folder under the system's temporary folder for a test, removed when the object
+// goes (made writable first, for tests that take the write bits away).
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +9,7 @@
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kolvina-persist-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kolvina-test-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path_ = made;
     }
     ~TempDir() {

@@ -267,18 +267,6 @@ class KeysOnlyGameTest : public KeyboardPlayTest {
         rt->RunFrame(kFrame);
         return sum;
     }
-    std::vector<CellXY> FindPair() {
-        std::vector<std::vector<CellXY>> pairs;
-        for (int x = 0; x < game->cellSizeX; ++x)
-            for (int y = 0; y < game->cellSizeY; ++y)
-                for (int k = 0; k < 6; ++k) {
-                    int nx, ny;
-                    if (game->Neighbour(x, y, k, nx, ny) && At(x, y)->numberLevel == At(nx, ny)->numberLevel)
-                        pairs.push_back({{x, y}, {nx, ny}});
-                }
-        if (pairs.empty()) return {};
-        return pairs[rng() % pairs.size()];
-    }
     bool GuideReady() const {
         if (!game->isGuide || game->guideDot.empty() || game->holdTouchTim > 0 ||
             game->IsInvoking("GuideFill"))
@@ -317,20 +305,8 @@ TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
     EXPECT_EQ(GameUser::Instance->guideStep, 4);
 
     // A normal board to its end.
-    int merges = 0;
-    for (int guard = 0; guard < 100000 && game->state.status == PLAYSTATUS::RUN; ++guard) {
-        if (!Settled() || game->IsInvoking("GameFinish")) {
-            rt->RunFrame(kFrame);
-            continue;
-        }
-        std::vector<CellXY> pair = FindPair();
-        if (pair.empty()) {
-            rt->RunFrame(kFrame);
-            continue;
-        }
-        points += PlayChain(pair);
-        ++merges;
-    }
+    const int merges = PlayPairsToTheEnd(
+        rng, [&](const std::vector<CellXY>& pair) { points += PlayChain(pair); }, 100000);
     ASSERT_EQ(game->state.status, PLAYSTATUS::STOP) << "the game did not end";
     EXPECT_GT(merges, 5);
     EXPECT_EQ(panel->targetScore(), points) << "the score is the sum of the merges";
@@ -355,7 +331,7 @@ TEST_F(KeysOnlyGameTest, GuideAGameTheRefusedReviveTheResultAndPlayAgain) {
     EXPECT_EQ(panel->targetScore(), 0);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2.0f));
     EXPECT_EQ(game->state.status, PLAYSTATUS::RUN);
-    std::vector<CellXY> pair = FindPair();
+    std::vector<CellXY> pair = RandomPair(rng);
     ASSERT_FALSE(pair.empty());
     int64_t first = PlayChain(pair);
     RunSeconds(0.5f);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,34 @@ class ScreenFixture : public BoardFixture {
     void BackKey() {
         rt->input().PressBackKey();
         rt->RunFrame(kFrame);
+    }
+
+    // Two equal neighbours picked by rng, or nothing when the board has no move.
+    std::vector<CellXY> RandomPair(std::mt19937& rng) const {
+        const std::vector<std::pair<CellXY, CellXY>> pairs = EqualNeighbours();
+        if (pairs.empty()) return {};
+        const auto& [a, b] = pairs[rng() % pairs.size()];
+        return {a, b};
+    }
+    // Plays a pair picked by rng whenever the board rests, by `play`, until the game ends or
+    // `rounds` frames or moves have gone; returns the moves played.
+    int PlayPairsToTheEnd(std::mt19937& rng, const std::function<void(const std::vector<CellXY>&)>& play,
+                          int rounds) {
+        int moves = 0;
+        for (int guard = 0; guard < rounds && game->state.status == PLAYSTATUS::RUN; ++guard) {
+            if (!Settled() || game->IsInvoking("GameFinish")) {
+                rt->RunFrame(kFrame);
+                continue;
+            }
+            std::vector<CellXY> pair = RandomPair(rng);
+            if (pair.empty()) {
+                rt->RunFrame(kFrame);
+                continue;
+            }
+            play(pair);
+            ++moves;
+        }
+        return moves;
     }
 
     // Runs frames until pred holds (true) or the time runs out (false).

@@ -12,20 +12,6 @@ class WholeLoopTest : public ScreenFixture {
     WholeLoopTest() { alreadyRated = true; }
     std::mt19937 rng{5};
 
-    // Two equal neighbours, or nothing when the board has no move.
-    std::vector<CellXY> FindPair() {
-        std::vector<std::vector<CellXY>> pairs;
-        for (int x = 0; x < game->cellSizeX; ++x)
-            for (int y = 0; y < game->cellSizeY; ++y)
-                for (int k = 0; k < 6; ++k) {
-                    int nx, ny;
-                    if (game->Neighbour(x, y, k, nx, ny) && At(x, y)->numberLevel == At(nx, ny)->numberLevel)
-                        pairs.push_back({{x, y}, {nx, ny}});
-                }
-        if (pairs.empty()) return {};
-        return pairs[rng() % pairs.size()];
-    }
-
     // Merges one pair with the mouse; returns its points.
     int64_t Move(const std::vector<CellXY>& chain) {
         int64_t sum = At(chain[0])->number + At(chain[1])->number;
@@ -38,18 +24,8 @@ class WholeLoopTest : public ScreenFixture {
     // Plays with the mouse until the board stops; returns the points earned.
     int64_t PlayToTheEnd() {
         int64_t points = 0;
-        for (int guard = 0; guard < 200000 && game->state.status == PLAYSTATUS::RUN; ++guard) {
-            if (!Settled() || game->IsInvoking("GameFinish")) {
-                rt->RunFrame(kFrame);
-                continue;
-            }
-            std::vector<CellXY> pair = FindPair();
-            if (pair.empty()) {
-                rt->RunFrame(kFrame);
-                continue;
-            }
-            points += Move(pair);
-        }
+        PlayPairsToTheEnd(
+            rng, [&](const std::vector<CellXY>& pair) { points += Move(pair); }, 200000);
         EXPECT_EQ(game->state.status, PLAYSTATUS::STOP) << "the game did not end";
         return points;
     }
@@ -84,7 +60,7 @@ TEST_F(WholeLoopTest, GameReviveGameResultAndANewGame) {
     EXPECT_FALSE(Shown(pass));
     EXPECT_EQ(panel->targetScore(), 0);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2.0f));
-    std::vector<CellXY> pair = FindPair();
+    std::vector<CellXY> pair = RandomPair(rng);
     ASSERT_FALSE(pair.empty());
     int64_t first = Move(pair);
     EXPECT_EQ(panel->targetScore(), first);

@@ -11,10 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "SdlTestSupport.h"
-#include "WindowSession.h"
-#include "app/GameComponents.h"
-#include "app/GameInfo.h"
+#include "Dichromacy.h"
+#include "GameWindowTest.h"
 #include "board/Game.h"
 #include "board/Res.h"
 #include "board/views/Dot.h"
@@ -36,20 +34,12 @@
 namespace {
 
 using engine::Node;
-using engine::sdl::SdlApp;
 namespace fs = std::filesystem;
 
-using Mat = std::array<std::array<double, 3>, 3>;
-// Machado, Oliveira and Fernandes (2009), full severity, on linear RGB.
-const Mat kProtanopia = {
-    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-const Mat kDeuteranopia = {
-    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-const Mat kTritanopia = {
-    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
-
-double ToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double ToGamma(double c) { return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
+using dichromacy::kDeuteranopia;
+using dichromacy::kProtanopia;
+using dichromacy::kTritanopia;
+using dichromacy::Mat;
 
 // A PNG as seen through m, written to out; false when it cannot be read or written.
 bool Simulate(const fs::path& in, const fs::path& out, const Mat& m) {
@@ -64,58 +54,22 @@ bool Simulate(const fs::path& in, const fs::path& out, const Mat& m) {
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
             Uint8* p = px + y * s->pitch + x * 4;
-            const double lin[3] = {ToLinear(p[0] / 255.0), ToLinear(p[1] / 255.0), ToLinear(p[2] / 255.0)};
-            for (int i = 0; i < 3; ++i) {
-                const double v = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0, 1.0);
-                p[i] = static_cast<Uint8>(std::lround(ToGamma(v) * 255));
-            }
+            const std::array<double, 3> v = dichromacy::Seen(m, p[0] / 255.0, p[1] / 255.0, p[2] / 255.0);
+            for (size_t i = 0; i < 3; ++i)
+                p[i] = static_cast<Uint8>(std::lround(dichromacy::ToGamma(v[i]) * 255));
         }
     const bool ok = img->SavePNG(s, out.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
 }
 
-class ComfortLook : public ::testing::Test {
+class ComfortLook : public sdltest::GameWindowTest<> {
   protected:
-    void SetUp() override {
-        const char* keep = std::getenv("KOLVINA_SHOTS_DIR");
-        shots_ = keep && *keep ? fs::path(keep) : tmp_ / "shots";
-        fs::create_directories(shots_);
-        Open();
-    }
+    void SetUp() override { Open(); }
     void Open() {
-        engine::sdl::SdlAppConfig cfg = sdltest::GameWindowConfig(tmp_ / "data");
+        engine::sdl::SdlAppConfig cfg = DefaultWindowConfig();
         cfg.options.date = engine::LocalDate{2026, 6, 10};
-        cfg.options.windowW = 540;  // the default window
-        cfg.options.windowH = 960;
-        app_ = std::make_unique<SdlApp>(std::move(cfg));
-        ASSERT_EQ(app_->Start(), 0) << app_->error();
-        s_ = std::make_unique<sdltest::WindowSession>(*app_);
-        s_->Steps(40);
-        ui_ = UIManager::selfInstance;
-        ASSERT_NE(ui_, nullptr);
-    }
-    void Close() {
-        s_.reset();
-        if (app_) {
-            EXPECT_EQ(app_->Finish(), 0);
-        }
-        app_.reset();
-    }
-    void TearDown() override { Close(); }
-    void Key(SDL_Scancode sc, Uint16 mod = KMOD_NONE) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.scancode = sc;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-            e.key.keysym.mod = mod;
-            SDL_PushEvent(&e);
-            s_->Steps(1);
-        }
-    }
-    void Capture(const std::string& name) {
-        ASSERT_TRUE(engine::rt().platform().CaptureScreenshot((shots_ / (name + ".png")).string())) << name;
+        OpenWindow(std::move(cfg), 40);
     }
     Node* Comfort(const char* path) { return ui_->comfortPage->Find(path); }
     void OpenComfort() {
@@ -126,18 +80,6 @@ class ComfortLook : public ::testing::Test {
         s_->Steps(30);
         ASSERT_TRUE(ui_->comfortPage->activeInHierarchy());
     }
-    void StartGame() {
-        GameUser::Instance->guideStep = 4;
-        s_->Click(ui_->menuPanel->node().Find("buttons/startBtn"));
-        ASSERT_TRUE(ui_->gamePanel->node().activeInHierarchy());
-        s_->Steps(90);
-    }
-
-    sdltest::TempDir tmp_;
-    fs::path shots_;
-    std::unique_ptr<SdlApp> app_;
-    std::unique_ptr<sdltest::WindowSession> s_;
-    UIManager* ui_ = nullptr;
 };
 
 TEST_F(ComfortLook, ThePageStoresEachChoiceAndTheRestartKeepsThem) {
@@ -173,10 +115,10 @@ TEST_F(ComfortLook, ThePageStoresEachChoiceAndTheRestartKeepsThem) {
     ASSERT_NE(focus, nullptr);
     Node* down = Comfort("popup/volDown");
     for (int i = 0; i < 12 && !(focus->focused() && &focus->focused()->node() == down); ++i)
-        Key(SDL_SCANCODE_TAB);
+        s_->Key(SDL_SCANCODE_TAB);
     ASSERT_NE(focus->focused(), nullptr);
     ASSERT_EQ(&focus->focused()->node(), down);
-    Key(SDL_SCANCODE_RETURN);
+    s_->Key(SDL_SCANCODE_RETURN);
     s_->Steps(2);
     EXPECT_EQ(ComfortSettings::Volume(), 80);
     // Escape closes the page and leaves the settings showing.
@@ -218,7 +160,7 @@ TEST_F(ComfortLook, F1AndTheQuestionMarkOpenTheControlsSheet) {
     s_->Escape();
     s_->Steps(30);
     StartGame();
-    Key(SDL_SCANCODE_F1);
+    s_->Key(SDL_SCANCODE_F1);
     s_->Steps(30);
     EXPECT_TRUE(ui_->controlsSheet->activeInHierarchy());
     ASSERT_TRUE(Localization::instance->switchLang(std::string("ru")));
@@ -226,7 +168,7 @@ TEST_F(ComfortLook, F1AndTheQuestionMarkOpenTheControlsSheet) {
     ui_->controlsSheet->SetActive(true);
     s_->Steps(30);
     Capture("controls-sheet-ru");
-    Key(SDL_SCANCODE_F1);
+    s_->Key(SDL_SCANCODE_F1);
     s_->Steps(30);
     EXPECT_FALSE(ui_->controlsSheet->activeInHierarchy());
     EXPECT_TRUE(ui_->gamePanel->node().activeInHierarchy());
@@ -240,7 +182,7 @@ TEST_F(ComfortLook, CtrlZUndoesByTheUndoTipsRules) {
     ASSERT_NE(tips, nullptr);
     tips->SetTipUndoCount(2);
     // Nothing to undo yet: the undo tip is not paid.
-    Key(SDL_SCANCODE_Z, KMOD_LCTRL);
+    s_->Key(SDL_SCANCODE_Z, KMOD_LCTRL);
     s_->Steps(5);
     EXPECT_EQ(tips->tipUndoCount(), 2);
     // A move, then Ctrl+Z takes it back and pays one tip; Z alone does nothing. The rest of the
@@ -257,10 +199,10 @@ TEST_F(ComfortLook, CtrlZUndoesByTheUndoTipsRules) {
     game->EndTouch(game->CellPosition(2, 0));
     ASSERT_TRUE(s_->StepUntil([&] { return !game->IsSettling(); }, 300));
     ASSERT_GT(game->state.score, before);
-    Key(SDL_SCANCODE_Z);
+    s_->Key(SDL_SCANCODE_Z);
     s_->Steps(5);
     EXPECT_EQ(tips->tipUndoCount(), 2);
-    Key(SDL_SCANCODE_Z, KMOD_LCTRL);
+    s_->Key(SDL_SCANCODE_Z, KMOD_LCTRL);
     s_->Steps(5);
     EXPECT_EQ(tips->tipUndoCount(), 1);
     EXPECT_EQ(game->state.score, before);

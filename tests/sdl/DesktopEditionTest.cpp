@@ -15,8 +15,8 @@
 #include <numeric>
 #include <sstream>
 
-#include "SdlTestSupport.h"
-#include "WindowSession.h"
+#include "Box.h"
+#include "GameWindowTest.h"
 #include "app/DesktopEdition.h"
 #include "board/Game.h"
 #include "engine/core/Runtime.h"
@@ -35,7 +35,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::sdl::SdlApp;
+using sdltest::Box;
+using sdltest::BoxOf;
+
+std::string FileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 struct Outcome {
     int status;
@@ -47,13 +55,7 @@ Outcome Kolvina(const std::string& args, const fs::path& dir) {
     const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" KOLVINA_EXE "' " + args +
                             " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(cmd.c_str());
-    auto slurp = [](const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileText(out), FileText(err)};
 }
 
 std::string LabelText(engine::Node* n) {
@@ -61,55 +63,13 @@ std::string LabelText(engine::Node* n) {
     return l ? l->text : "<none>";
 }
 
-// A node's rectangle in canvas units: {left, bottom, right, top}.
-struct Box {
-    float x0, y0, x1, y1;
-    bool Inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
-};
-Box BoxOf(const engine::Node& n) {
-    const engine::Vec2 s = n.Size();
-    const engine::Affine w = n.WorldTransform();
-    const engine::Vec2 a = w.Apply({-n.pivot.x * s.x, -n.pivot.y * s.y});
-    const engine::Vec2 b = w.Apply({(1 - n.pivot.x) * s.x, (1 - n.pivot.y) * s.y});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-std::string FileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class DesktopEditionTest : public ::testing::Test {
+class DesktopEditionTest : public sdltest::GameWindowTest<> {
   protected:
-    void SetUp() override {
-        const char* keep = std::getenv("KOLVINA_SHOTS_DIR");
-        shots_ = keep && *keep ? fs::path(keep) : tmp_ / "shots";
-        fs::create_directories(shots_);
-    }
     void Open() {
-        engine::sdl::SdlAppConfig cfg = sdltest::GameWindowConfig(tmp_ / "data");
-        cfg.options.windowW = 540;  // the default window
-        cfg.options.windowH = 960;
+        engine::sdl::SdlAppConfig cfg = DefaultWindowConfig();
         cfg.onRuntimeReady = [](engine::Runtime& rt) { ::DesktopEdition::Prepare(rt, {}, "en"); };
-        app_ = std::make_unique<SdlApp>(std::move(cfg));
-        ASSERT_EQ(app_->Start(), 0) << app_->error();
-        s_ = std::make_unique<sdltest::WindowSession>(*app_);
-        s_->Steps(30);
-        ui_ = UIManager::selfInstance;
-        ASSERT_NE(ui_, nullptr);
+        OpenWindow(std::move(cfg), 30);
     }
-    void TearDown() override {
-        s_.reset();
-        if (app_) {
-            EXPECT_EQ(app_->Finish(), 0);
-        }
-    }
-    void Capture(const std::string& name) {
-        ASSERT_TRUE(engine::rt().platform().CaptureScreenshot((shots_ / (name + ".png")).string())) << name;
-    }
-    static bool Shown(engine::Component* c) { return c && c->node().activeInHierarchy(); }
     void OpenScoresFromSettings() {
         s_->Click(ui_->menuPanel->node().Find("buttons/settingBtn"));
         ASSERT_TRUE(s_->StepUntil([&] { return Shown(ui_->settingPanel) && !ui_->settingPanel->isEnd; }, 60));
@@ -122,12 +82,6 @@ class DesktopEditionTest : public ::testing::Test {
         s_->Escape();
         ASSERT_TRUE(s_->StepUntil([&] { return !Shown(ui_->scorePanel); }, 60));
     }
-
-    sdltest::TempDir tmp_;
-    fs::path shots_;
-    std::unique_ptr<SdlApp> app_;
-    std::unique_ptr<sdltest::WindowSession> s_;
-    UIManager* ui_ = nullptr;
 };
 
 TEST_F(DesktopEditionTest, ThreeGamesThenTheLeaderboardOpensTheScoreScreenAndScoresPrintsTheSame) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CanvasTest.h"
 #include "TestOptions.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/ScreenCapture.h"
@@ -28,17 +29,8 @@ using sdltest::Text;
 
 namespace {
 
-class DrawFeel : public ::testing::Test {
+class DrawFeel : public sdltest::CanvasTest {
   protected:
-    engine::Runtime rt{TestOptions()};
-    sdltest::Canvas canvas;
-
-    Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
-        Node* n = rt.tree().CreateNode(name, parent);
-        n->anchoredPosition = pos;
-        n->SetSize(size);
-        return n;
-    }
     void Paint(Node* n, Color c) { n->AddComponent<engine::Picture>()->color = c; }
     engine::Label* Text(Node* n, const std::string& text, float size) {
         auto* l = n->AddComponent<engine::Label>();
@@ -47,7 +39,6 @@ class DrawFeel : public ::testing::Test {
         l->fontSize = size;
         return l;
     }
-    static Vec2 C(Vec2 local) { return {540 + local.x, 960 + local.y}; }
     // The screen point (pixels, y up) of a canvas point of a root child.
     Vec2 Screen(Vec2 local) const { return rt.CanvasToScreen(C(local)); }
     int WhiteIn(Vec2 a, Vec2 b) const { return canvas.CountNear(C(a), C(b), {255, 255, 255, 255}, 60); }

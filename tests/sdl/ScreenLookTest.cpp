@@ -3,22 +3,18 @@
 // (kept in $KOLVINA_SHOTS_DIR when set, to look at side by side), and each is checked for the
 // faults that made them look unfinished.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <vector>
 
+#include "Box.h"
+#include "GameWindowTest.h"
 #include "SdlTestSupport.h"
-#include "WindowSession.h"
-#include "app/GameComponents.h"
-#include "app/GameInfo.h"
+#include "Shot.h"
 #include "board/Game.h"
 #include "board/views/Dot.h"
 #include "engine/core/Runtime.h"
-#include "engine/sdl/SdlApp.h"
-#include "persistence/GameUser.h"
 #include "screens/GamePanel.h"
 #include "screens/MenuPanel.h"
 #include "screens/RevivePanel.h"
@@ -29,64 +25,30 @@ namespace {
 
 using engine::Node;
 using engine::Vec2;
-using engine::sdl::SdlApp;
-namespace fs = std::filesystem;
+using sdltest::Box;
+using sdltest::BoxOf;
 
-// A node's rectangle in canvas units: {left, bottom, right, top}.
-struct Box {
-    float x0, y0, x1, y1;
-    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-Box BoxOf(const Node& n) {
-    const Vec2 s = n.Size();
-    const engine::Affine w = n.WorldTransform();
-    const Vec2 a = w.Apply({-n.pivot.x * s.x, -n.pivot.y * s.y});
-    const Vec2 b = w.Apply({(1 - n.pivot.x) * s.x, (1 - n.pivot.y) * s.y});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-class ScreenLook : public ::testing::Test {
+class ScreenLook : public sdltest::GameWindowTest<> {
   protected:
     void SetUp() override {
-        const char* keep = std::getenv("KOLVINA_SHOTS_DIR");
-        shots_ = keep && *keep ? fs::path(keep) : tmp_ / "shots";
-        fs::create_directories(shots_);
-        engine::sdl::SdlAppConfig cfg;
-        cfg.app = KolvinaInfo();
-        cfg.options.headless = false;
-        cfg.options.dataDir = (tmp_ / "data").string();
+        engine::sdl::SdlAppConfig cfg = DefaultWindowConfig();
         cfg.options.date = engine::LocalDate{2026, 6, 10};
-        cfg.options.windowW = 540;  // the default window
-        cfg.options.windowH = 960;
-        cfg.registerComponents = RegisterGameComponents;
-        app_ = std::make_unique<SdlApp>(std::move(cfg));
-        ASSERT_EQ(app_->Start(), 0) << app_->error();
-        s_ = std::make_unique<sdltest::WindowSession>(*app_);
-        s_->Steps(40);
-        ui_ = UIManager::selfInstance;
-        ASSERT_NE(ui_, nullptr);
+        OpenWindow(std::move(cfg), 40);
     }
-    void TearDown() override {
-        s_.reset();
-        if (app_) {
-            EXPECT_EQ(app_->Finish(), 0);
-        }
+    // Row 0 holds 2 2 4 4 8 from the left, every other tile apart from its equals, and the five
+    // are held as one chain; `frames` frames later the chain shows.
+    void HoldAChainOfFive(Game* game, int frames) {
+        const int levels[] = {0, 0, 1, 1, 2};
+        for (int x = 0; x < game->cellSizeX; ++x)
+            for (int y = 0; y < game->cellSizeY; ++y)
+                game->SetCellLevel(x, y, y == 0 && x < 5 ? levels[x] : 3 + (x * 7 + y * 3) % 9);
+        game->holdTouchTim = 0;
+        s_->Steps(2);
+        game->StartTouch(game->CellPosition(0, 0));
+        for (int x = 1; x < 5; ++x) game->HoldTouch(game->CellPosition(x, 0));
+        ASSERT_EQ(game->linkLines.size(), 5u);
+        s_->Steps(frames);
     }
-    void StartGame() {
-        GameUser::Instance->guideStep = 4;
-        s_->Click(ui_->menuPanel->node().Find("buttons/startBtn"));
-        ASSERT_TRUE(ui_->gamePanel->node().activeInHierarchy());
-        s_->Steps(90);
-    }
-    void Capture(const std::string& name) {
-        ASSERT_TRUE(engine::rt().platform().CaptureScreenshot((shots_ / (name + ".png")).string())) << name;
-    }
-
-    sdltest::TempDir tmp_;
-    fs::path shots_;
-    std::unique_ptr<SdlApp> app_;
-    std::unique_ptr<sdltest::WindowSession> s_;
-    UIManager* ui_ = nullptr;
 };
 
 TEST_F(ScreenLook, ReviveOfferInThreeScriptsLeavesThePlayTimeInSight) {
@@ -111,63 +73,19 @@ TEST_F(ScreenLook, RefillAndAChainOfFive) {
     StartGame();
     Game* game = Game::main;
     ASSERT_NE(game, nullptr);
-    // Row 0 holds 2 2 4 4 8 from the left; every other tile is apart from its equals.
-    const int levels[] = {0, 0, 1, 1, 2};
-    for (int x = 0; x < game->cellSizeX; ++x)
-        for (int y = 0; y < game->cellSizeY; ++y)
-            game->SetCellLevel(x, y, y == 0 && x < 5 ? levels[x] : 3 + (x * 7 + y * 3) % 9);
-    game->holdTouchTim = 0;
-    s_->Steps(2);
-    game->StartTouch(game->CellPosition(0, 0));
-    for (int x = 1; x < 5; ++x) game->HoldTouch(game->CellPosition(x, 0));
-    ASSERT_EQ(game->linkLines.size(), 5u);
-    s_->Steps(3);
+    ASSERT_NO_FATAL_FAILURE(HoldAChainOfFive(game, 3));
     Capture("chain-of-five");
     game->EndTouch(game->CellPosition(4, 0));
     s_->Steps(12);
     Capture("game-refill");
 }
 
-// A window pixel as 0xRRGGBB, from a PNG capture.
-class Shot {
-  public:
-    explicit Shot(const fs::path& file) {
-        if (SDL_Surface* s = IMG_Load(file.c_str())) {
-            rgb_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-        }
-    }
-    ~Shot() { SDL_FreeSurface(rgb_); }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool ok() const { return rgb_ != nullptr; }
-    sdltest::Rgba At(int x, int y) const {
-        if (!rgb_ || x < 0 || y < 0 || x >= rgb_->w || y >= rgb_->h) return {0, 0, 0, 0};
-        Uint32 v = static_cast<const Uint32*>(rgb_->pixels)[y * rgb_->pitch / 4 + x];
-        Uint8 r, g, b;
-        SDL_GetRGB(v, rgb_->format, &r, &g, &b);
-        return {r, g, b, 255};
-    }
-
-  private:
-    SDL_Surface* rgb_ = nullptr;
-};
-
 TEST_F(ScreenLook, AMergeOfFiveNeverShowsATilesDigitsOnAnotherTilesBody) {
     StartGame();
     Game* game = Game::main;
     ASSERT_NE(game, nullptr);
-    // Row 0 holds 2 2 4 4 8 from the left, each with a number colour unlike the bodies it slides under.
-    const int levels[] = {0, 0, 1, 1, 2};
-    for (int x = 0; x < game->cellSizeX; ++x)
-        for (int y = 0; y < game->cellSizeY; ++y)
-            game->SetCellLevel(x, y, y == 0 && x < 5 ? levels[x] : 3 + (x * 7 + y * 3) % 9);
-    game->holdTouchTim = 0;
-    s_->Steps(2);
-    game->StartTouch(game->CellPosition(0, 0));
-    for (int x = 1; x < 5; ++x) game->HoldTouch(game->CellPosition(x, 0));
-    ASSERT_EQ(game->linkLines.size(), 5u);
-    s_->Steps(2);
+    // 2 2 4 4 8, each with a number colour unlike the bodies it slides under.
+    ASSERT_NO_FATAL_FAILURE(HoldAChainOfFive(game, 2));
     game->EndTouch(game->CellPosition(4, 0));
     const engine::sdl::Viewport& vp = app_->viewport();
     auto pixels = [&](const Box& b) {
@@ -216,7 +134,7 @@ TEST_F(ScreenLook, AMergeOfFiveNeverShowsATilesDigitsOnAnotherTilesBody) {
                 if (d != dots[a]) d->labDot->color.a = 0;
             Capture("merge-frame");
             for (size_t i = 0; i < dots.size(); ++i) dots[i]->labDot->color.a = alphas[i];
-            Shot shot(shots_ / "merge-frame.png");
+            const sdltest::Shot shot(ShotFile("merge-frame"));
             ASSERT_TRUE(shot.ok());
             for (const Covered& c : covered) {
                 int inside = 0, inked = 0;

@@ -5,7 +5,6 @@
 // text cut by the window's edge, the top strip away from the top edge, and the top bar's corner
 // buttons above a popup.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +13,8 @@
 #include <string>
 #include <tuple>
 
-#include "SdlTestSupport.h"
-#include "WindowSession.h"
+#include "GameWindowTest.h"
+#include "Shot.h"
 #include "board/Game.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
@@ -46,8 +45,6 @@ struct Shape {
 };
 const Shape kShapes[] = {{"wide", 1600, 900}, {"tall", 540, 1260}};
 
-bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
-
 // A node's rectangle in window pixels: {left, top, right, bottom}.
 SDL_FRect PixelBox(const SdlApp& app, const Node& n) {
     const Vec2 s = n.Size();
@@ -60,32 +57,24 @@ SDL_FRect PixelBox(const SdlApp& app, const Node& n) {
 // Pixels of strong colour (the strip's hexagons, dimmed or not; not the pale backgrounds) in a band of
 // a PNG.
 int VividPixels(const fs::path& file, int x0, int x1, int y0, int y1) {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) return -1;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
+    const sdltest::Shot shot(file);
+    if (!shot.ok()) return -1;
     int n = 0;
-    for (int y = std::max(0, y0); y < std::min(rgb->h, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(rgb->w, x1); ++x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(static_cast<const Uint32*>(rgb->pixels)[y * rgb->pitch / 4 + x], rgb->format, &r, &g,
-                       &b);
-            if (std::max({r, g, b}) - std::min({r, g, b}) > 45) ++n;
+    for (int y = std::max(0, y0); y < std::min(shot.h(), y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(shot.w(), x1); ++x) {
+            const sdltest::Rgba p = shot.At(x, y);
+            if (std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 45) ++n;
         }
-    SDL_FreeSurface(rgb);
     return n;
 }
 
 using Param = std::tuple<int, int, const char*>;  // shape, theme, language
 
-class ScreenSet : public ::testing::TestWithParam<Param> {
+class ScreenSet : public sdltest::GameWindowTest<::testing::TestWithParam<Param>> {
   protected:
     void SetUp() override {
         const auto [shape, theme, lang] = GetParam();
         shape_ = kShapes[shape];
-        const char* keep = std::getenv("KOLVINA_SHOTS_DIR");
-        shots_ = keep && *keep ? fs::path(keep) : tmp_ / "shots";
-        fs::create_directories(shots_);
         prefix_ = std::string(shape_.name) + (theme == 3 ? "-festive-" : "-theme0-") + lang + "-";
         engine::sdl::SdlAppConfig cfg = sdltest::GameWindowConfig(tmp_ / "data");
         // The festive theme comes by itself on its days; the everyday one on any other.
@@ -93,29 +82,17 @@ class ScreenSet : public ::testing::TestWithParam<Param> {
         cfg.options.windowW = shape_.w;
         cfg.options.windowH = shape_.h;
         cfg.options.fixedStep = true;  // the same frames, without waiting for the clock
-        app_ = std::make_unique<SdlApp>(std::move(cfg));
-        ASSERT_EQ(app_->Start(), 0) << app_->error();
-        s_ = std::make_unique<sdltest::WindowSession>(*app_);
-        s_->Steps(40);
-        ui_ = UIManager::selfInstance;
-        ASSERT_NE(ui_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(std::move(cfg), 40));
         ASSERT_EQ(GameUser::Instance->nowTheme, theme);
         // The menu is up already: its labels follow the language at once, the rest as they show.
         ASSERT_TRUE(Localization::instance->switchLang(std::string(lang))) << lang;
         BasePanel::TranslateLabels(&Localization::getInstance(), ui_->node(), true);
     }
-    void TearDown() override {
-        s_.reset();
-        if (app_) {
-            EXPECT_EQ(app_->Finish(), 0);
-        }
-    }
-
     // Captures the window and checks what shows on it.
     // stripSeen: the strip is bright enough to find (not under two dimmings).
     void Capture(const std::string& screen, bool stripSeen = true) {
-        const fs::path file = shots_ / (prefix_ + screen + ".png");
-        ASSERT_TRUE(engine::rt().platform().CaptureScreenshot(file.string())) << screen;
+        ASSERT_NO_FATAL_FAILURE(GameWindowTest::Capture(prefix_ + screen));
+        const fs::path file = ShotFile(prefix_ + screen);
         const float right = static_cast<float>(shape_.w), bottom = static_cast<float>(shape_.h);
         // Every button and text that shows lies inside the window.
         std::vector<engine::Button*> buttons;
@@ -152,13 +129,8 @@ class ScreenSet : public ::testing::TestWithParam<Param> {
             << screen << " is drawn beneath the top bar's buttons";
     }
 
-    sdltest::TempDir tmp_;
-    fs::path shots_;
     Shape shape_{};
     std::string prefix_;
-    std::unique_ptr<SdlApp> app_;
-    std::unique_ptr<sdltest::WindowSession> s_;
-    UIManager* ui_ = nullptr;
     int captured_ = 0;
 };
 

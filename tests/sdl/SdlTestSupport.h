@@ -4,11 +4,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -16,6 +15,7 @@
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "engine/ui/Elements.h"
+#include "persistence/TempDir.h"
 
 namespace sdltest {
 
@@ -94,7 +94,6 @@ inline bool Near(Rgba a, Rgba b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-// A fresh empty folder under the system's temporary folder, removed when the object goes.
 // A node under parent (the root when null) centred at pos from the parent's pivot, size w x h.
 inline engine::Node* MakeNode(engine::Runtime& rt, const char* name, engine::Vec2 pos, engine::Vec2 size,
                               engine::Node* parent = nullptr) {
@@ -141,23 +140,7 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kolvina-sdl-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& s) const { return path_ / s; }
-
-  private:
-    std::filesystem::path path_;
-};
+// A fresh empty folder under the system's temporary folder, removed when the object goes.
+using TempDir = ::TempDir;
 
 }  // namespace sdltest

@@ -2,16 +2,12 @@
 // the window's input path. Each is captured to a PNG (kept in $KOLVINA_SHOTS_DIR when set, to look
 // at side by side); the theme's background must reach into the margins beside the playing area.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "SdlTestSupport.h"
-#include "WindowSession.h"
-#include "app/GameComponents.h"
-#include "app/GameInfo.h"
+#include "GameWindowTest.h"
+#include "Shot.h"
 #include "board/Game.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlApp.h"
@@ -27,10 +23,7 @@
 
 namespace {
 
-using engine::sdl::SdlApp;
 namespace fs = std::filesystem;
-
-bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
 
 struct Pixel {
     int r, g, b;
@@ -38,106 +31,91 @@ struct Pixel {
 
 // The colour at (x, y) of a PNG file.
 Pixel PixelAt(const fs::path& file, int x, int y) {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) return {-1, -1, -1};
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    Uint32 v = static_cast<Uint32*>(rgb->pixels)[y * rgb->pitch / 4 + x];
-    Uint8 r, g, b;
-    SDL_GetRGB(v, rgb->format, &r, &g, &b);
-    SDL_FreeSurface(rgb);
-    return {r, g, b};
+    const sdltest::Shot shot(file);
+    if (!shot.ok()) return {-1, -1, -1};
+    const sdltest::Rgba p = shot.At(x, y);
+    return {p.r, p.g, p.b};
 }
 
-class ThemeScreens : public ::testing::TestWithParam<int> {};
+class ThemeScreens : public sdltest::GameWindowTest<::testing::TestWithParam<int>> {};
 
 TEST_P(ThemeScreens, EveryScreenAndPopupInAWideWindow) {
     const bool festive = GetParam() == 3;
-    sdltest::TempDir tmp;
-    const char* keep = std::getenv("KOLVINA_SHOTS_DIR");
-    const fs::path shots = keep && *keep ? fs::path(keep) : tmp / "shots";
-    fs::create_directories(shots);
-
-    engine::sdl::SdlAppConfig cfg = sdltest::GameWindowConfig(tmp / "data");
+    engine::sdl::SdlAppConfig cfg = sdltest::GameWindowConfig(tmp_ / "data");
     cfg.options.date = festive ? engine::LocalDate{2026, 12, 24} : engine::LocalDate{2026, 6, 10};
     cfg.options.windowW = 1600;
     cfg.options.windowH = 900;
-    SdlApp app(std::move(cfg));
-    ASSERT_EQ(app.Start(), 0) << app.error();
-    sdltest::WindowSession s(app);
-    s.Steps(40);
-    UIManager* ui = UIManager::selfInstance;
-    ASSERT_NE(ui, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(std::move(cfg), 40));
     ASSERT_EQ(GameUser::Instance->nowTheme, GetParam());
     engine::Platform& platform = engine::rt().platform();
     const std::string prefix = festive ? "festive-" : "theme0-";
     std::vector<fs::path> files;
     auto capture = [&](const std::string& name) {
-        fs::path file = shots / (prefix + name + ".png");
+        fs::path file = ShotFile(prefix + name);
         ASSERT_TRUE(platform.CaptureScreenshot(file.string())) << name;
         files.push_back(file);
     };
 
-    ASSERT_TRUE(Shown(ui->menuPanel));
+    ASSERT_TRUE(Shown(ui_->menuPanel));
     capture("menu");
-    EXPECT_EQ(ui->menuPanel->spTheme1->activeSelf(), festive);
+    EXPECT_EQ(ui_->menuPanel->spTheme1->activeSelf(), festive);
 
     // The rate popup from the menu's button, closed by its later button.
-    s.Click(ui->menuPanel->rateGo.get());
-    s.Steps(30);
+    s_->Click(ui_->menuPanel->rateGo.get());
+    s_->Steps(30);
     capture("rate");
-    s.Click(ui->ratePanel->GetComponent<RatePanel>()->laterBtn.get());
-    ASSERT_TRUE(s.StepUntil([&] { return !ui->ratePanel->activeSelf(); }, 60));
+    s_->Click(ui_->ratePanel->GetComponent<RatePanel>()->laterBtn.get());
+    ASSERT_TRUE(s_->StepUntil([&] { return !ui_->ratePanel->activeSelf(); }, 60));
 
     // The reward popup as the video button's payout shows it, closed by its OK button.
     Base::_instance->randomRewardindex = 1;
     Base::_instance->randomRewardCount = 3;
-    ui->rewardPopup->SetActive(true);
-    s.Steps(30);
+    ui_->rewardPopup->SetActive(true);
+    s_->Steps(30);
     capture("reward");
-    s.Click(ui->rewardPopup->Find("popup/okBtn"));
-    ASSERT_TRUE(s.StepUntil([&] { return !ui->rewardPopup->activeSelf(); }, 60));
+    s_->Click(ui_->rewardPopup->Find("popup/okBtn"));
+    ASSERT_TRUE(s_->StepUntil([&] { return !ui_->rewardPopup->activeSelf(); }, 60));
 
     // A normal game (the guide done), its pause, and the settings from there.
     GameUser::Instance->guideStep = 4;
-    s.Click(ui->menuPanel->node().Find("buttons/startBtn"));
-    ASSERT_TRUE(Shown(ui->gamePanel));
-    s.Steps(90);
+    s_->Click(ui_->menuPanel->node().Find("buttons/startBtn"));
+    ASSERT_TRUE(Shown(ui_->gamePanel));
+    s_->Steps(90);
     capture("game");
-    s.Click(ui->gamePanel->pauseBtn.get());
-    ASSERT_TRUE(Shown(ui->pausePanel));
-    s.Steps(30);
+    s_->Click(ui_->gamePanel->pauseBtn.get());
+    ASSERT_TRUE(Shown(ui_->pausePanel));
+    s_->Steps(30);
     capture("pause");
-    s.Click(ui->pausePanel->node().Find("window/settingBtn"));
-    ASSERT_TRUE(Shown(ui->settingPanel));
-    s.Steps(30);
+    s_->Click(ui_->pausePanel->node().Find("window/settingBtn"));
+    ASSERT_TRUE(Shown(ui_->settingPanel));
+    s_->Steps(30);
     capture("settings");
     // The comfort page over the settings, and the controls sheet over that.
-    s.Click(ui->settingPanel->node().Find("window/comfortBtn"));
-    s.Steps(30);
-    ASSERT_TRUE(ui->comfortPage->activeInHierarchy());
+    s_->Click(ui_->settingPanel->node().Find("window/comfortBtn"));
+    s_->Steps(30);
+    ASSERT_TRUE(ui_->comfortPage->activeInHierarchy());
     capture("comfort");
-    s.Click(ui->comfortPage->Find("popup/helpBtn"));
-    s.Steps(30);
-    ASSERT_TRUE(ui->controlsSheet->activeInHierarchy());
+    s_->Click(ui_->comfortPage->Find("popup/helpBtn"));
+    s_->Steps(30);
+    ASSERT_TRUE(ui_->controlsSheet->activeInHierarchy());
     capture("controls");
-    s.Escape();
-    ASSERT_TRUE(s.StepUntil([&] { return !ui->controlsSheet->activeSelf(); }, 60));
-    s.Escape();
-    ASSERT_TRUE(s.StepUntil([&] { return !ui->comfortPage->activeSelf(); }, 60));
-    s.Escape();
-    s.Steps(2);
-    s.Click(ui->pausePanel->node().Find("window/resumeBtn"));
+    s_->Escape();
+    ASSERT_TRUE(s_->StepUntil([&] { return !ui_->controlsSheet->activeSelf(); }, 60));
+    s_->Escape();
+    ASSERT_TRUE(s_->StepUntil([&] { return !ui_->comfortPage->activeSelf(); }, 60));
+    s_->Escape();
+    s_->Steps(2);
+    s_->Click(ui_->pausePanel->node().Find("window/resumeBtn"));
 
     // The result of the game, rated already so that no popup covers it.
     engine::rt().prefs().SetInt(RatePanel::kRatedKey, 4);
-    ui->gamePanel->board().score = 1234;
-    ui->gamePanel->ToPassPanel();
-    ASSERT_TRUE(s.StepUntil([&] { return Shown(ui->passPanel) && !ui->passPanel->isEnd; }, 300));
-    s.Steps(20);
+    ui_->gamePanel->board().score = 1234;
+    ui_->gamePanel->ToPassPanel();
+    ASSERT_TRUE(s_->StepUntil([&] { return Shown(ui_->passPanel) && !ui_->passPanel->isEnd; }, 300));
+    s_->Steps(20);
     capture("result");
 
-    EXPECT_EQ(app.Finish(), 0);
+    Close();  // it ends cleanly
     for (const fs::path& file : files) {
         // Far left of the window, outside the portrait playing area: the theme's background.
         Pixel p = PixelAt(file, 6, 450);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CanvasTest.h"
 #include "TestOptions.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Elements.h"
@@ -19,18 +20,7 @@ using sdltest::Text;
 
 namespace {
 
-class TreeDraw : public ::testing::Test {
-  protected:
-    engine::Runtime rt{TestOptions()};
-    sdltest::Canvas canvas;
-
-    // A node under parent (root when null) centred at pos (from the parent's pivot), w x h.
-    Node* Make(const char* name, Vec2 pos, Vec2 size, Node* parent = nullptr) {
-        return sdltest::MakeNode(rt, name, pos, size, parent);
-    }
-    // Canvas point of a root child's local point.
-    static Vec2 C(Vec2 local) { return {540 + local.x, 960 + local.y}; }
-};
+using TreeDraw = sdltest::CanvasTest;
 
 TEST_F(TreeDraw, TileShowsItsColourInTheHexagonAndItsNumberOnTop) {
     const Color level = Color::FromBytes(240, 110, 60);

@@ -78,12 +78,13 @@ class WindowSession {
         e.key.keysym.sym = SDLK_ESCAPE;
         SDL_PushEvent(&e);
     }
-    // Presses and releases a key, a frame each.
-    void Key(SDL_Scancode code) {
+    // Presses and releases a key, with the modifiers held, a frame each.
+    void Key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = code;
         e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
         ASSERT_TRUE(app_.Step());
         e.type = SDL_KEYUP;

@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "persistence/Storage.h"
+#include "persistence/TempDir.h"
 #include "services/AudioSystem.h"
 #include "services/Base.h"
 #include "services/BridgeLog.h"
@@ -33,23 +34,8 @@ class ScriptedBridge : public com::tarvel::BridgePlatform {
     std::string InvokeNative(int32_t t, const std::string& m) override { return native ? native(t, m) : ""; }
 };
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kolvina-services-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path_ = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+// A fresh folder, removed when the object goes.
+using TempFolder = TempDir;
 
 inline engine::RuntimeOptions OptionsFor(engine::PlatformKind kind) {
     engine::RuntimeOptions o = TestOptions();
