@@ -3,7 +3,6 @@
 // (kept in $KOLVINA_SHOTS_DIR when set, to look at side by side), and each is checked for the
 // faults that made them look unfinished.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "board/Game.h"
 #include "board/views/Dot.h"
 #include "engine/core/Runtime.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlApp.h"
 #include "persistence/GameUser.h"
 #include "screens/GamePanel.h"
@@ -132,7 +132,7 @@ TEST_F(ScreenLook, RefillAndAChainOfFive) {
 class Shot {
   public:
     explicit Shot(const fs::path& file) {
-        if (SDL_Surface* s = IMG_Load(file.c_str())) {
+        if (SDL_Surface* s = engine::sdl::PngFile::Load(file)) {
             rgb_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
         }

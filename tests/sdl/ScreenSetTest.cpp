@@ -5,7 +5,6 @@
 // text cut by the window's edge, the top strip away from the top edge, and the top bar's corner
 // buttons above a popup.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "WindowSession.h"
 #include "board/Game.h"
 #include "engine/core/Runtime.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/ui/Elements.h"
 #include "persistence/GameUser.h"
@@ -60,7 +60,7 @@ SDL_FRect PixelBox(const SdlApp& app, const Node& n) {
 // Pixels of strong colour (the strip's hexagons, dimmed or not; not the pale backgrounds) in a band of
 // a PNG.
 int VividPixels(const fs::path& file, int x0, int x1, int y0, int y1) {
-    SDL_Surface* s = IMG_Load(file.c_str());
+    SDL_Surface* s = engine::sdl::PngFile::Load(file);
     if (!s) return -1;
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);

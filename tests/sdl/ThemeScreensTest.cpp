@@ -2,7 +2,6 @@
 // the window's input path. Each is captured to a PNG (kept in $KOLVINA_SHOTS_DIR when set, to look
 // at side by side); the theme's background must reach into the margins beside the playing area.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "app/GameInfo.h"
 #include "board/Game.h"
 #include "engine/core/Runtime.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlApp.h"
 #include "persistence/GameUser.h"
 #include "screens/GamePanel.h"
@@ -38,7 +38,7 @@ struct Pixel {
 
 // The colour at (x, y) of a PNG file.
 Pixel PixelAt(const fs::path& file, int x, int y) {
-    SDL_Surface* s = IMG_Load(file.c_str());
+    SDL_Surface* s = engine::sdl::PngFile::Load(file);
     if (!s) return {-1, -1, -1};
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
