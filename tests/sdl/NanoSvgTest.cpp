@@ -1,8 +1,10 @@
 // The game's SVG rasteriser draws the pixels SDL2_image 2.6.3 drew (tests/sdl/pictures holds its
-// pictures of one drawing), fits a picture into the size asked as SDL2_image did, and says so when
-// the text is no picture.
+// pictures of one drawing), but for the last dash of a dashed outline, which SDL2_image drew from
+// whatever the memory held; it fits a picture into the size asked as SDL2_image did, and says so
+// when the text is no picture.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <fstream>
 #include <iterator>
@@ -62,6 +64,28 @@ TEST(NanoSvg, DrawsThePixelsSdlImageDrew) {
         ASSERT_NE(reference, nullptr) << SDL_GetError();
         ASSERT_NE(c.drawn, nullptr) << SDL_GetError();
         EXPECT_EQ(PixelsOff(reference, c.drawn), 0);
+    }
+}
+
+// glibc fills what it hands out with the byte asked for (M_PERTURB): a dash drawn from memory it
+// never wrote comes out otherwise. (A sanitizer's allocator fills it its own way: nothing to see.)
+TEST(NanoSvg, DashedOutlinesAreTheSameWhateverTheMemoryHeld) {
+    // The circle's outline ends in the middle of a dash, drawn after the loop over the others.
+    const std::string text =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">)"
+        R"(<circle cx="64" cy="62" r="50" fill="none" stroke="#fff" stroke-width="5" stroke-dasharray="40 10"/>)"
+        R"(</svg>)";
+    for (int size : {64, 128, 512}) {
+        SCOPED_TRACE(size);
+        SDL_Surface* plain = NanoSvg::Rasterise(text, size, size);
+        for (int fill : {0x55, 0xAA}) {
+            mallopt(M_PERTURB, fill);
+            SDL_Surface* filled = NanoSvg::Rasterise(text, size, size);
+            mallopt(M_PERTURB, 0);
+            ASSERT_NE(filled, nullptr);
+            EXPECT_EQ(PixelsOff(SDL_DuplicateSurface(plain), filled), 0) << "memory filled with " << fill;
+        }
+        SDL_FreeSurface(plain);
     }
 }
 
