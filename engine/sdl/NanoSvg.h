@@ -11,9 +11,10 @@ namespace engine::sdl {
 
 class NanoSvg {
   public:
-    // The drawing's version, for pixels kept between runs: the SDL2_image release whose copy of
-    // nanosvg this is (major << 16 | minor << 8 | patch), so pixels it drew are still these.
-    static constexpr uint32_t kVersion = 2 << 16 | 6 << 8 | 3;
+    // The drawing's version, for pixels kept between runs; one more when a change here draws other
+    // pixels. Small, so never an SDL2_image release's (major << 16 | minor << 8 | patch), under
+    // which pixels were kept before: a dashed outline's last dash is drawn otherwise now.
+    static constexpr uint32_t kVersion = 1;
     // The picture scaled to fit w x h keeping its shape (the smaller of w / width and h / height;
     // one of them 0: the other alone; both 0: its own size), as a new RGBA32 surface of the scaled
     // size rounded up. Lengths are read as pixels at 96 per inch. nullptr, with SDL's error set,
