@@ -16,7 +16,6 @@ set(CPACK_STRIP_FILES ON)
 # packages below, which a scan of the program cannot find: the libraries it opens itself at run
 # time (engine/sdl/*Library.h name them) and the fonts it draws its texts with.
 set(KOLVINA_DEB_RUNTIME_DEPENDS
-    libsdl2-image-2.0-0 # libSDL2_image-2.0.so.0: pictures
     libsdl2-ttf-2.0-0 # libSDL2_ttf-2.0.so.0: texts
     libfontconfig1 # libfontconfig.so.1: finds a face for each language's texts
     fonts-dejavu-core # Latin and Cyrillic faces, regular and bold

@@ -1,11 +1,16 @@
 // render_icon IN.svg SIZE OUT.png: draws a square SVG at SIZE x SIZE pixels with the same SVG
-// loader the game draws its sprites with, and writes it as PNG. Builds the icon theme's PNG sizes.
+// rasteriser the game draws its sprites with, and writes it as PNG. Builds the icon theme's PNG sizes.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+
+#include "engine/sdl/NanoSvg.h"
+#include "engine/sdl/PngFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -17,15 +22,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_icon: size must be 1 to 4096 pixels, not '%s'\n", argv[2]);
         return 2;
     }
-    SDL_RWops* in = SDL_RWFromFile(argv[1], "rb");
+    std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "render_icon: cannot read %s: %s\n", argv[1], SDL_GetError());
+        std::fprintf(stderr, "render_icon: cannot read %s\n", argv[1]);
         return 1;
     }
-    SDL_Surface* image = IMG_LoadSizedSVG_RW(in, size, size);
-    SDL_RWclose(in);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_Surface* image = engine::sdl::NanoSvg::Rasterise(std::move(text), size, size);
     if (!image) {
-        std::fprintf(stderr, "render_icon: %s is not an SVG image: %s\n", argv[1], IMG_GetError());
+        std::fprintf(stderr, "render_icon: %s is not an SVG image: %s\n", argv[1], SDL_GetError());
         return 1;
     }
     int status = 0;
@@ -33,8 +38,8 @@ int main(int argc, char** argv) {
         // The icon theme wants exactly SIZE x SIZE; a picture that is not square cannot give it.
         std::fprintf(stderr, "render_icon: %s drew at %dx%d, not square\n", argv[1], image->w, image->h);
         status = 1;
-    } else if (IMG_SavePNG(image, argv[3]) != 0) {
-        std::fprintf(stderr, "render_icon: cannot write %s: %s\n", argv[3], IMG_GetError());
+    } else if (!engine::sdl::PngFile::Save(image, argv[3])) {
+        std::fprintf(stderr, "render_icon: %s\n", SDL_GetError());
         status = 1;
     }
     SDL_FreeSurface(image);

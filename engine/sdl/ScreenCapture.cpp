@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/PngFile.h"
 
 namespace engine::sdl {
 
@@ -74,10 +74,8 @@ bool ScreenCapture::SavePng(SDL_Renderer* renderer, int w, int h, Vec2 canvas, c
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::string why;
-    const ImageLibrary* img = ImageLibrary::Get(&why);
-    bool ok = img && img->SavePNG(s, path.c_str()) == 0;
-    if (!ok && err) *err = std::string("cannot write ") + path + ": " + (img ? SDL_GetError() : why);
+    const bool ok = PngFile::Save(s, path);
+    if (!ok && err) *err = SDL_GetError();
     SDL_FreeSurface(s);
     return ok;
 }

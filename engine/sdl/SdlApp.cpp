@@ -22,7 +22,6 @@
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontLocator.h"
-#include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/KeptFontChoice.h"
 #include "engine/sdl/PicturesFolder.h"
 #include "engine/sdl/ScreenCapture.h"
@@ -798,8 +797,6 @@ bool SdlApp::Step() {
         sound_->Update();
     }
     if (prefetch_) {
-        // Pictures neither drawn ahead nor kept (a new screen's) need SDL_image: it loads now.
-        ImageLibrary::StartLoading();
         // What was drawn ahead and not asked for is let go; the list is what this frame asked.
         firstFramePrefetch_ = prefetch_->counts();
         prefetch_.reset();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SvgRasteriser.h"
 
 namespace engine::sdl {
@@ -325,8 +325,7 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
         if (s.vector && SvgSize(s.file, &s.naturalW, &s.naturalH)) {
             // Known without drawing it: nothing to rasterise yet.
         } else {
-            const ImageLibrary* img = s.vector ? nullptr : ImageLibrary::Get();
-            natural = s.vector ? LoadSvg(s.file, 0, 0) : img ? img->Load(s.file.c_str()) : nullptr;
+            natural = s.vector ? LoadSvg(s.file, 0, 0) : PngFile::Load(s.file);
         }
         if (natural || s.naturalW > 0) {
             if (natural) {

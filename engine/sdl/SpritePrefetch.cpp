@@ -1,7 +1,6 @@
 #include "engine/sdl/SpritePrefetch.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <system_error>
 
 #include "engine/base/ReplaceFile.h"
+#include "engine/sdl/NanoSvg.h"
 #include "engine/sdl/SvgRasteriser.h"
 
 namespace engine::sdl {
@@ -38,11 +38,10 @@ static_assert(sizeof(PixelHeader) == 32);
 constexpr char kPixelMagic[4] = {'K', 'V', 'P', 'X'};
 
 // The way of drawing: this file's layout and the rasteriser's version (another draws other
-// pixels). The version built against: asking the library would load it, which the start avoids.
+// pixels).
 constexpr uint32_t Producer() {
     constexpr uint32_t kLayout = 1;
-    return kLayout << 24 | uint32_t{SDL_IMAGE_MAJOR_VERSION} << 16 | uint32_t{SDL_IMAGE_MINOR_VERSION} << 8 |
-           uint32_t{SDL_IMAGE_PATCHLEVEL};
+    return kLayout << 24 | NanoSvg::kVersion;
 }
 
 // The header the entry's pixels must have, drawn from this picture file; false when it is gone.

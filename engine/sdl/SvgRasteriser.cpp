@@ -13,47 +13,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/NanoSvg.h"
 
 namespace engine::sdl {
 namespace fs = std::filesystem;
 namespace {
-
-// SDL_image before 2.6 draws SVG at its own size only; bands need the sized loader.
-#if SDL_IMAGE_MAJOR_VERSION > 2 || (SDL_IMAGE_MAJOR_VERSION == 2 && SDL_IMAGE_MINOR_VERSION >= 6)
-constexpr bool kSizedLoader = true;
-#else
-constexpr bool kSizedLoader = false;
-#endif
-
-// The whole picture at once. IMG_LoadSizedSVG_RW leaves the stream open: it is closed here.
-SDL_Surface* LoadWhole(SDL_RWops* rw, int w, int h) {
-    if (!rw) return nullptr;
-#if SDL_IMAGE_MAJOR_VERSION > 2 || (SDL_IMAGE_MAJOR_VERSION == 2 && SDL_IMAGE_MINOR_VERSION >= 6)
-    const ImageLibrary* img = ImageLibrary::Get();
-    SDL_Surface* s = img ? img->LoadSizedSVG_RW(rw, w, h) : nullptr;
-    SDL_RWclose(rw);
-    return s;
-#else
-    // Older SDL_image draws SVG at its own size only: scale that picture.
-    const ImageLibrary* img = ImageLibrary::Get();
-    SDL_Surface* natural = img ? img->Load_RW(rw, 1) : nullptr;
-    if (!img) SDL_RWclose(rw);
-    if (!natural || w <= 0 || h <= 0) return natural;
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(natural, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(natural);
-    if (!src) return nullptr;
-    double k = std::min(static_cast<double>(w) / src->w, static_cast<double>(h) / src->h);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, static_cast<int>(src->w * k)),
-                                                      std::max(1, static_cast<int>(src->h * k)), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-    if (out) SDL_SoftStretchLinear(src, nullptr, out, nullptr);
-    SDL_FreeSurface(src);
-    return out;
-#endif
-}
 
 // A plain number of pixels ("128", "128px"); false for other units, left to the rasteriser.
 bool PixelNumber(const std::string& v, float* out) {
@@ -138,12 +105,12 @@ std::string Number(double v) {
 bool DrawBand(const Root& root, int r0, int r1, SDL_Surface* out) {
     const int rows = r1 - r0;
     const double unitsPerRow = static_cast<double>(root.viewH) / out->h;
-    const std::string text = root.before + root.others + " width=\"" + std::to_string(out->w) +
-                             "\" height=\"" + std::to_string(rows) + "\" viewBox=\"" + Number(root.viewX) +
-                             " " + Number(root.viewY + r0 * unitsPerRow) + " " + Number(root.viewW) + " " +
-                             Number(rows * unitsPerRow) + "\" preserveAspectRatio=\"none\"" + root.after;
+    std::string text = root.before + root.others + " width=\"" + std::to_string(out->w) + "\" height=\"" +
+                       std::to_string(rows) + "\" viewBox=\"" + Number(root.viewX) + " " +
+                       Number(root.viewY + r0 * unitsPerRow) + " " + Number(root.viewW) + " " +
+                       Number(rows * unitsPerRow) + "\" preserveAspectRatio=\"none\"" + root.after;
     // At its own size: the band's width and height are the picture's pixels.
-    SDL_Surface* band = LoadWhole(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 0, 0);
+    SDL_Surface* band = NanoSvg::Rasterise(std::move(text), 0, 0);
     if (!band) return false;
     bool ok = band->w == out->w && band->h == rows &&
               SDL_ConvertPixels(out->w, rows, band->format->format, band->pixels, band->pitch,
@@ -176,8 +143,8 @@ int SvgRasteriser::UsableProcessors() {
 
 SDL_Surface* SvgRasteriser::Rasterise(const fs::path& file, int w, int h) {
     bool read = false;
-    const std::string text = ReadFile(file, &read);
-    return read ? LoadWhole(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), w, h) : nullptr;
+    std::string text = ReadFile(file, &read);
+    return read ? NanoSvg::Rasterise(std::move(text), w, h) : nullptr;
 }
 
 SDL_Surface* SvgRasteriser::RasteriseStretched(const fs::path& file, int w, int h, int threads) {
@@ -193,8 +160,7 @@ SDL_Surface* SvgRasteriser::RasteriseRegion(const fs::path& file, int fullW, int
     bool read = false;
     const std::string text = ReadFile(file, &read);
     Root root;
-    if (!kSizedLoader || !read || w <= 0 || h <= 0 || fullW <= 0 || fullH <= 0 || !SplitRoot(text, &root))
-        return nullptr;
+    if (!read || w <= 0 || h <= 0 || fullW <= 0 || fullH <= 0 || !SplitRoot(text, &root)) return nullptr;
     if (x != 0 || y != 0 || w != fullW || h != fullH) {
         // The view box narrowed to the region: the bands below draw it as a picture of its own.
         const float unitsX = root.viewW / static_cast<float>(fullW), unitsY = root.viewH / static_cast<float>(fullH);

@@ -1,4 +1,4 @@
-// SVG pictures drawn to pixels by SDL_image's rasteriser. It draws a file whole, on one thread,
+// SVG pictures drawn to pixels by nanosvg (NanoSvg). It draws a file whole, on one thread,
 // in time that grows with the picture's area: a full-window backdrop takes about 12 ms. A large
 // picture is drawn in horizontal bands on several threads instead, each band the same file with
 // its size and view box narrowed to the band's rows; every band parses and flattens the whole

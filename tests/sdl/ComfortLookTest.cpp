@@ -17,7 +17,7 @@
 #include "board/Res.h"
 #include "board/views/Dot.h"
 #include "engine/core/Runtime.h"
-#include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/ui/FocusManager.h"
 #include "persistence/ComfortSettings.h"
@@ -43,9 +43,7 @@ using dichromacy::Mat;
 
 // A PNG as seen through m, written to out; false when it cannot be read or written.
 bool Simulate(const fs::path& in, const fs::path& out, const Mat& m) {
-    const engine::sdl::ImageLibrary* img = engine::sdl::ImageLibrary::Get();
-    if (!img) return false;
-    SDL_Surface* loaded = img->Load(in.c_str());
+    SDL_Surface* loaded = engine::sdl::PngFile::Load(in);
     if (!loaded) return false;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -58,7 +56,7 @@ bool Simulate(const fs::path& in, const fs::path& out, const Mat& m) {
             for (size_t i = 0; i < 3; ++i)
                 p[i] = static_cast<Uint8>(std::lround(dichromacy::ToGamma(v[i]) * 255));
         }
-    const bool ok = img->SavePNG(s, out.c_str()) == 0;
+    const bool ok = engine::sdl::PngFile::Save(s, out);
     SDL_FreeSurface(s);
     return ok;
 }

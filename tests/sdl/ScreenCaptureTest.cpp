@@ -1,11 +1,11 @@
 // The share picture: the PNG written holds exactly the frame Grab reads back, as opaque RGB.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "TestOptions.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/ui/Elements.h"
 #include "sdl/SdlTestSupport.h"
@@ -18,7 +18,6 @@ using engine::sdl::ScreenCapture;
 TEST(ScreenCaptureTest, ThePngHoldsTheGrabbedFrameAsOpaqueRgb) {
     engine::Runtime rt{TestOptions()};
     sdltest::Canvas canvas;
-    IMG_Init(IMG_INIT_PNG);
     // Colours in every channel, half-transparent ones blended over others, and text.
     struct Part {
         const char* name;
@@ -52,8 +51,8 @@ TEST(ScreenCaptureTest, ThePngHoldsTheGrabbedFrameAsOpaqueRgb) {
     ASSERT_TRUE(ScreenCapture::SavePng(canvas.renderer(), w, h, {1080, 1920}, draw, file.string(), &err))
         << err;
 
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* loaded = engine::sdl::PngFile::Load(file);
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
     EXPECT_EQ(loaded->format->Amask, 0u) << "an opaque frame is written without alpha";
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     ASSERT_NE(argb, nullptr);

@@ -1,6 +1,5 @@
 // The app's frame loop in an offscreen window: events reach the game, the application pauses
 // and resumes, closing saves and exits cleanly, and captures are real pictures.
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,6 +22,7 @@
 #include "board/views/Dot.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/DataFolderLock.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
@@ -84,7 +84,7 @@ void PushMouse(Uint32 type, int x, int y) {
 
 // Distinct colours in a PNG file (0 when it cannot be read).
 size_t DistinctColours(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = engine::sdl::PngFile::Load(path);
     if (!s) return 0;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
@@ -368,7 +368,7 @@ TEST(SdlAppTest, CaptureWritesTheCurrentPicture) {
         ASSERT_TRUE(app.Step());
         auto file = (tmp / "CacheData" / "share.png").string();
         ASSERT_TRUE(app.runtime().platform().CaptureScreenshot(file)) << mode;
-        SDL_Surface* s = IMG_Load(file.c_str());
+        SDL_Surface* s = engine::sdl::PngFile::Load(file);
         ASSERT_NE(s, nullptr);
         // The whole window, margins included; without a window, the playing area.
         int outW = app.viewport().w, outH = app.viewport().h;

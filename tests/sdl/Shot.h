@@ -1,18 +1,18 @@
 // A PNG capture of the window, read back pixel by pixel.
 #pragma once
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
 #include "SdlTestSupport.h"
+#include "engine/sdl/PngFile.h"
 
 namespace sdltest {
 
 class Shot {
   public:
     explicit Shot(const std::filesystem::path& file) {
-        if (SDL_Surface* s = IMG_Load(file.c_str())) {
+        if (SDL_Surface* s = engine::sdl::PngFile::Load(file)) {
             rgb_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
         }
