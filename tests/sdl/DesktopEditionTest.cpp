@@ -61,18 +61,8 @@ std::string LabelText(engine::Node* n) {
     return l ? l->text : "<none>";
 }
 
-// A node's rectangle in canvas units: {left, bottom, right, top}.
-struct Box {
-    float x0, y0, x1, y1;
-    bool Inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
-};
-Box BoxOf(const engine::Node& n) {
-    const engine::Vec2 s = n.Size();
-    const engine::Affine w = n.WorldTransform();
-    const engine::Vec2 a = w.Apply({-n.pivot.x * s.x, -n.pivot.y * s.y});
-    const engine::Vec2 b = w.Apply({(1 - n.pivot.x) * s.x, (1 - n.pivot.y) * s.y});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
+using sdltest::Box;
+using sdltest::BoxOf;
 
 std::string FileText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -32,18 +32,8 @@ using engine::Vec2;
 using engine::sdl::SdlApp;
 namespace fs = std::filesystem;
 
-// A node's rectangle in canvas units: {left, bottom, right, top}.
-struct Box {
-    float x0, y0, x1, y1;
-    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-Box BoxOf(const Node& n) {
-    const Vec2 s = n.Size();
-    const engine::Affine w = n.WorldTransform();
-    const Vec2 a = w.Apply({-n.pivot.x * s.x, -n.pivot.y * s.y});
-    const Vec2 b = w.Apply({(1 - n.pivot.x) * s.x, (1 - n.pivot.y) * s.y});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
+using sdltest::Box;
+using sdltest::BoxOf;
 
 class ScreenLook : public ::testing::Test {
   protected:

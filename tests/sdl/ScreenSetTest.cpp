@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "ScreenTestSupport.h"
 #include "SdlTestSupport.h"
 #include "WindowSession.h"
 #include "board/Game.h"
@@ -46,7 +47,7 @@ struct Shape {
 };
 const Shape kShapes[] = {{"wide", 1600, 900}, {"tall", 540, 1260}};
 
-bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
+using sdltest::Shown;
 
 // A node's rectangle in window pixels: {left, top, right, bottom}.
 SDL_FRect PixelBox(const SdlApp& app, const Node& n) {

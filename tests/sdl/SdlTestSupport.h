@@ -4,8 +4,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -18,6 +21,26 @@
 #include "engine/ui/Elements.h"
 
 namespace sdltest {
+
+// A file's bytes, empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A node's rectangle in canvas units: {left, bottom, right, top}.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+inline Box BoxOf(const engine::Node& n) {
+    const engine::Vec2 s = n.Size();
+    const engine::Affine w = n.WorldTransform();
+    const engine::Vec2 a = w.Apply({-n.pivot.x * s.x, -n.pivot.y * s.y});
+    const engine::Vec2 b = w.Apply({(1 - n.pivot.x) * s.x, (1 - n.pivot.y) * s.y});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 inline std::filesystem::path TestSprites() { return std::filesystem::path(KOLVINA_SDL_TEST_DIR) / "sprites"; }
 inline std::filesystem::path GameResources() { return std::filesystem::path(KOLVINA_RESOURCE_DIR); }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ScreenTestSupport.h"
 #include "SdlTestSupport.h"
 #include "WindowSession.h"
 #include "app/GameComponents.h"
@@ -30,7 +31,7 @@ namespace {
 using engine::sdl::SdlApp;
 namespace fs = std::filesystem;
 
-bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
+using sdltest::Shown;
 
 struct Pixel {
     int r, g, b;

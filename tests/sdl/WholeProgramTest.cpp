@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScreenTestSupport.h"
 #include "SdlTestSupport.h"
 #include "WindowSession.h"
 #include "app/GameComponents.h"
@@ -37,7 +38,7 @@ using engine::sdl::SdlApp;
 
 using Session = sdltest::WindowSession;
 
-bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
+using sdltest::Shown;
 
 TEST(WholeProgram, MenuGamePauseSettingsResultAndLeave) {
     sdltest::TempDir tmp;
