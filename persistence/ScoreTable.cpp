@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 
 namespace {
-using Json = nlohmann::json;
+using ScoreJson = nlohmann::json;
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr double kMaxSeconds = 1e12;  // far beyond any real play time; keeps the sums finite
 
@@ -18,7 +18,7 @@ int64_t SaturatedAdd(int64_t a, int64_t b) { return b > 0 && a > kMax - b ? kMax
 double Seconds(double s) { return std::isfinite(s) ? std::clamp(s, 0.0, kMaxSeconds) : 0.0; }
 
 // A whole number at key, kept to [lo, hi]; absent or not a number reads as lo.
-int64_t Whole(const Json& j, const char* key, int64_t lo, int64_t hi = kMax) {
+int64_t Whole(const ScoreJson& j, const char* key, int64_t lo, int64_t hi = kMax) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return lo;
     if (it->is_number_float()) {
@@ -34,12 +34,12 @@ int64_t Whole(const Json& j, const char* key, int64_t lo, int64_t hi = kMax) {
     return std::clamp(it->get<int64_t>(), lo, hi);
 }
 
-double Real(const Json& j, const char* key) {
+double Real(const ScoreJson& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? Seconds(it->get<double>()) : 0.0;
 }
 
-std::optional<engine::LocalDate> Date(const Json& j, const char* key) {
+std::optional<engine::LocalDate> Date(const ScoreJson& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string()) return std::nullopt;
     const std::string s = it->get<std::string>();
@@ -107,27 +107,27 @@ int32_t ScoreTable::CurrentStreak(engine::LocalDate today) const {
 }
 
 std::string ScoreTable::ToJson() const {
-    Json rows = Json::array();
+    ScoreJson rows = ScoreJson::array();
     for (const FinishedGame& g : best)
         rows.push_back({{"score", g.score},
                         {"topTile", g.topTile},
                         {"moves", g.moves},
                         {"playTime", g.playTime},
                         {"date", DateText(g.date)}});
-    Json j = {{"best", rows},
-              {"games", games},
-              {"scoreSum", scoreSum},
-              {"bestScore", bestScore},
-              {"highestTile", highestTile},
-              {"totalTime", totalTime},
-              {"streak", streak},
-              {"longestStreak", longestStreak}};
+    ScoreJson j = {{"best", rows},
+                   {"games", games},
+                   {"scoreSum", scoreSum},
+                   {"bestScore", bestScore},
+                   {"highestTile", highestTile},
+                   {"totalTime", totalTime},
+                   {"streak", streak},
+                   {"longestStreak", longestStreak}};
     if (lastDay) j["lastDay"] = DateText(*lastDay);
     return j.dump();
 }
 
 std::optional<ScoreTable> ScoreTable::FromJson(std::string_view text) {
-    const Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    const ScoreJson j = ScoreJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (!j.is_object()) return std::nullopt;
     ScoreTable t;
     t.games = Whole(j, "games", 0);
@@ -141,7 +141,7 @@ std::optional<ScoreTable> ScoreTable::FromJson(std::string_view text) {
     t.longestStreak =
         static_cast<int32_t>(Whole(j, "longestStreak", t.streak, std::numeric_limits<int32_t>::max()));
     if (auto it = j.find("best"); it != j.end() && it->is_array()) {
-        for (const Json& row : *it) {
+        for (const ScoreJson& row : *it) {
             if (!row.is_object()) continue;
             const auto date = Date(row, "date");
             if (!date) continue;

@@ -11,8 +11,6 @@
 namespace engine::sdl {
 namespace {
 
-bool IsBlank(char32_t c) { return c < 0x20 || c == ' ' || c == 0x7F || c == 0xA0 || c == 0x3000; }
-
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -89,6 +87,8 @@ std::string FontChain::EncodeUtf8(const std::vector<char32_t>& s) {
     for (char32_t c : s) AppendUtf8(out, c);
     return out;
 }
+
+bool FontChain::IsBlank(char32_t c) { return c < 0x20 || c == ' ' || c == 0x7F || c == 0xA0 || c == 0x3000; }
 
 std::vector<char32_t> FontChain::DecodeUtf8(const std::string& s) {
     std::vector<char32_t> out;

@@ -72,6 +72,8 @@ class FontChain {
     std::vector<Sample> TakeRecorded();
 
     static std::vector<char32_t> DecodeUtf8(const std::string& s);
+    // Spaces and control characters: they need no glyph and take the face around them.
+    static bool IsBlank(char32_t c);
     static std::string EncodeUtf8(const std::vector<char32_t>& s);
 
   private:

@@ -22,13 +22,11 @@ bool IsFile(const std::string& p) {
     return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-bool IsBlank(char32_t c) { return c < 0x20 || c == ' ' || c == 0x7F || c == 0xA0 || c == 0x3000; }
-
 // The distinct characters of a text that need a glyph.
 std::vector<char32_t> NeededCharacters(const std::string& text) {
     std::set<char32_t> out;
     for (char32_t c : FontChain::DecodeUtf8(text))
-        if (!IsBlank(c) && c != 0xFFFD) out.insert(c);
+        if (!FontChain::IsBlank(c) && c != 0xFFFD) out.insert(c);
     return {out.begin(), out.end()};
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Environment.h"
 #include "engine/base/Log.h"
 #include "engine/base/ReplaceFile.h"
 
@@ -24,16 +25,11 @@ std::string Stamp(const std::string& path) {
            std::to_string(st.st_mtim.tv_nsec);
 }
 
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
 // Where fontconfig finds fonts and keeps what it read of them, by the base folder rules.
 std::vector<std::string> WatchedFolders() {
-    const std::string home = Env("HOME");
+    const std::string home = EnvironmentValue("HOME");
     auto base = [&](const char* var, const char* fallback) {
-        const std::string v = Env(var);
+        const std::string v = EnvironmentValue(var);
         if (!v.empty() && v[0] == '/') return v;
         return home.empty() ? std::string() : home + "/" + fallback;
     };
@@ -66,8 +62,8 @@ std::string KeptFontChoice::Key(const std::vector<FontNeed>& needs) {
     std::string all;
     for (const auto& n : needs) all += n.language + '\x1f' + n.name + '\x1f' + n.text + '\x1e';
     for (const char* var : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
-        all += std::string(var) + "=" + Env(var) + '\x1e';
-    all += Stamp(Env("FONTCONFIG_FILE")) + '\x1e';
+        all += std::string(var) + "=" + EnvironmentValue(var) + '\x1e';
+    all += Stamp(EnvironmentValue("FONTCONFIG_FILE")) + '\x1e';
     for (const auto& dir : WatchedFolders()) all += dir + "=" + Stamp(dir) + '\x1e';
     std::ostringstream hex;
     hex << std::hex << Fnv(all) << '-' << Fnv(all, 0xcbf29ce484222325ULL ^ all.size());

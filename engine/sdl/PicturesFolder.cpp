@@ -4,15 +4,12 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/Environment.h"
+
 namespace engine::sdl {
 namespace fs = std::filesystem;
 
 namespace {
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
 // A path without the separators at its end: "/home/ann/" and "/home/ann" are one folder.
 std::string Trimmed(const std::string& path) {
     std::string p = fs::path(path).lexically_normal().string();
@@ -22,7 +19,7 @@ std::string Trimmed(const std::string& path) {
 
 // XDG_PICTURES_DIR="$HOME/Bilder" in user-dirs.dirs, with $HOME put in.
 fs::path FromUserDirs(const std::string& home) {
-    std::string config = Env("XDG_CONFIG_HOME");
+    std::string config = EnvironmentValue("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty()) config = home + "/.config";
     if (config.empty()) return {};
     std::ifstream in(fs::path(config) / "user-dirs.dirs");
@@ -42,8 +39,9 @@ fs::path FromUserDirs(const std::string& home) {
 }  // namespace
 
 fs::path PicturesFolder::Find() {
-    if (std::string env = Env("XDG_PICTURES_DIR"); !env.empty() && env.front() == '/') return env;
-    const std::string home = Env("HOME");
+    if (std::string env = EnvironmentValue("XDG_PICTURES_DIR"); !env.empty() && env.front() == '/')
+        return env;
+    const std::string home = EnvironmentValue("HOME");
     if (fs::path dir = FromUserDirs(home); !dir.empty()) return dir;
     std::error_code ec;
     if (!home.empty() && fs::is_directory(fs::path(home) / "Pictures", ec))

@@ -11,8 +11,8 @@ namespace engine::sdl {
 namespace {
 // Renders allowed per frame before larger cached sizes stand in.
 constexpr int kRenderBudget = 48;
-constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rendered
-constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
+constexpr int kTextSettleFrames = 3;      // frames a new size must hold before it is rendered
+constexpr double kTextBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontChain& fonts) : renderer_(renderer), fonts_(fonts) {}
@@ -204,9 +204,9 @@ TextCache::Text TextCache::Get(const std::string& utf8, int pixelSize, bool bold
         Pending& p = pending_[key];
         p.frames = p.lastAsked == frame_ - 1 ? p.frames + 1 : (p.lastAsked == frame_ ? p.frames : 1);
         p.lastAsked = frame_;
-        bool settled = p.frames >= kSettleFrames;
+        bool settled = p.frames >= kTextSettleFrames;
         if (nearest != entries_.end() &&
-            ((nearestDist < kBorrowRange && !settled) || renders_ >= kRenderBudget))
+            ((nearestDist < kTextBorrowRange && !settled) || renders_ >= kRenderBudget))
             it = nearest;
         else
             pending_.erase(key);

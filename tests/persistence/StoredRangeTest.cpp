@@ -26,7 +26,7 @@ enum class Where {
     Record,    // stored: the player record's text
 };
 
-struct Case {
+struct RangeCase {
     Where where;
     const char* entry;     // the tip key or the record's field
     std::string stored;    // as Where says
@@ -53,7 +53,7 @@ int LinesNaming(const std::string& text, const std::string& entry) {
 
 TEST(StoredRangeTest, OutOfRangeValuesReadAsTheNearestValidOneWithAWarning) {
     const std::string max = std::to_string(RewardScriptableObject::kMaxTipCount);
-    const Case cases[] = {
+    const RangeCase cases[] = {
         {Where::TipCount, "LightTip", "2147483648", "99999", true},
         {Where::TipCount, "RemoveTip", "-9223372036854775808", "0", true},
         {Where::TipCount, "UndoTip", "-1", "0", true},
@@ -92,7 +92,7 @@ TEST(StoredRangeTest, OutOfRangeValuesReadAsTheNearestValidOneWithAWarning) {
         {Where::Record, "lastTipTimeCount", R"({"lastTipTimeCount":0})", "0", false},
         {Where::Record, "nowTheme", R"({"nowTheme":-2147483649})", "-2147483648", true},
     };
-    for (const Case& c : cases) {
+    for (const RangeCase& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " stored as " + c.stored);
         TempDir dir;
         const auto file = dir / "prefs.sqlite3";

@@ -43,12 +43,7 @@ void PushKey(SDL_Keycode sym, Uint16 mod) {
     SDL_PushEvent(&e);
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using sdltest::ReadAll;
 
 TEST(DesktopHabits, CtrlQLeavesAndSavesAsClosingTheWindowDoes) {
     sdltest::TempDir tmp;

@@ -45,13 +45,13 @@ class FontChainTest : public ::testing::Test {
     std::unique_ptr<FontChain> fonts;
 };
 
-struct Sample {
+struct LanguageSample {
     const char* lang;
     const char* text;
     bool needsSecondFace;  // a script only the CJK face has
 };
 
-const Sample kSamples[] = {
+const LanguageSample kSamples[] = {
     {"en", "Best score: 2,048 — play again?", false},
     {"fr", "Meilleur score : réessayer ? « Très bien » œuvre", false},
     {"de", "Höchste Punktzahl: Größe, Straße, Übung", false},

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "ScreenTestSupport.h"
 #include "SdlTestSupport.h"
 #include "WindowSession.h"
 #include "engine/core/Component.h"
@@ -69,7 +70,7 @@ class GameWindowTest : public Base {
         ASSERT_TRUE(ui_->gamePanel->node().activeInHierarchy());
         s_->Steps(90);
     }
-    static bool Shown(const engine::Component* c) { return c && c->node().activeInHierarchy(); }
+    static bool Shown(const engine::Component* c) { return sdltest::Shown(c); }
 
     TempDir tmp_;
     std::filesystem::path shots_;

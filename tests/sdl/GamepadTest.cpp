@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ScreenTestSupport.h"
 #include "SdlTestSupport.h"
 #include "WindowSession.h"
 #include "board/Game.h"
@@ -25,7 +26,7 @@ namespace {
 using engine::sdl::SdlApp;
 using engine::sdl::SdlInput;
 
-bool Shown(BasePanel* p) { return p && p->node().activeInHierarchy(); }
+using sdltest::Shown;
 
 // A pad made by SDL itself, with the buttons numbered as SDL's game-controller buttons.
 class VirtualPad {

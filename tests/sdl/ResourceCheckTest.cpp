@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 using engine::sdl::SdlApp;
 using engine::sdl::SdlAppConfig;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using sdltest::ReadAll;
 
 void WriteAll(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 

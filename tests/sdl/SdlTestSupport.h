@@ -4,8 +4,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,12 @@
 #include "persistence/TempDir.h"
 
 namespace sdltest {
+
+// A file's bytes, empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 inline std::filesystem::path TestSprites() { return std::filesystem::path(KOLVINA_SDL_TEST_DIR) / "sprites"; }
 inline std::filesystem::path GameResources() { return std::filesystem::path(KOLVINA_RESOURCE_DIR); }
