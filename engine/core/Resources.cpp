@@ -65,6 +65,11 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& name) {
     return slot ? &*slot : nullptr;
 }
 
+void Resources::ReleaseTemplates() {
+    templates_.clear();
+    ++templateGeneration_;
+}
+
 void Resources::Adopt(std::map<std::string, nlohmann::json> parsed) {
     for (auto& [name, doc] : parsed) templates_.try_emplace(name, std::move(doc));
 }
