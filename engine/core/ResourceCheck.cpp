@@ -1,10 +1,9 @@
 #include "engine/core/ResourceCheck.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 
+#include "engine/base/ReadWholeFile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TemplateShape.h"
 #include "engine/core/Tree.h"
@@ -13,11 +12,7 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::optional<std::string> ReadFile(const fs::path& path) { return ReadWholeFile(path); }
 
 // The file's document, or the line saying why there is none.
 std::optional<nlohmann::json> ReadJson(const fs::path& path, std::string& error) {
@@ -36,7 +31,8 @@ std::vector<fs::path> FilesIn(const fs::path& dir, const std::string& extension)
     std::vector<fs::path> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && (extension.empty() || e.path().extension() == extension)) out.push_back(e.path());
+        if (e.is_regular_file() && (extension.empty() || e.path().extension() == extension))
+            out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -73,7 +69,8 @@ ResourceCheck::Result ResourceCheck::Run(const fs::path& root, const std::vector
                         error = path.string() + ": " + problem->Text();
                         return result;
                     }
-                    for (std::string& n : TemplateShape::NamedTemplates(*doc)) named.emplace_back(std::move(n), path.string());
+                    for (std::string& n : TemplateShape::NamedTemplates(*doc))
+                        named.emplace_back(std::move(n), path.string());
                     result.templates.emplace(folder + "/" + path.stem().string(), std::move(*doc));
                 }
                 break;

@@ -1,12 +1,11 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/base/JsonShape.h"
 #include "engine/base/Log.h"
+#include "engine/base/ReadWholeFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -41,14 +40,9 @@ std::optional<std::string> Resources::LoadText(const std::string& name) const {
         LogWarning("missing resource: " + name);
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        LogWarning("unreadable resource: " + name);
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::optional<std::string> text = ReadWholeFile(*path);
+    if (!text) LogWarning("unreadable resource: " + name);
+    return text;
 }
 
 const nlohmann::json* Resources::LoadTemplate(const std::string& name) {
@@ -63,6 +57,11 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& name) {
     auto& slot = templates_[name];
     slot = std::move(parsed);
     return slot ? &*slot : nullptr;
+}
+
+void Resources::ReleaseTemplates() {
+    templates_.clear();
+    ++templateGeneration_;
 }
 
 void Resources::Adopt(std::map<std::string, nlohmann::json> parsed) {

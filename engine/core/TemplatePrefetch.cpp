@@ -1,11 +1,10 @@
 #include "engine/core/TemplatePrefetch.h"
 
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "engine/base/JsonShape.h"
+#include "engine/base/ReadWholeFile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TemplateShape.h"
 
@@ -51,10 +50,9 @@ void TemplatePrefetch::Run(std::filesystem::path root, std::string scene) {
         // Nothing is logged from here: a missing or broken document is the build's to report.
         auto path = files.Locate(name);
         if (!path) continue;
-        std::ifstream in(*path, std::ios::binary);
-        if (!in) continue;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::optional<nlohmann::json> doc = JsonShape::Parse(text, nullptr);
+        const std::optional<std::string> text = ReadWholeFile(*path);
+        if (!text) continue;
+        std::optional<nlohmann::json> doc = JsonShape::Parse(*text, nullptr);
         if (!doc) continue;
         for (std::string& named : TemplateShape::NamedTemplates(*doc)) pending.push_back(std::move(named));
         parsed_.emplace(std::move(name), std::move(*doc));

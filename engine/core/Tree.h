@@ -9,9 +9,9 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -209,6 +209,7 @@ class Tree {
     std::deque<std::vector<Node*>> activationLists_;  // ApplyActivation's, by nesting level
     size_t activationDepth_ = 0;
     std::set<const nlohmann::json*> checkedTemplates_;  // documents of rt_.resources() held to their shape
+    uint64_t checkedGeneration_ = 0;                    // the resources' template generation they are of
 
     std::vector<Component*> frameList_;
     std::vector<Component*> frameSnapshot_;

@@ -79,7 +79,11 @@ const JsonShape* Tree::ComponentShape(const std::string& type) {
 const nlohmann::json* Tree::CheckedTemplate(const std::string& name) {
     const nlohmann::json* data = rt_.resources().LoadTemplate(name);
     if (!data) throw std::runtime_error("template " + name + " is missing or not valid JSON");
-    // Each document once: the resources keep it for the runtime's life.
+    // Each document once, while the resources keep it: released, its address may be another's.
+    if (checkedGeneration_ != rt_.resources().templateGeneration()) {
+        checkedTemplates_.clear();
+        checkedGeneration_ = rt_.resources().templateGeneration();
+    }
     if (checkedTemplates_.insert(data).second) {
         if (auto problem = TemplateShape::Check(*data)) {
             checkedTemplates_.erase(data);
@@ -106,7 +110,9 @@ Node* Tree::Instantiate(const std::string& templateName, Node* parent) {
     return BuildTop(*data, parent, /*checked=*/true);
 }
 
-Node* Tree::InstantiateJson(const nlohmann::json& data, Node* parent) { return BuildTop(data, parent, false); }
+Node* Tree::InstantiateJson(const nlohmann::json& data, Node* parent) {
+    return BuildTop(data, parent, false);
+}
 
 Node* Tree::BuildTop(const nlohmann::json& data, Node* parent, bool checked) {
     if (!parent) parent = root_;

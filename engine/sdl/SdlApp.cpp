@@ -402,8 +402,8 @@ int SdlApp::Start() {
     constexpr auto kLookupLaunch = std::launch::async;
 #endif
     fontLookup_ = std::async(kLookupLaunch, [needs = config_.fontNeeds, kept = FontChoiceFile()] {
-        return KeptFontChoice::Find(needs ? needs() : FontLocator::SampleNeeds(), kept);
-    }).share();
+                      return KeptFontChoice::Find(needs ? needs() : FontLocator::SampleNeeds(), kept);
+                  }).share();
     std::string err;
     if (!PrepareDataDir()) return Fail(1, error_);
     // Before the store is opened: a second copy on the same folder would save over this one.
@@ -538,6 +538,14 @@ int SdlApp::Start() {
     if (!config_.scene.empty() && !runtime_->tree().Instantiate(config_.scene))
         return Fail(1, "the scene " + (resources / config_.scene).string() +
                            ".json cannot be built: " + runtime_->tree().lastBuildError());
+    // The scene's documents are built: the few built from again later (tiles, ads) are parsed
+    // again then, and the rest weigh nothing from here on.
+    runtime_->resources().ReleaseTemplates();
+#ifdef __GLIBC__
+    // They were parsed on the check's thread, in a heap of their own: its pages go back now,
+    // before the first frame's pictures are made (about half a megabyte of the peak).
+    malloc_trim(0);
+#endif
     Mark(config_.app.name, "scene");
     // Nothing before the first frame measures or draws a text.
     fonts_ = fontWarmup_->Take(&err);

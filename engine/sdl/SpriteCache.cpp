@@ -66,6 +66,12 @@ bool SvgSize(const fs::path& file, int* w, int* h) {
 // An SVG drawn to fit w x h keeping its shape (0 x 0: its own size).
 SDL_Surface* LoadSvg(const fs::path& file, int w, int h) { return SvgRasteriser::Rasterise(file, w, h); }
 
+// The name a part of a picture is kept under (GetRegion): no sprite's name holds a line break.
+std::string PartKey(const std::string& name, int fullW, int fullH, int x, int y) {
+    return name + '\n' + std::to_string(fullW) + 'x' + std::to_string(fullH) + '@' + std::to_string(x) + ',' +
+           std::to_string(y);
+}
+
 constexpr int kRasterBudget = 8;
 constexpr int kSettleFrames = 3;      // frames a new size must hold before it is rasterised
 constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
@@ -214,6 +220,11 @@ void SpriteCache::NextFrame(int keepFrames) {
         }
     }
     KeepUnseenWithinBudget();
+    // A part with nothing made nor asked for is forgotten: a window resized through many sizes
+    // leaves as many parts behind.
+    for (auto it = sprites_.begin(); it != sprites_.end();)
+        it = it->second.region && it->second.sizes.empty() && it->second.pending.empty() ? sprites_.erase(it)
+                                                                                         : std::next(it);
 }
 
 size_t SpriteCache::unseenBudget() const {
@@ -357,8 +368,9 @@ SpriteCache::Sprite& SpriteCache::Lookup(const std::string& name) {
 bool SpriteCache::Exists(const std::string& name) { return !Lookup(name).missing; }
 
 SDL_Surface* SpriteCache::RasterisePixels(Sprite& s, int w, int h) {
-    SDL_Surface* surf = s.region ? SvgRasteriser::RasteriseRegion(s.file, s.fullW, s.fullH, s.regionX, s.regionY, w, h)
-                                 : PixelsAt(s.file, s.naturalW, s.naturalH, w, h);
+    SDL_Surface* surf =
+        s.region ? SvgRasteriser::RasteriseRegion(s.file, s.fullW, s.fullH, s.regionX, s.regionY, w, h)
+                 : PixelsAt(s.file, s.naturalW, s.naturalH, w, h);
     if (surf) ++rasters_;
     return surf;
 }
@@ -404,6 +416,10 @@ std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* rea
         int w, h;
         bool keep;
         SDL_Surface* pixels = nullptr;
+        SpritePrefetch::Entry Entry() const {
+            if (!sprite->region) return {name, w, h};
+            return {name, w, h, sprite->fullW, sprite->fullH, sprite->regionX, sprite->regionY};
+        }
     };
     std::vector<Job> jobs;
     for (const Gathered& g : gathered_) {
@@ -425,7 +441,7 @@ std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* rea
     std::vector<Job*> todo;
     ahead_ = 0;
     for (Job& j : jobs) {
-        if (ready) j.pixels = ready->Take(j.name, j.w, j.h);
+        if (ready) j.pixels = ready->Take(j.Entry());
         if (!j.pixels) todo.push_back(&j);
         ahead_ += j.pixels != nullptr;
     }
@@ -433,7 +449,10 @@ std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* rea
     auto work = [&] {
         for (size_t i = next++; i < todo.size(); i = next++) {
             Job& j = *todo[i];
-            j.pixels = PixelsAt(j.sprite->file, j.sprite->naturalW, j.sprite->naturalH, j.w, j.h);
+            const Sprite& s = *j.sprite;
+            j.pixels = s.region ? SvgRasteriser::RasteriseRegion(s.file, s.fullW, s.fullH, s.regionX,
+                                                                 s.regionY, j.w, j.h)
+                                : PixelsAt(s.file, s.naturalW, s.naturalH, j.w, j.h);
         }
     };
     std::vector<std::thread> helpers;
@@ -449,6 +468,9 @@ std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* rea
     // Textures are the renderer's, made on this thread.
     for (Job& j : jobs) {
         if (!j.pixels) continue;  // drawn (and its trouble told) when it is asked for
+        if (j.sprite->region)
+            Lookup(j.name).lastPart =
+                PartKey(j.name, j.sprite->fullW, j.sprite->fullH, j.sprite->regionX, j.sprite->regionY);
         ++rasters_;
         Sized sized;
         sized.image = MakeImage(renderer_, j.pixels, opaqueFormat_, j.keep ? &sized.pixels : nullptr);
@@ -460,7 +482,7 @@ std::vector<SpritePrefetch::Entry> SpriteCache::EndGathering(SpritePrefetch* rea
         j.sprite->sizes[{j.w, j.h}] = sized;
     }
     std::vector<SpritePrefetch::Entry> asked;
-    for (const Job& j : jobs) asked.push_back({j.name, j.w, j.h});
+    for (const Job& j : jobs) asked.push_back(j.Entry());
     return asked;
 }
 
@@ -520,14 +542,13 @@ SpriteCache::Image SpriteCache::Get(const std::string& name, int w, int h, uint3
     return GetSized(s, w, h, tint);
 }
 
-SpriteCache::Image SpriteCache::GetRegion(const std::string& name, int fullW, int fullH, int x, int y, int w, int h,
-                                          uint32_t tint) {
+SpriteCache::Image SpriteCache::GetRegion(const std::string& name, int fullW, int fullH, int x, int y, int w,
+                                          int h, uint32_t tint) {
     Sprite& whole = Lookup(name);
-    // A bitmap, or a gathering (whose drawing ahead knows whole pictures only): the whole picture.
-    if (whole.missing || !whole.vector || gathering_) return Get(name, fullW, fullH, tint);
+    // A bitmap: the whole picture.
+    if (whole.missing || !whole.vector) return Get(name, fullW, fullH, tint);
     // Kept as a sprite of its own, so sizes, tints and their ageing work for it as for any.
-    const std::string key = name + '\n' + std::to_string(fullW) + 'x' + std::to_string(fullH) + '@' +
-                            std::to_string(x) + ',' + std::to_string(y);
+    const std::string key = PartKey(name, fullW, fullH, x, y);
     auto [it, fresh] = sprites_.try_emplace(key);
     Sprite& part = it->second;
     if (part.missing) return Get(name, fullW, fullH, tint);
@@ -541,9 +562,39 @@ SpriteCache::Image SpriteCache::GetRegion(const std::string& name, int fullW, in
         part.regionX = x;
         part.regionY = y;
     }
-    Image img = GetSized(part, w, h, tint);
+    if (gathering_) {
+        // Noted to be drawn with the others, as a part.
+        if (part.sizes.empty())
+            gathered_.push_back({name, &part, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide), tint});
+        return {};
+    }
+    Image img;
+    if (part.sizes.empty()) {
+        // A new part of a picture whose last part is still shown (a window being resized): that
+        // one stands in, drawn where the new one shows, while the size keeps changing.
+        auto last = sprites_.find(whole.lastPart);
+        if (last != sprites_.end() && last->first != key && !last->second.sizes.empty()) {
+            Pending& p = part.pending[{w, h}];
+            p.frames = p.lastAsked == frame_ - 1 ? p.frames + 1 : (p.lastAsked == frame_ ? p.frames : 1);
+            p.lastAsked = frame_;
+            auto& [size, sized] = *last->second.sizes.rbegin();
+            const double dist = std::max(std::abs(std::log(static_cast<double>(size.first) / w)),
+                                         std::abs(std::log(static_cast<double>(size.second) / h)));
+            if ((p.frames < kSettleFrames && dist < kBorrowRange) || rasters_ >= kRasterBudget) {
+                sized.lastUsed = frame_;
+                img = pretint_ && tint != kWhite ? Tint(last->second, sized, tint) : sized.image;
+                img.part = img.texture != nullptr;
+                return img;
+            }
+            part.pending.clear();
+        }
+    }
+    img = GetSized(part, w, h, tint);
     // A file bands cannot be cut from draws no part: the whole picture, scaled, stands in.
-    return img.texture ? img : Get(name, fullW, fullH, tint);
+    if (!img.texture) return Get(name, fullW, fullH, tint);
+    whole.lastPart = key;
+    img.part = true;
+    return img;
 }
 
 SpriteCache::Image SpriteCache::GetSized(Sprite& s, int w, int h, uint32_t tint) {
@@ -584,7 +635,8 @@ SpriteCache::Image SpriteCache::GetSized(Sprite& s, int w, int h, uint32_t tint)
     sized.image = Rasterise(s, w, h, keep ? &sized.pixels : nullptr);
     if (!sized.image.texture) {
         // A part that cannot be cut is drawn from the whole picture instead (GetRegion).
-        if (!s.region) LogWarning("sprite '" + s.file.stem().string() + "' cannot be drawn: " + SDL_GetError());
+        if (!s.region)
+            LogWarning("sprite '" + s.file.stem().string() + "' cannot be drawn: " + SDL_GetError());
         s.missing = true;
         Free(sized);
         return {};

@@ -28,6 +28,7 @@ class SpriteCache {
         int w = 0, h = 0;                // pixels of the texture
         bool opaque = false;             // every pixel fully opaque: can be copied without blending
         bool tinted = false;             // the tint is in the pixels: draw it untinted
+        bool part = false;               // a part of the picture (GetRegion): drawn where the part shows
     };
     static constexpr uint32_t kWhite = 0xFFFFFF;
     // No texture is made larger a side: a larger size is drawn from one this size, enlarged.
@@ -40,6 +41,9 @@ class SpriteCache {
     Image Get(const std::string& name, int w, int h, uint32_t tint = kWhite);
     // Only the part [x, x + w) x [y, y + h) of the sprite stretched to fullW x fullH, made exactly,
     // kept like a size: for a picture grown past the window, of which the window shows a part.
+    // While a new part's size is still changing (a window resized), the picture's last part stands
+    // in, as the nearest size does for Get. A gathering notes the part. A bitmap, or a file no part
+    // can be cut from, gives the whole picture (part false).
     Image GetRegion(const std::string& name, int fullW, int fullH, int x, int y, int w, int h,
                     uint32_t tint = kWhite);
     // For renderers that tint slowly (software): bake tints into the pixels instead.
@@ -106,6 +110,8 @@ class SpriteCache {
         // A part of another sprite (GetRegion): the whole picture's size and where the part starts.
         bool region = false;
         int fullW = 0, fullH = 0, regionX = 0, regionY = 0;
+        // Of a whole picture: the key of its part made or drawn last.
+        std::string lastPart;
     };
     Image GetSized(Sprite& s, int w, int h, uint32_t tint);
     Sprite& Lookup(const std::string& name);

@@ -21,10 +21,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxSide = 4096;
+// A picture grown to cover a window of 8192 points at three pixels a point, and some.
+constexpr int kMaxFullSide = 1 << 16;
 
 bool Acceptable(const SpritePrefetch::Entry& e) {
-    return !e.name.empty() && e.name.find("..") == std::string::npos && e.name.front() != '/' && e.w >= 1 &&
-           e.h >= 1 && e.w <= kMaxSide && e.h <= kMaxSide;
+    const bool sized = e.w >= 1 && e.h >= 1 && e.w <= kMaxSide && e.h <= kMaxSide;
+    // A part lies inside its whole picture; a whole picture has no part's fields.
+    const bool placed = e.region() ? e.fullW <= kMaxFullSide && e.fullH >= 1 && e.fullH <= kMaxFullSide &&
+                                         e.x >= 0 && e.y >= 0 && e.x <= e.fullW - e.w && e.y <= e.fullH - e.h
+                                   : e.fullW == 0 && e.fullH == 0 && e.x == 0 && e.y == 0;
+    return !e.name.empty() && e.name.find("..") == std::string::npos && e.name.front() != '/' && sized &&
+           placed;
 }
 
 struct PixelHeader {
@@ -166,14 +173,16 @@ SDL_Surface* SpritePrefetch::Draw(const Entry& e, Source* source) const {
             return s;
         }
     // Only what can be drawn stretched: anything else the frame draws the usual way.
-    SDL_Surface* s = SvgRasteriser::RasteriseStretched(svg, e.w, e.h);
+    SDL_Surface* s = e.region() ? SvgRasteriser::RasteriseRegion(svg, e.fullW, e.fullH, e.x, e.y, e.w, e.h)
+                                : SvgRasteriser::RasteriseStretched(svg, e.w, e.h);
     if (s) *source = Source::Drawn;
     if (s && keep && s->format->format == SDL_PIXELFORMAT_ARGB8888) WritePixels(file, header, s);
     return s;
 }
 
-SDL_Surface* SpritePrefetch::Take(const std::string& name, int w, int h) {
-    const Entry wanted{name, w, h};
+SDL_Surface* SpritePrefetch::Take(const std::string& name, int w, int h) { return Take(Entry{name, w, h}); }
+
+SDL_Surface* SpritePrefetch::Take(const Entry& wanted) {
     auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.entry == wanted; });
     if (it == items_.end()) return nullptr;
     std::unique_lock<std::mutex> hold(mutex_);
@@ -214,6 +223,11 @@ std::vector<SpritePrefetch::Entry> SpritePrefetch::Read(const fs::path& file) {
         std::istringstream fields(line);
         Entry e;
         if (!(fields >> e.w >> e.h >> e.name)) continue;
+        // A part's four numbers follow, all or none, and end the line.
+        if (fields >> std::ws, !fields.eof()) {
+            if (!(fields >> e.fullW >> e.fullH >> e.x >> e.y) || e.fullW < 1) continue;
+            if (fields >> std::ws, !fields.eof()) continue;
+        }
         if (Acceptable(e) && std::find(out.begin(), out.end(), e) == out.end()) out.push_back(std::move(e));
     }
     return out;
@@ -222,8 +236,11 @@ std::vector<SpritePrefetch::Entry> SpritePrefetch::Read(const fs::path& file) {
 bool SpritePrefetch::Write(const fs::path& file, const std::vector<Entry>& entries) {
     std::ostringstream out;
     for (const auto& e : entries)
-        if (Acceptable(e) && e.name.find_first_of(" \t\r\n") == std::string::npos)
-            out << e.w << ' ' << e.h << ' ' << e.name << '\n';
+        if (Acceptable(e) && e.name.find_first_of(" \t\r\n") == std::string::npos) {
+            out << e.w << ' ' << e.h << ' ' << e.name;
+            if (e.region()) out << ' ' << e.fullW << ' ' << e.fullH << ' ' << e.x << ' ' << e.y;
+            out << '\n';
+        }
     return ReplaceFile(file, out.str());
 }
 
@@ -241,7 +258,11 @@ fs::path SpritePrefetch::PixelFile(const fs::path& pixelFolder, const Entry& e) 
             name += hex;
         }
     }
-    return pixelFolder / (name + "." + std::to_string(e.w) + "x" + std::to_string(e.h) + ".argb");
+    std::ostringstream file;
+    file << name << '.' << e.w << 'x' << e.h;
+    if (e.region()) file << '@' << e.fullW << 'x' << e.fullH << '+' << e.x << '+' << e.y;
+    file << ".argb";
+    return pixelFolder / file.str();
 }
 
 void SpritePrefetch::Prune(const fs::path& pixelFolder, const std::vector<Entry>& keep) {

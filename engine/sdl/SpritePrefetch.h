@@ -23,6 +23,10 @@ class SpritePrefetch {
     struct Entry {
         std::string name;
         int w = 0, h = 0;
+        // A part of the picture (fullW > 0): the pixels [x, x + w) x [y, y + h) of it stretched to
+        // fullW x fullH, as SpriteCache::GetRegion makes them.
+        int fullW = 0, fullH = 0, x = 0, y = 0;
+        bool region() const { return fullW > 0; }
         bool operator==(const Entry&) const = default;
     };
     static constexpr size_t kMaxEntries = 64;
@@ -41,6 +45,8 @@ class SpritePrefetch {
     // The sprite's pixels (ARGB8888, exactly w x h) when it was listed and could be drawn,
     // waiting for them if need be; the caller owns them. nullptr otherwise. Any thread.
     SDL_Surface* Take(const std::string& name, int w, int h);
+    // The same for any entry, a part too.
+    SDL_Surface* Take(const Entry& wanted);
     size_t listed() const { return items_.size(); }
 
     // How the sprites handed over so far were had: read back from their kept pixel files, drawn
@@ -51,8 +57,9 @@ class SpritePrefetch {
     };
     Counts counts() const;
 
-    // The list in a file: one "w h name" a line. Lines that do not read, names that leave the
-    // sprite folder and sizes out of range are left out; nothing when the file cannot be read.
+    // The list in a file: one "w h name" a line, "w h name fullW fullH x y" for a part. Lines that
+    // do not read, names that leave the sprite folder and sizes out of range are left out; nothing
+    // when the file cannot be read.
     static std::vector<Entry> Read(const std::filesystem::path& file);
     // Writes it (through a file beside it, renamed into place); false when it cannot.
     static bool Write(const std::filesystem::path& file, const std::vector<Entry>& entries);

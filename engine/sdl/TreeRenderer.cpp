@@ -367,16 +367,19 @@ void TreeRenderer::DrawBackdrop(const Picture& pic, Quad q, Color color) {
         Submit(q, nullptr, color);
     } else {
         uint32_t rgb = (uint32_t{ToByte(color.r)} << 16) | (uint32_t{ToByte(color.g)} << 8) | ToByte(color.b);
-        // Grown past the largest texture (a wide window), only the part that shows is made, at its
-        // size: the whole would be capped and enlarged on every frame. Smaller, the whole picture
-        // is made, as the first frame's drawing ahead knows how.
+        // Mostly outside the window (a backdrop several windows wide), or grown past the largest
+        // texture, only the part that shows is made, at its size: the whole would weigh several
+        // windows' pixels, or be capped and enlarged on every frame.
         const int x0 = std::max(q.x, 0), y0 = std::max(q.y, 0);
         const int x1 = std::min(q.x + q.w, outW), y1 = std::min(q.y + q.h, outH);
+        const long shownArea = static_cast<long>(x1 - x0) * (y1 - y0);
+        const long wholeArea = static_cast<long>(q.w) * q.h;
         Quad shown = q;
         SpriteCache::Image img;
-        if (x1 > x0 && y1 > y0 && (q.w > SpriteCache::kMaxSide || q.h > SpriteCache::kMaxSide)) {
+        if (x1 > x0 && y1 > y0 &&
+            (2 * shownArea < wholeArea || q.w > SpriteCache::kMaxSide || q.h > SpriteCache::kMaxSide)) {
             img = sprites_.GetRegion(pic.sprite, q.w, q.h, x0 - q.x, y0 - q.y, x1 - x0, y1 - y0, rgb);
-            if (img.w == x1 - x0 && img.h == y1 - y0) {
+            if (img.part) {
                 shown.x = x0;
                 shown.y = y0;
                 shown.w = x1 - x0;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TemplatePrefetch.h"
 
 namespace {
@@ -77,6 +78,29 @@ TEST_F(TemplatePrefetchTest, AdoptKeepsADocumentAlreadyLoaded) {
     // Pointers handed out stay valid and unchanged.
     EXPECT_EQ(res.LoadTemplate("panels/ok"), before);
     EXPECT_EQ(before->at("name"), "first");
+}
+
+// Released documents are parsed again when next built from, and held to their shape again: a
+// document read anew may sit where the released one was.
+TEST_F(TemplatePrefetchTest, ReleasedDocumentsAreReadAndCheckedAgainWhenBuiltFrom) {
+    engine::RuntimeOptions options;
+    options.resourceRoot = root_;
+    engine::Runtime rt(std::move(options));
+    Write("panels/ad", R"({"name": "Ad"})");
+    ASSERT_NE(rt.tree().Instantiate("panels/ad"), nullptr);
+    const uint64_t generation = rt.resources().templateGeneration();
+    rt.resources().ReleaseTemplates();
+    EXPECT_EQ(rt.resources().templateCount(), 0u);
+    EXPECT_NE(rt.resources().templateGeneration(), generation);
+
+    Write("panels/ad", R"({"name": "Ad again"})");
+    engine::Node* again = rt.tree().Instantiate("panels/ad");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name(), "Ad again");
+    rt.resources().ReleaseTemplates();
+    Write("panels/ad", R"({"name": "Ad", "children": 3})");
+    EXPECT_EQ(rt.tree().Instantiate("panels/ad"), nullptr) << "checked again, not taken as checked";
+    EXPECT_NE(rt.tree().lastBuildError().find("panels/ad"), std::string::npos) << rt.tree().lastBuildError();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -242,6 +243,9 @@ TEST(SdlAppTest, TheFirstFramesSpritesAreDrawnAheadWhereProcessorsAreFreeAndRead
             EXPECT_EQ(ahead, 0) << "nothing listed yet";
             listed = static_cast<int>(engine::sdl::SpritePrefetch::Read(list).size());
             EXPECT_GE(listed, 5) << "the menu's backdrop, logo, buttons and icons";
+            const auto entries = engine::sdl::SpritePrefetch::Read(list);
+            EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.region(); }))
+                << "the backdrop, wider than the portrait window, is listed as the part that shows";
         } else {
             EXPECT_EQ(ahead, listed) << "run " << run << ": every listed sprite is had before the frame";
             EXPECT_EQ(engine::sdl::SpritePrefetch::Read(list).size(), static_cast<size_t>(listed))
@@ -259,6 +263,27 @@ TEST(SdlAppTest, TheFirstFramesSpritesAreDrawnAheadWhereProcessorsAreFreeAndRead
         }
         EXPECT_EQ(app.Finish(), 0);
     }
+}
+
+// The scene's documents go once it is built; what is built later (an ad's panel, a tile) is read
+// again then.
+TEST(SdlAppTest, TemplatesBuiltAfterTheStartAreReadAgain) {
+    sdltest::TempDir tmp;
+    SdlApp app(sdltest::GameWindowConfig(tmp / "data"));
+    ASSERT_EQ(app.Start(), 0) << app.error();
+    ASSERT_TRUE(app.Step());
+    EXPECT_LT(app.runtime().resources().templateCount(), 5u) << "the panels' documents are let go";
+    const std::pair<const char*, const char*> built[] = {{"prefabs/ad_video", "AdVideo"},
+                                                         {"prefabs/ad_interstitial", "AdInterstitial"}};
+    for (const auto& [name, top] : built) {
+        engine::Node* node = app.runtime().tree().Instantiate(name);
+        ASSERT_NE(node, nullptr) << name << ": " << app.runtime().tree().lastBuildError();
+        EXPECT_EQ(node->name(), top);
+        EXPECT_FALSE(node->children().empty()) << name;
+        node->Destroy();
+    }
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.Finish(), 0);
 }
 
 TEST(SdlAppTest, ViewportKeepsThePortraitShapeInAnyWindow) {

@@ -22,22 +22,36 @@ using Entry = SpritePrefetch::Entry;
 TEST(SpritePrefetch, TheListReadsWhatWasWrittenAndLeavesOutWhatCannotBe) {
     sdltest::TempDir tmp;
     const auto file = tmp / "CacheData" / "list.txt";
-    const std::vector<Entry> good = {{"bg_theme3", 411, 729}, {"icons/play", 34, 34}, {"circle", 1, 4096}};
+    // A part of a backdrop three windows wide, and one that reaches the picture's far corner.
+    const std::vector<Entry> good = {{"bg_theme3", 411, 729},
+                                     {"icons/play", 34, 34},
+                                     {"circle", 1, 4096},
+                                     {"bg_theme3", 409, 728, 1231, 729, 411, 1},
+                                     {"bg_theme0", 7, 5, 20, 9, 13, 4}};
     std::vector<Entry> written = good;
     written.insert(written.end(), {{"../outside", 10, 10},
                                    {"/etc/passwd", 10, 10},
                                    {"two words", 10, 10},
                                    {"zero", 0, 10},
                                    {"huge", 4097, 10},
-                                   {"", 10, 10}});
+                                   {"", 10, 10},
+                                   {"past_right", 409, 728, 1231, 729, 823, 1},
+                                   {"past_bottom", 409, 728, 1231, 729, 411, 2},
+                                   {"before_left", 409, 728, 1231, 729, -1, 0},
+                                   {"no_height", 409, 728, 1231, 0, 0, 0},
+                                   {"place_without_picture", 409, 728, 0, 0, 3, 0}});
     ASSERT_TRUE(SpritePrefetch::Write(file, written));
     EXPECT_EQ(SpritePrefetch::Read(file), good);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
 
     // Hand-damaged lines are skipped, repeats read once, and a missing file is an empty list.
-    std::ofstream(file) << "411 729 bg_theme3\nnot a line\n34\n411 729 bg_theme3\n-3 4 x\n34 34 icon_play";
-    EXPECT_EQ(SpritePrefetch::Read(file),
-              (std::vector<Entry>{{"bg_theme3", 411, 729}, {"icon_play", 34, 34}}));
+    // A part's line has all four of its numbers or is skipped.
+    std::ofstream(file) << "411 729 bg_theme3\nnot a line\n34\n411 729 bg_theme3\n-3 4 x\n34 34 icon_play\n"
+                           "409 728 bg_theme0 1231 729 411\n409 728 bg_theme0 1231 729 411 1 junk\n"
+                           "409 728 bg_theme1 x 729 411 1\n409 728 bg_theme0 1231 729 411 1\n";
+    EXPECT_EQ(SpritePrefetch::Read(file), (std::vector<Entry>{{"bg_theme3", 411, 729},
+                                                              {"icon_play", 34, 34},
+                                                              {"bg_theme0", 409, 728, 1231, 729, 411, 1}}));
     EXPECT_TRUE(SpritePrefetch::Read(tmp / "none.txt").empty());
 }
 
@@ -67,6 +81,30 @@ TEST(SpritePrefetch, ListedSpritesAreHandedOverOnceAsTheFrameWouldDrawThem) {
     EXPECT_EQ(ahead.Take("icon_play", 34, 34), nullptr) << "handed over once";
     EXPECT_EQ(ahead.Take("icon_play", 35, 34), nullptr) << "not listed at this size";
     EXPECT_EQ(ahead.Take("no_such_sprite", 10, 10), nullptr);
+}
+
+// A part of a picture is drawn ahead and read back as the part, never as the whole picture.
+TEST(SpritePrefetch, APartIsDrawnAndReadBackAsThePart) {
+    namespace fs = std::filesystem;
+    sdltest::TempDir tmp;
+    const auto folder = sdltest::GameResources() / "sprites";
+    const Entry part{"bg_theme3", 137, 243, 411, 243, 137, 0}, whole{"bg_theme3", 137, 243};
+    SDL_Surface* direct =
+        SvgRasteriser::RasteriseRegion(folder / "bg_theme3.svg", 411, 243, 137, 0, 137, 243);
+    ASSERT_NE(direct, nullptr);
+    for (int threads : {2, -1}) {
+        SCOPED_TRACE(threads > 0 ? "drawn ahead" : "drawn when taken");
+        fs::remove_all(tmp / "pixels");
+        for (bool readBack : {false, true}) {
+            SpritePrefetch ahead({part}, folder, tmp / "pixels", threads);
+            EXPECT_EQ(ahead.Take(whole), nullptr) << "the whole picture is not listed";
+            SDL_Surface* got = ahead.Take(part);
+            EXPECT_TRUE(SamePixels(got, direct));
+            SDL_FreeSurface(got);
+            EXPECT_EQ(ahead.counts().readBack, readBack ? 1 : 0);
+        }
+    }
+    SDL_FreeSurface(direct);
 }
 
 // Pixels read back from the folder: the file's bytes, not a drawing (the test marks them).
@@ -174,6 +212,12 @@ TEST(SpritePrefetch, PixelFilesHaveOneNameEachAndOnlyTheListedStay) {
     EXPECT_NE(SpritePrefetch::PixelFile(pixels, a), SpritePrefetch::PixelFile(pixels, b));
     EXPECT_EQ(SpritePrefetch::PixelFile(pixels, a).parent_path(), pixels) << "a name never makes a folder";
     EXPECT_EQ(SpritePrefetch::PixelFile(pixels, c).filename(), "bg_theme3.411x729.argb");
+    // Each part of a picture has a file of its own, apart from the whole picture's at that size.
+    const Entry leftPart{"bg_theme3", 411, 729, 1233, 729, 0, 0},
+        middle{"bg_theme3", 411, 729, 1233, 729, 411, 0};
+    EXPECT_EQ(SpritePrefetch::PixelFile(pixels, middle).filename(), "bg_theme3.411x729@1233x729+411+0.argb");
+    EXPECT_NE(SpritePrefetch::PixelFile(pixels, leftPart), SpritePrefetch::PixelFile(pixels, middle));
+    EXPECT_NE(SpritePrefetch::PixelFile(pixels, leftPart), SpritePrefetch::PixelFile(pixels, c));
     fs::create_directories(pixels);
     for (const Entry& e : {a, b, c}) std::ofstream(SpritePrefetch::PixelFile(pixels, e)) << "x";
     std::ofstream(pixels / "bg_theme3.411x729.argb.part") << "x";
