@@ -78,8 +78,10 @@ class PerRuntime {
 
     T& get() const {
         return CurrentSlots().GetOr<T, PerRuntime>([this] {
+            // Read here in every instantiation: a type that cannot be copied starts empty.
+            [[maybe_unused]] const auto& initial = initial_;
             if constexpr (std::is_copy_constructible_v<T>) {
-                if (initial_) return std::make_unique<T>(*initial_);
+                if (initial) return std::make_unique<T>(*initial);
             }
             return std::make_unique<T>();
         });
