@@ -1,0 +1,81 @@
+// The hexagon backgrounds are one portrait pattern with a mirrored copy on each side, so a wide
+// window shows more of it at its own scale. A mirror line that does not fall on a column of the
+// grid puts the copy's hexagons across the middle's near the line, which shows in any window
+// wider than the portrait: every hexagon of the whole picture must stand clear of the others
+// (the copies of a column on the mirror line fall exactly on it and count once).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "SdlTestSupport.h"
+
+namespace {
+
+struct Centre {
+    double x, y;
+};
+
+// The centre of each hexagon in the picture: the middle of each path's points, through its
+// group's transform (translate(a,0), then an optional scale(-1,1)).
+std::vector<Centre> HexagonCentres(const std::string& svg) {
+    std::vector<Centre> out;
+    const std::regex group(R"re(<g transform="translate\(([-\d.]+),0\)( scale\(-1,1\))?">([\s\S]*?)</g>)re");
+    const std::regex path(R"re(<path d="([^"]*)")re");
+    const std::regex point(R"re((-?\d+(?:\.\d+)?)[ ,](-?\d+(?:\.\d+)?))re");
+    for (std::sregex_iterator g(svg.begin(), svg.end(), group), end; g != end; ++g) {
+        const double shift = std::stod((*g)[1]);
+        const double flip = (*g)[2].matched ? -1 : 1;
+        const std::string body = (*g)[3];
+        for (std::sregex_iterator p(body.begin(), body.end(), path); p != end; ++p) {
+            const std::string d = (*p)[1];
+            double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+            for (std::sregex_iterator q(d.begin(), d.end(), point); q != end; ++q) {
+                const double x = std::stod((*q)[1]), y = std::stod((*q)[2]);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+            out.push_back({shift + flip * (x0 + x1) / 2, (y0 + y1) / 2});
+        }
+    }
+    return out;
+}
+
+TEST(BackdropArt, HexagonBackgroundsMirroredToTheSidesKeepEveryHexagonClearOfTheOthers) {
+    // Neighbours on the grid are 242.5 apart, with a gap between them; two hexagons 260 wide
+    // and 225 high overlap nearer than 225.
+    constexpr double kClear = 225;
+    for (const char* name : {"bg_theme0.svg", "bg_theme1.svg"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Centre> all = HexagonCentres(sdltest::ReadAll(sdltest::GameResources() / "sprites" / name));
+        ASSERT_GT(all.size(), 60u) << "the pattern was not read";
+        std::vector<Centre> distinct;
+        for (const Centre& c : all) {
+            const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const Centre& o) {
+                return std::hypot(o.x - c.x, o.y - c.y) < 1;
+            });
+            if (!seen) distinct.push_back(c);
+        }
+        double nearest = std::numeric_limits<double>::max();
+        Centre a{}, b{};
+        for (size_t i = 0; i < distinct.size(); ++i)
+            for (size_t j = i + 1; j < distinct.size(); ++j) {
+                const double d = std::hypot(distinct[i].x - distinct[j].x, distinct[i].y - distinct[j].y);
+                if (d < nearest) {
+                    nearest = d;
+                    a = distinct[i];
+                    b = distinct[j];
+                }
+            }
+        EXPECT_GE(nearest, kClear) << "hexagons at (" << a.x << ", " << a.y << ") and (" << b.x << ", " << b.y
+                                   << ") lie over each other";
+    }
+}
+
+}  // namespace
