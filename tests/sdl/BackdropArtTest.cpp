@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,26 +20,43 @@ struct Centre {
     double x, y;
 };
 
+// The numbers of a path's data, in order (commands and separators skipped).
+std::vector<double> Numbers(const std::string& d) {
+    std::vector<double> out;
+    for (size_t i = 0; i < d.size();) {
+        if (d[i] == '-' || std::isdigit(static_cast<unsigned char>(d[i]))) {
+            size_t used = 0;
+            out.push_back(std::stod(d.substr(i), &used));
+            i += used;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
 // The centre of each hexagon in the picture: the middle of each path's points, through its
 // group's transform (translate(a,0), then an optional scale(-1,1)).
 std::vector<Centre> HexagonCentres(const std::string& svg) {
     std::vector<Centre> out;
-    const std::regex group(R"re(<g transform="translate\(([-\d.]+),0\)( scale\(-1,1\))?">([\s\S]*?)</g>)re");
-    const std::regex path(R"re(<path d="([^"]*)")re");
-    const std::regex point(R"re((-?\d+(?:\.\d+)?)[ ,](-?\d+(?:\.\d+)?))re");
-    for (std::sregex_iterator g(svg.begin(), svg.end(), group), end; g != end; ++g) {
-        const double shift = std::stod((*g)[1]);
-        const double flip = (*g)[2].matched ? -1 : 1;
-        const std::string body = (*g)[3];
-        for (std::sregex_iterator p(body.begin(), body.end(), path); p != end; ++p) {
-            const std::string d = (*p)[1];
+    const std::string open = "<g transform=\"translate(";
+    for (size_t g = svg.find(open); g != std::string::npos; g = svg.find(open, g + 1)) {
+        const size_t tagEnd = svg.find('>', g), groupEnd = svg.find("</g>", g);
+        if (tagEnd == std::string::npos || groupEnd == std::string::npos) break;
+        const std::string tag = svg.substr(g, tagEnd - g);
+        const double shift = std::stod(tag.substr(open.size()));
+        const double flip = tag.find("scale(-1,1)") != std::string::npos ? -1 : 1;
+        const std::string pathOpen = "<path d=\"";
+        for (size_t p = svg.find(pathOpen, tagEnd); p != std::string::npos && p < groupEnd;
+             p = svg.find(pathOpen, p + 1)) {
+            const size_t from = p + pathOpen.size();
+            const std::vector<double> n = Numbers(svg.substr(from, svg.find('"', from) - from));
             double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
-            for (std::sregex_iterator q(d.begin(), d.end(), point); q != end; ++q) {
-                const double x = std::stod((*q)[1]), y = std::stod((*q)[2]);
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+            for (size_t i = 0; i + 1 < n.size(); i += 2) {
+                x0 = std::min(x0, n[i]);
+                x1 = std::max(x1, n[i]);
+                y0 = std::min(y0, n[i + 1]);
+                y1 = std::max(y1, n[i + 1]);
             }
             out.push_back({shift + flip * (x0 + x1) / 2, (y0 + y1) / 2});
         }
