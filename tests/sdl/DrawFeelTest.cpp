@@ -302,12 +302,30 @@ class ChangedDraw : public ::testing::Test {
         SDL_GetRendererOutputSize(renderer, &w, &h);
         return static_cast<long>(w) * h;
     }
+    engine::sdl::Viewport Canvas() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return engine::sdl::Viewport::Fit(w, h, {1080, 1920});
+    }
+    // The tree drawn whole by d as a new frame, and the window's pixels then.
+    std::vector<Uint32> DrawnWhole(engine::sdl::TreeRenderer& d) {
+        d.NextFrame();
+        d.RedrawWhole();
+        d.Draw(rt.tree(), Canvas());
+        return Pixels();
+    }
+    // The most two pictures' colour channels lie apart.
+    static int MostApart(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8)
+                most = std::max(most, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+        return most;
+    }
     // One frame as the game draws it, then everything drawn again over it: the two must agree.
     // Returns the share of the window the first draw went over.
     double Frame(const std::string& what) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        const engine::sdl::Viewport vp = engine::sdl::Viewport::Fit(w, h, {1080, 1920});
+        const engine::sdl::Viewport vp = Canvas();
         drawer->NextFrame();
         drawer->Draw(rt.tree(), vp);
         const double share = static_cast<double>(drawer->drawnArea()) / Area();
@@ -474,15 +492,6 @@ TEST_F(ChangedDraw, OpaquePicturesInTheWindowsFormatDrawWhatArgbOnesDid) {
         {"a see-through picture over it", "hex", {0.9f, 0.4f, 0.2f, 1}, 0, false, 0},
         {"seen through", "bg_theme1", {1, 1, 1, 0.6f}, 0, false, 2},
     };
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    const engine::sdl::Viewport vp = engine::sdl::Viewport::Fit(w, h, {1080, 1920});
-    auto drawn = [&](engine::sdl::TreeRenderer& d) {
-        d.NextFrame();
-        d.RedrawWhole();
-        d.Draw(rt.tree(), vp);
-        return Pixels();
-    };
     for (const Case& c : cases) {
         Node* scene = Make("scene", {0, 0}, {1080, 1920});
         Paint(scene, "bg_theme3", Color{1, 1, 1, 1})->fillWindow = true;
@@ -492,13 +501,8 @@ TEST_F(ChangedDraw, OpaquePicturesInTheWindowsFormatDrawWhatArgbOnesDid) {
         // Over frames that make the sizes, the copies and the cores, and borrow sizes meanwhile.
         for (int f = 0; f < 6; ++f) {
             if (c.grows) pic->localScale = {0.8f + 0.05f * f, 0.8f + 0.05f * f, 1};
-            const std::vector<Uint32> a = drawn(native), b = drawn(argb);
-            int most = 0;
-            for (size_t i = 0; i < a.size(); ++i)
-                for (int shift = 0; shift < 24; shift += 8)
-                    most =
-                        std::max(most, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
-            EXPECT_LE(most, c.tolerance) << c.what << " at frame " << f;
+            const std::vector<Uint32> a = DrawnWhole(native), b = DrawnWhole(argb);
+            EXPECT_LE(MostApart(a, b), c.tolerance) << c.what << " at frame " << f;
         }
         scene->Destroy();
         rt.RunFrame(1 / 60.f);
@@ -522,15 +526,7 @@ TEST_F(ChangedDraw, AFadedPictureDrawnFromItsCopyShowsWhatItDidDrawnDirectly) {
         {"tinted and faded", "hex", {0.9f, 0.4f, 0.2f, 0.5f}},
         {"an opaque picture, faded", "bg_theme1", {1, 1, 1, 0.6f}},
     };
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    const engine::sdl::Viewport vp = engine::sdl::Viewport::Fit(w, h, {1080, 1920});
-    auto drawn = [&] {
-        d.NextFrame();
-        d.RedrawWhole();
-        d.Draw(rt.tree(), vp);
-        return Pixels();
-    };
+    auto drawn = [&] { return DrawnWhole(d); };
     for (const Case& c : cases) {
         Node* scene = Make("scene", {0, 0}, {1080, 1920});
         Paint(scene, "bg_theme3", Color{1, 1, 1, 1})->fillWindow = true;
@@ -541,11 +537,7 @@ TEST_F(ChangedDraw, AFadedPictureDrawnFromItsCopyShowsWhatItDidDrawnDirectly) {
         std::vector<Uint32> copied;
         for (int f = 0; f < 4; ++f) copied = drawn();
         EXPECT_GT(d.bakes().count(), copiesBefore) << c.what << ": no copy was made";
-        int most = 0;
-        for (size_t i = 0; i < direct.size(); ++i)
-            for (int shift = 0; shift < 24; shift += 8)
-                most = std::max(most, std::abs(int((direct[i] >> shift) & 0xFF) - int((copied[i] >> shift) & 0xFF)));
-        EXPECT_LE(most, 2) << c.what;
+        EXPECT_LE(MostApart(direct, copied), 2) << c.what;
         // Fading on: a new opacity every frame is drawn directly, with no copy made for it.
         for (int f = 0; f < 6; ++f) {
             paint->color.a = 0.2f + 0.1f * static_cast<float>(f);
