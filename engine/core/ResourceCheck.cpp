@@ -12,11 +12,9 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& path) { return ReadWholeFile(path); }
-
 // The file's document, or the line saying why there is none.
 std::optional<nlohmann::json> ReadJson(const fs::path& path, std::string& error) {
-    auto text = ReadFile(path);
+    auto text = ReadWholeFile(path);
     if (!text) {
         error = path.string() + ": cannot be read";
         return std::nullopt;
@@ -95,7 +93,7 @@ ResourceCheck::Result ResourceCheck::Run(const fs::path& root, const std::vector
                     error = (root / rule.name).string() + ": the file is missing";
                     return result;
                 }
-                auto text = ReadFile(*path);
+                auto text = ReadWholeFile(*path);
                 const std::string why = text ? rule.text(*text) : "cannot be read";
                 if (!why.empty()) {
                     error = path->string() + ": " + why;
@@ -108,7 +106,7 @@ ResourceCheck::Result ResourceCheck::Run(const fs::path& root, const std::vector
                 std::set<std::string> present;
                 for (const fs::path& path : FilesIn(dir, "")) {
                     present.insert(path.stem().string());
-                    auto text = ReadFile(path);
+                    auto text = ReadWholeFile(path);
                     const std::string why = text ? rule.text(*text) : "cannot be read";
                     if (!why.empty()) {
                         error = path.string() + ": " + why;

@@ -77,6 +77,12 @@ constexpr int kSettleFrames = 3;      // frames a new size must hold before it i
 constexpr double kBorrowRange = 0.2;  // a size within about 20% of one made borrows it meanwhile
 constexpr long kKeepPixelsUpTo = 256 * 256;
 
+// How far a size made lies from w x h: the larger of the two sides' log ratios.
+double SizeDistance(std::pair<int, int> size, int w, int h) {
+    return std::max(std::abs(std::log(static_cast<double>(size.first) / w)),
+                    std::abs(std::log(static_cast<double>(size.second) / h)));
+}
+
 // A texture of the surface's pixels; takes the surface, and hands back its ARGB pixels in *keep if
 // asked. An opaque picture's texture is in opaqueFormat (the window's, where it differs), so that
 // copying it unblended is a row copy rather than a conversion of every pixel; one with any
@@ -574,13 +580,10 @@ SpriteCache::Image SpriteCache::GetRegion(const std::string& name, int fullW, in
         // one stands in, drawn where the new one shows, while the size keeps changing.
         auto last = sprites_.find(whole.lastPart);
         if (last != sprites_.end() && last->first != key && !last->second.sizes.empty()) {
-            Pending& p = part.pending[{w, h}];
-            p.frames = p.lastAsked == frame_ - 1 ? p.frames + 1 : (p.lastAsked == frame_ ? p.frames : 1);
-            p.lastAsked = frame_;
+            const int frames = part.pending[{w, h}].Ask(frame_);
             auto& [size, sized] = *last->second.sizes.rbegin();
-            const double dist = std::max(std::abs(std::log(static_cast<double>(size.first) / w)),
-                                         std::abs(std::log(static_cast<double>(size.second) / h)));
-            if ((p.frames < kSettleFrames && dist < kBorrowRange) || rasters_ >= kRasterBudget) {
+            if ((frames < kSettleFrames && SizeDistance(size, w, h) < kBorrowRange) ||
+                rasters_ >= kRasterBudget) {
                 sized.lastUsed = frame_;
                 img = pretint_ && tint != kWhite ? Tint(last->second, sized, tint) : sized.image;
                 img.part = img.texture != nullptr;
@@ -611,17 +614,13 @@ SpriteCache::Image SpriteCache::GetSized(Sprite& s, int w, int h, uint32_t tint)
     Sized* nearest = nullptr;
     double nearestDist = 1e30;
     for (auto& [size, t] : s.sizes) {
-        double d = std::max(std::abs(std::log(static_cast<double>(size.first) / w)),
-                            std::abs(std::log(static_cast<double>(size.second) / h)));
+        const double d = SizeDistance(size, w, h);
         if (d < nearestDist) {
             nearestDist = d;
             nearest = &t;
         }
     }
-    Pending& p = s.pending[{w, h}];
-    p.frames = p.lastAsked == frame_ - 1 ? p.frames + 1 : (p.lastAsked == frame_ ? p.frames : 1);
-    p.lastAsked = frame_;
-    bool settled = p.frames >= kSettleFrames;
+    bool settled = s.pending[{w, h}].Ask(frame_) >= kSettleFrames;
     bool closeEnough = nearest && nearestDist < kBorrowRange;
     if (nearest && ((closeEnough && !settled) || rasters_ >= kRasterBudget)) {
         nearest->lastUsed = frame_;

@@ -99,6 +99,12 @@ class SpriteCache {
     struct Pending {
         long lastAsked = 0;
         int frames = 0;  // consecutive frames it was asked for
+        // Asked for in this frame: the frames in a row it has been, this one counted once.
+        int Ask(long frame) {
+            frames = lastAsked == frame - 1 ? frames + 1 : (lastAsked == frame ? frames : 1);
+            lastAsked = frame;
+            return frames;
+        }
     };
     struct Sprite {
         bool missing = false;

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/base/ReadWholeFile.h"
 #include "engine/sdl/NanoSvg.h"
 
 namespace engine::sdl {
@@ -121,10 +121,10 @@ bool DrawBand(const Root& root, int r0, int r1, SDL_Surface* out) {
 }
 
 std::string ReadFile(const fs::path& file, bool* ok) {
-    std::ifstream in(file, std::ios::binary);
-    *ok = static_cast<bool>(in);
+    std::optional<std::string> text = ReadWholeFile(file);
+    *ok = text.has_value();
     if (!*ok) SDL_SetError("cannot open %s", file.c_str());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text ? std::move(*text) : std::string();
 }
 
 }  // namespace
